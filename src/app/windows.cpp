@@ -1,0 +1,67 @@
+#include "app/windows.h"
+
+#include "app/authors.h"
+#include "platform/application.h"
+#include "report/impression.h"
+#include "ui/info/formules.h"
+#include "ui/info/propos.h"
+#include "ui/main/programme.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+Tprogramform *programform = nullptr;
+TFormuleForm *FormuleForm = nullptr;
+TQuickReportImage *QuickReportImage = nullptr;
+TProposForm *ProposForm = nullptr;
+TQuickReportImage1 *QuickReportImage1 = nullptr;
+TQuickReportImage2 *QuickReportImage2 = nullptr;
+TQuickReportImage3 *QuickReportImage3 = nullptr;
+TQuickReportImage4 *QuickReportImage4 = nullptr;
+
+namespace {
+
+void loadQtTranslation()
+{
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return;
+    translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
+
+void createWindows()
+{
+    Application::setTitle(kApplicationTitle);
+    loadQtTranslation();
+    programform = new Tprogramform;
+    FormuleForm = new TFormuleForm(programform);
+    QuickReportImage = new TQuickReportImage;
+    ProposForm = new TProposForm(programform);
+    QuickReportImage1 = new TQuickReportImage1;
+    QuickReportImage2 = new TQuickReportImage2;
+    QuickReportImage3 = new TQuickReportImage3;
+    QuickReportImage4 = new TQuickReportImage4;
+}
+
+void destroyWindows()
+{
+    delete QuickReportImage4;
+    delete QuickReportImage3;
+    delete QuickReportImage2;
+    delete QuickReportImage1;
+    delete QuickReportImage;
+    delete programform; // owns the reference and about windows
+    QuickReportImage4 = nullptr;
+    QuickReportImage3 = nullptr;
+    QuickReportImage2 = nullptr;
+    QuickReportImage1 = nullptr;
+    QuickReportImage = nullptr;
+    ProposForm = nullptr;
+    FormuleForm = nullptr;
+    programform = nullptr;
+}

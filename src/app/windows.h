@@ -1,0 +1,26 @@
+#pragma once
+
+class Tprogramform;
+class TFormuleForm;
+class TProposForm;
+class TQuickReportImage;
+class TQuickReportImage1;
+class TQuickReportImage2;
+class TQuickReportImage3;
+class TQuickReportImage4;
+
+// The program's windows, each created once at start-up and held here for the whole run.
+extern Tprogramform *programform;
+extern TFormuleForm *FormuleForm;
+extern TQuickReportImage *QuickReportImage;
+extern TProposForm *ProposForm;
+extern TQuickReportImage1 *QuickReportImage1;
+extern TQuickReportImage2 *QuickReportImage2;
+extern TQuickReportImage3 *QuickReportImage3;
+extern TQuickReportImage4 *QuickReportImage4;
+
+// Sets the application title, loads the French translation of Qt's standard texts and creates the
+// eight windows in their order; the main window first.
+void createWindows();
+// Destroys them in the reverse order.
+void destroyWindows();

@@ -1,0 +1,41 @@
+#include "platform/application.h"
+
+#include "platform/messagebox.h"
+
+#include <exception>
+
+namespace {
+QString g_title;
+}
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+QString Application::title()
+{
+    return g_title;
+}
+
+void Application::setTitle(const QString &title)
+{
+    g_title = title;
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportError(QStringLiteral("Erreur inconnue"));
+    }
+    return false;
+}
+
+void Application::reportError(const QString &text)
+{
+    MessageBox::error(nullptr, text);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLabel>
+
+// A picture that acts as a button: hand pointer, no keyboard focus, clicked() on a left click
+// (press and release over the picture).
+class ClickableImage : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ClickableImage(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};

@@ -1,0 +1,63 @@
+#include "platform/messagebox.h"
+
+#include "platform/application.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+void centreOnScreen(QMessageBox &box)
+{
+    box.adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+}
+
+void information(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, Application::title(), text, QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    centreOnScreen(box);
+    box.exec();
+}
+
+} // namespace
+
+namespace MessageBox {
+
+bool confirm(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text, QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(QStringLiteral("ConfirmationBox"));
+    QPushButton *yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    yes->setObjectName(QStringLiteral("ButtonOui"));
+    no->setObjectName(QStringLiteral("ButtonNon"));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    centreOnScreen(box);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void error(QWidget *parent, const QString &text)
+{
+    information(parent, QMessageBox::Critical, text);
+}
+
+void warning(QWidget *parent, const QString &text)
+{
+    information(parent, QMessageBox::Warning, text);
+}
+
+} // namespace MessageBox

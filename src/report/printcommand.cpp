@@ -1,0 +1,5 @@
+#include "ui/main/programme.h"
+
+void Tprogramform::Image11Click(QObject *)
+{
+}

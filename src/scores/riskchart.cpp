@@ -1,0 +1,65 @@
+#include "scores/riskchart.h"
+
+#include "platform/chart.h"
+#include "platform/fonts.h"
+#include "platform/picture.h"
+#include "ui/palette.h"
+
+void setupRiskChart(Chart &chart)
+{
+    ChartModel &model = *chart.model();
+    ChartSettings s;
+    s.view3D = true;
+    s.depthPercent = 12;
+    s.backWallVisible = false;
+    s.leftWallVisible = false;
+    s.bottomWallVisible = false;
+    s.titleVisible = false;
+    s.legendVisible = false;
+    s.leftAxis.visible = false;
+    s.leftAxis.ticksVisible = false;
+    s.leftAxis.gridVisible = false;
+    s.bottomAxis.visible = true;
+    s.bottomAxis.labelFont = Fonts::arial(11);
+    s.bottomAxis.gridVisible = false;
+    s.clipPoints = false;
+    s.zoomEnabled = false;
+    s.panningEnabled = false;
+    model.setSettings(s);
+    applyScreenLook(model);
+
+    auto *series = new BarSeries(chart.window());
+    series->setObjectName(QStringLiteral("Series1"));
+    model.addSeries(series);
+    chart.setCursor(Qt::ArrowCursor);
+}
+
+void applyScreenLook(ChartModel &chart)
+{
+    ChartSettings s = chart.settings();
+    s.backgroundImage = Picture::image(QStringLiteral("chart-disc"), QSize(280, 280));
+    s.panelColor = kWindowColor;
+    s.titleFillColor = kWindowColor;
+    s.titleTextColor = Qt::white;
+    s.bottomAxis.labelColor = Qt::white;
+    chart.setSettings(s);
+}
+
+void applyPrintLook(ChartModel &chart)
+{
+    ChartSettings s = chart.settings();
+    s.backgroundImage = QImage();
+    s.panelColor = Qt::white;
+    s.titleFillColor = Qt::white;
+    s.titleTextColor = Qt::black;
+    s.bottomAxis.labelColor = Qt::black;
+    chart.setSettings(s);
+}
+
+void writeBars(BarSeries &series, const QString &label, double total, const BandRow &row)
+{
+    const QColor color = toQColor(bandColor(row.band));
+    series.clear();
+    series.add(total, label, color);
+    series.add(row.risk, QStringLiteral("RISQUE"), color);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "scores/scoredefinition.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <cstdint>
+
+class BarSeries;
+class QLabel;
+class QRadioButton;
+
+// One page of the notebook: a score sheet built from its definition, with its answers (the radio
+// buttons), its point fields and its total.
+class ScoreSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ScoreSheet(const ScoreDefinition &definition, QWidget *parent = nullptr);
+
+    const ScoreDefinition &definition() const { return m_definition; }
+
+    // The evaluation protocol: reads the answers into the point fields in reading order, applies the
+    // linked items (each programmatic check re-runs the evaluation nested), sums, and writes the two
+    // bars into `series`.
+    void evaluate(BarSeries &series);
+
+    // Checks every "non" of the sheet in point-field order; each change re-evaluates at once.
+    void answerAllNo();
+
+    // Point field `field` (numbered from 1 in reading order).
+    std::int32_t pointField(int field) const { return m_points.at(field - 1); }
+    int pointFieldCount() const { return int(m_points.size()); }
+    // The integer sum of the point fields at the last evaluation.
+    std::int32_t sum() const { return m_sum; }
+    // The total: the sum divided by the definition's divisor.
+    double total() const { return double(m_sum) / m_definition.divisor; }
+
+    // The buttons of the item in row `row` (on-screen order).
+    QRadioButton *yesButton(int row) const { return m_rows.at(row).yes; }
+    QRadioButton *noButton(int row) const { return m_rows.at(row).no; }
+    int rowCount() const { return int(m_rows.size()); }
+    Answer answer(int row) const;
+
+    // Focusable widgets in the sheet's tab order.
+    QList<QWidget *> tabChain() const;
+
+    // How many evaluations have run since creation (nested ones included).
+    int evaluationCount() const { return m_evaluations; }
+
+signals:
+    // A button of the sheet became checked, by the user or from code.
+    void answered();
+
+private:
+    struct Row
+    {
+        const RiskItem *item;
+        QRadioButton *yes;
+        QRadioButton *no;
+    };
+
+    void updateTabStops(const Row &row);
+    QList<const Row *> rowsBy(int RiskItem::*key) const;
+    QList<const Row *> readingOrder() const;
+
+    const ScoreDefinition &m_definition;
+    QList<Row> m_rows;
+    QList<std::int32_t> m_points;
+    std::int32_t m_sum = 0;
+    int m_evaluations = 0;
+};

@@ -1,0 +1,11 @@
+#include "scores/scoredefinition.h"
+
+#include <array>
+
+std::span<const ScoreDefinition *const> sheetDefinitions()
+{
+    static const std::array<const ScoreDefinition *, 5> sheets{
+        &hasBledDefinition(), &hemorrhagesDefinition(), &shiremanDefinition(), &ducrocqDefinition(),
+        &beythDefinition()};
+    return sheets;
+}

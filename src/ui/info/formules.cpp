@@ -1,0 +1,7 @@
+#include "ui/info/formules.h"
+
+TFormuleForm::TFormuleForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FormuleForm"));
+}

@@ -1,0 +1,436 @@
+#include "ui/main/programme.h"
+
+#include "app/authors.h"
+#include "platform/chart.h"
+#include "platform/clickableimage.h"
+#include "platform/filledpanel.h"
+#include "platform/flatedit.h"
+#include "platform/fonts.h"
+#include "platform/linklabel.h"
+#include "platform/maskeddateedit.h"
+#include "platform/messagebox.h"
+#include "platform/picture.h"
+#include "scores/riskchart.h"
+#include "scores/scoresheet.h"
+#include "ui/palette.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDate>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+
+namespace {
+
+constexpr int kClientWidth = 769;
+constexpr int kClientHeight = 566;
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, color);
+    widget->setPalette(pal);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry,
+                  const QFont &font, const QColor &color, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    setTextColor(label, color);
+    return label;
+}
+
+// The command bar: picture, its caption label, the caption's left and width, the caption text.
+struct Command
+{
+    const char *picture;
+    int left;
+    const char *artwork;
+    const char *caption;
+    int captionLeft;
+    int captionWidth;
+    const char *text;
+    void (Tprogramform::*handler)(QObject *);
+};
+
+const Command kCommands[] = {
+    {"Image5", 146, "cmd-new", "Label30", 141, 57, "Nouveau", &Tprogramform::Image5Click},
+    {"Image9", 207, "cmd-prev", "Label2", 203, 55, "Précédent", &Tprogramform::Image9Click},
+    {"Image10", 268, "cmd-next", "Label36", 264, 55, "Suivant", &Tprogramform::Image10Click},
+    {"Image11", 329, "cmd-print", "Label12", 326, 55, "Imprimer", &Tprogramform::Image11Click},
+    {"Image2", 390, "cmd-results", "Label27", 387, 55, "Résultats", &Tprogramform::Image2Click},
+    {"Image7", 451, "cmd-about", "Label25", 448, 55, "A propos", &Tprogramform::Image7Click},
+    {"Image8", 512, "cmd-help", "Label26", 508, 55, "Aide", &Tprogramform::Image8Click},
+    {"Image6", 573, "cmd-quit", "Label19", 570, 55, "Quitter", &Tprogramform::PopupMenu1Popup},
+};
+
+// The evaluation handler of each page.
+constexpr void (Tprogramform::*kEvaluationHandlers[Tprogramform::kPageCount])(QObject *) = {
+    &Tprogramform::RadioButton7Click, &Tprogramform::FlatRadioButton1Click, &Tprogramform::RadioButton81Click,
+    &Tprogramform::RadioButton29Click, &Tprogramform::RadioButton53Click,
+};
+
+} // namespace
+
+Tprogramform::Tprogramform(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , EditNOM(new FlatEdit(this))
+    , EditPRENOM(new FlatEdit(this))
+    , EditNAISSANCE(new MaskedDateEdit(this))
+    , EditEXAMEN(new MaskedDateEdit(this))
+    , Panel1(new QLabel(this))
+    , Notebook1(new QStackedWidget(this))
+    , Chart1(new Chart(this))
+{
+    setObjectName(QStringLiteral("programform"));
+    setWindowTitle(kApplicationTitle);
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(Fonts::msSansSerif());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kWindowColor);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    // Drawn first, so under everything else.
+    auto *ecg = new QLabel(this);
+    ecg->setObjectName(QStringLiteral("Image3"));
+    ecg->setGeometry(48, 56, 307, 320);
+    ecg->setPixmap(Picture::pixmap(QStringLiteral("ecg"), QSize(307, 320)));
+
+    auto *link = new LinkLabel(this);
+    link->setObjectName(QStringLiteral("AsUrlLabel1"));
+    link->setGeometry(271, 532, 227, 22);
+    link->setText(kAuthorEmail);
+    link->setAlignment(Qt::AlignCenter);
+    QFont hover = Fonts::arial(19);
+    hover.setUnderline(true);
+    link->setNormalLook(Fonts::arial(19), kCreditColor);
+    link->setHoverLook(hover, kLinkHoverColor);
+    link->setUrl(QStringLiteral("mailto:") + kAuthorEmail);
+
+    buildIdentification();
+    makeLabel(this, "Label38", kAuthorCredit, QRect(128, 512, 513, 25), Fonts::arial(19), kCreditColor,
+              Qt::AlignHCenter | Qt::AlignTop);
+    buildCommandBar();
+    buildBanner();
+
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
+    Notebook1->setGeometry(16, 66, 369, 295);
+    Notebook1->setAutoFillBackground(true);
+    for (int page = 0; page < kPageCount; ++page) {
+        auto *sheet = new ScoreSheet(*sheetDefinitions()[page], Notebook1);
+        m_sheets[page] = sheet;
+        Notebook1->addWidget(sheet);
+        connect(sheet, &ScoreSheet::answered, this, [this, page] { (this->*kEvaluationHandlers[page])(this); });
+    }
+    Notebook1->setCurrentIndex(0);
+
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setGeometry(400, 64, 348, 297);
+    setupRiskChart(*Chart1);
+    Series1 = Chart1->model()->series(0);
+    connect(Chart1, &Chart::mouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint &pos) {
+                Chart1MouseDown(Chart1, button, mods, pos.x(), pos.y());
+            });
+    connect(Chart1, &Chart::mouseWheel, this,
+            [this](Qt::KeyboardModifiers mods, int delta, const QPoint &pos, bool &handled) {
+                Chart1MouseWheel(Chart1, mods, delta, pos, handled);
+            });
+
+    // Windowed controls are drawn above the labels and pictures.
+    for (QWidget *w : std::initializer_list<QWidget *>{EditNOM, EditPRENOM, EditNAISSANCE, EditEXAMEN, Panel1,
+                                                      findChild<QWidget *>(QStringLiteral("GradPan1")),
+                                                      Notebook1, Chart1})
+        w->raise();
+    buildTabOrder();
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+
+    FormCreate(this);
+}
+
+Tprogramform::~Tprogramform() = default;
+
+void Tprogramform::buildIdentification()
+{
+    const Qt::Alignment vcentre = Qt::AlignLeft | Qt::AlignVCenter;
+    makeLabel(this, "Label3", QStringLiteral("Nom"), QRect(26, 19, 55, 20), Fonts::arial(11), Qt::white, vcentre);
+    makeLabel(this, "Label39", QStringLiteral("Prénom"), QRect(26, 43, 55, 20), Fonts::arial(11), Qt::white,
+              vcentre);
+    makeLabel(this, "Label40", QStringLiteral("Date de naissance"), QRect(402, 19, 111, 20), Fonts::arial(11),
+              Qt::white, vcentre);
+
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setText(QStringLiteral("Date de l' examen"));
+    Panel1->setGeometry(400, 43, 97, 20);
+    Panel1->setFont(Fonts::msSansSerif());
+    Panel1->setAlignment(vcentre);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setFocusPolicy(Qt::NoFocus);
+    setTextColor(Panel1, Qt::white);
+
+    EditNOM->setObjectName(QStringLiteral("EditNOM"));
+    EditNOM->setGeometry(272, 19, 105, 19);
+    EditNOM->setCharCase(FlatEdit::CharCase::Upper);
+    EditNOM->setText(QStringLiteral("HEMORRAGIE"));
+
+    EditPRENOM->setObjectName(QStringLiteral("EditPRENOM"));
+    EditPRENOM->setGeometry(272, 43, 105, 19);
+    EditPRENOM->setText(QStringLiteral("Jean Pierre"));
+
+    EditNAISSANCE->setObjectName(QStringLiteral("EditNAISSANCE"));
+    EditNAISSANCE->setGeometry(640, 19, 105, 19);
+
+    EditEXAMEN->setObjectName(QStringLiteral("EditEXAMEN"));
+    EditEXAMEN->setGeometry(640, 43, 105, 19);
+    EditEXAMEN->setDisplayOnly(true);
+
+    for (FlatEdit *edit : {EditNOM, EditPRENOM, static_cast<FlatEdit *>(EditNAISSANCE),
+                           static_cast<FlatEdit *>(EditEXAMEN)})
+        edit->setFont(Fonts::msSansSerif());
+}
+
+void Tprogramform::buildCommandBar()
+{
+    for (const Command &c : kCommands) {
+        auto *picture = new ClickableImage(this);
+        picture->setObjectName(QString::fromLatin1(c.picture));
+        picture->setGeometry(c.left, 360, 48, 48);
+        picture->setPixmap(Picture::pixmap(QString::fromLatin1(c.artwork), QSize(48, 48)));
+        connect(picture, &ClickableImage::clicked, this, [this, handler = c.handler, picture] {
+            (this->*handler)(picture);
+        });
+        makeLabel(this, c.caption, QString::fromUtf8(c.text), QRect(c.captionLeft, 408, c.captionWidth, 18),
+                  Fonts::arial(11), Qt::white, Qt::AlignCenter);
+    }
+}
+
+void Tprogramform::buildBanner()
+{
+    auto *band = new FilledPanel(this);
+    band->setObjectName(QStringLiteral("GradPan1"));
+    band->setGeometry(-8, 432, 785, 73);
+    band->setColor(kDarkRed);
+
+    auto *wordmark = new QLabel(band);
+    wordmark->setObjectName(QStringLiteral("Image1"));
+    wordmark->setGeometry(160, 7, 465, 59);
+    wordmark->setPixmap(Picture::pixmap(QStringLiteral("wordmark"), QSize(465, 59)));
+
+    auto *mark = new QLabel(band);
+    mark->setObjectName(QStringLiteral("Image4"));
+    mark->setGeometry(550, 8, 105, 105);
+    mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mark->setPixmap(Picture::pixmap(QStringLiteral("trademark"), QSize(107, 37)));
+}
+
+void Tprogramform::buildTabOrder()
+{
+    QList<QWidget *> chain{EditNOM, EditPRENOM, EditNAISSANCE, EditEXAMEN, Panel1};
+    for (ScoreSheet *sheet : m_sheets)
+        chain += sheet->tabChain();
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+void Tprogramform::FormCreate(QObject *)
+{
+    EditNAISSANCE->setMaskedText(QStringLiteral("18/05/1965"));
+    EditEXAMEN->setMaskedText(MaskedDateEdit::shortDateText(QDate::currentDate(), QLocale()));
+}
+
+void Tprogramform::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        Panel1->setFocus(Qt::OtherFocusReason);
+    }
+    RadioButton7Click(this);
+}
+
+int Tprogramform::pageIndex() const
+{
+    return Notebook1->currentIndex();
+}
+
+void Tprogramform::evaluatePage(int page)
+{
+    (this->*kEvaluationHandlers[page])(this);
+}
+
+void Tprogramform::RadioButton7Click(QObject *)
+{
+    m_sheets[0]->evaluate(*Series1);
+}
+
+void Tprogramform::FlatRadioButton1Click(QObject *)
+{
+    m_sheets[1]->evaluate(*Series1);
+}
+
+void Tprogramform::RadioButton81Click(QObject *)
+{
+    m_sheets[2]->evaluate(*Series1);
+}
+
+void Tprogramform::RadioButton29Click(QObject *)
+{
+    m_sheets[3]->evaluate(*Series1);
+}
+
+void Tprogramform::RadioButton53Click(QObject *)
+{
+    m_sheets[4]->evaluate(*Series1);
+}
+
+std::int32_t Tprogramform::pointField(const QString &name) const
+{
+    for (const ScoreSheet *sheet : m_sheets) {
+        const QString prefix = QString::fromLatin1(sheet->definition().fieldPrefix);
+        if (!name.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const int field = name.mid(prefix.size()).toInt(&ok);
+        if (ok && field >= 1 && field <= sheet->pointFieldCount())
+            return sheet->pointField(field);
+    }
+    qFatal("no point field named %s", qPrintable(name));
+}
+
+std::int32_t Tprogramform::HasBledTotal() const
+{
+    return m_sheets[0]->sum();
+}
+
+std::int32_t Tprogramform::HemorrhagesTotal() const
+{
+    return m_sheets[1]->sum();
+}
+
+double Tprogramform::ShiremanTotal() const
+{
+    return m_sheets[2]->total();
+}
+
+std::int32_t Tprogramform::DucrocqTotal() const
+{
+    return m_sheets[3]->sum();
+}
+
+std::int32_t Tprogramform::BeythTotal() const
+{
+    return m_sheets[4]->sum();
+}
+
+void Tprogramform::Image5Click(QObject *)
+{
+    EditNOM->clear();
+    EditPRENOM->clear();
+    EditNAISSANCE->clearMask();
+    ScoreSheet *sheet = currentSheet();
+    sheet->answerAllNo();
+    const ScoreDefinition &def = sheet->definition();
+    writeBars(*Series1, QString::fromUtf8(def.chartLabel), 0.0, def.bands.front());
+    EditNOM->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+void showPage(QStackedWidget *notebook, int target)
+{
+    if (target < 0 || target >= notebook->count() || target == notebook->currentIndex())
+        return;
+    QWidget *leaving = notebook->currentWidget();
+    QWidget *focus = QApplication::focusWidget();
+    const bool focusOnLeavingPage = focus && leaving->isAncestorOf(focus);
+    notebook->setCurrentIndex(target);
+    if (focusOnLeavingPage) {
+        // The first control of the new page that can take the focus, in tab order.
+        QWidget *page = notebook->currentWidget();
+        if (auto *sheet = qobject_cast<ScoreSheet *>(page)) {
+            for (QWidget *w : sheet->tabChain()) {
+                if (w->focusPolicy() & Qt::TabFocus) {
+                    w->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void Tprogramform::Image9Click(QObject *)
+{
+    showPage(Notebook1, pageIndex() - 1);
+    evaluatePage(pageIndex());
+}
+
+void Tprogramform::Image10Click(QObject *)
+{
+    showPage(Notebook1, pageIndex() + 1);
+    evaluatePage(pageIndex());
+}
+
+void Tprogramform::Image2Click(QObject *)
+{
+}
+
+void Tprogramform::Image7Click(QObject *)
+{
+}
+
+void Tprogramform::Image8Click(QObject *)
+{
+}
+
+void Tprogramform::PopupMenu1Popup(QObject *)
+{
+    if (MessageBox::confirm(nullptr, QStringLiteral("Voulez-vous vraiment quitter le programme ?           ")))
+        QCoreApplication::exit(0);
+}
+
+void Tprogramform::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    PopupMenu1Popup(this);
+}
+
+void Tprogramform::Chart1MouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    // A press on the chart is followed at once by a full left click at the pointer. The injected
+    // press reaches this handler again; the guard keeps it from injecting another.
+    if (m_injectingClick)
+        return;
+    m_injectingClick = true;
+    const QPoint global = QCursor::pos();
+    if (QWidget *target = QApplication::widgetAt(global)) {
+        const QPointF local = target->mapFromGlobal(QPointF(global));
+        QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(global), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+    m_injectingClick = false;
+}
+
+void Tprogramform::Chart1MouseWheel(QObject *, Qt::KeyboardModifiers, int, const QPoint &, bool &Handled)
+{
+    Handled = true;
+}

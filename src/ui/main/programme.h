@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class BarSeries;
+class Chart;
+class ClickableImage;
+class FilledPanel;
+class FlatEdit;
+class LinkLabel;
+class MaskedDateEdit;
+class QLabel;
+class QStackedWidget;
+class ScoreSheet;
+class THHComp;
+
+// The main window: identification area, the notebook of the five score sheets, the risk chart, the
+// command bar, the banner band and the credit line.
+class Tprogramform : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Tprogramform(QWidget *parent = nullptr);
+    ~Tprogramform() override;
+
+    static constexpr int kPageCount = 5;
+
+    // Event handlers. Each ignores its sender.
+    void FormCreate(QObject *Sender);
+    void RadioButton7Click(QObject *Sender);     // HAS-BLED
+    void FlatRadioButton1Click(QObject *Sender); // HEMORR2HAGES
+    void RadioButton81Click(QObject *Sender);    // Shireman
+    void RadioButton29Click(QObject *Sender);    // Ducrocq
+    void RadioButton53Click(QObject *Sender);    // Beyth
+    void Image5Click(QObject *Sender);           // Nouveau
+    void Image9Click(QObject *Sender);           // Précédent
+    void Image10Click(QObject *Sender);          // Suivant
+    void Image11Click(QObject *Sender);          // Imprimer
+    void Image2Click(QObject *Sender);           // Résultats
+    void Image7Click(QObject *Sender);           // A propos
+    void Image8Click(QObject *Sender);           // Aide
+    void PopupMenu1Popup(QObject *Sender);       // Quitter, context menu
+    void Chart1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Chart1MouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
+                          bool &Handled);
+
+    // Runs the evaluation handler of `page`.
+    void evaluatePage(int page);
+    int pageIndex() const;
+
+    ScoreSheet *sheet(int page) const { return m_sheets.at(page); }
+    ScoreSheet *currentSheet() const { return sheet(pageIndex()); }
+
+    // Point fields and totals of the current assessment, by their names ("HasBledItem9").
+    std::int32_t pointField(const QString &name) const;
+    std::int32_t HasBledTotal() const;
+    std::int32_t HemorrhagesTotal() const;
+    double ShiremanTotal() const;
+    std::int32_t DucrocqTotal() const;
+    std::int32_t BeythTotal() const;
+
+    // Controls other parts of the program use.
+    FlatEdit *const EditNOM;
+    FlatEdit *const EditPRENOM;
+    MaskedDateEdit *const EditNAISSANCE;
+    MaskedDateEdit *const EditEXAMEN;
+    QLabel *const Panel1;
+    QStackedWidget *const Notebook1;
+    Chart *const Chart1;
+    BarSeries *Series1 = nullptr;
+    THHComp *HHComp1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void buildIdentification();
+    void buildCommandBar();
+    void buildBanner();
+    void buildTabOrder();
+
+    std::array<ScoreSheet *, kPageCount> m_sheets{};
+    bool m_shown = false;
+    bool m_injectingClick = false;
+};

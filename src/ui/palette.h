@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QColor>
+
+// The program's colours.
+inline const QColor kWindowColor(77, 77, 57);     // main window, notebook and chart
+inline const QColor kDarkRed(174, 0, 0);          // banner bands, edit-field frames
+inline const QColor kCreditColor(255, 255, 232);  // credit line and e-mail link of the main window
+inline const QColor kLinkHoverColor(255, 255, 128);
+inline const QColor clInfoBack(140, 132, 104);    // reference and about windows
+inline const QColor clInfoTitle(255, 248, 179);
+inline const QColor clInfoGold(255, 209, 87);
