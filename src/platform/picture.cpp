@@ -13,6 +13,13 @@ QImage image(const QString &name, QSize size)
                         + QString::number(size.height());
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
+    // The build renders every picture at its natural size; only other sizes are rendered here.
+    QImage ready(QStringLiteral(":/assets/%1.png").arg(name));
+    if (ready.size() == size) {
+        ready = ready.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        cache.insert(key, ready);
+        return ready;
+    }
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QSvgRenderer renderer(QStringLiteral(":/assets/%1.svg").arg(name));
