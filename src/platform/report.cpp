@@ -1,0 +1,301 @@
+#include "platform/report.h"
+
+#include "platform/chart.h"
+
+#include <QLibrary>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinterInfo>
+
+#include <exception>
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kImageDpi = 96.0;  // pictures and the chart keep the screen's scale
+
+ReportForm::PrinterSource &printerSource()
+{
+    static ReportForm::PrinterSource source;
+    return source;
+}
+
+// The print spooler's verdict on the job Qt hands it. Qt's CUPS engine submits the job when the
+// painter ends and drops the spooler's answer; CUPS keeps the last status per thread, so it is read
+// back here. Nothing to read (and no failure to report) where the CUPS library is not in use.
+class SpoolerStatus
+{
+public:
+    SpoolerStatus()
+    {
+        QLibrary cups(QStringLiteral("cups"), 2);
+        m_reset = reinterpret_cast<SetError>(cups.resolve("_cupsSetError"));
+        m_last = reinterpret_cast<LastError>(cups.resolve("cupsLastError"));
+        m_lastText = reinterpret_cast<LastErrorString>(cups.resolve("cupsLastErrorString"));
+    }
+
+    bool usable() const { return m_reset && m_last && m_lastText; }
+    void reset() const
+    {
+        if (usable())
+            m_reset(0, nullptr, 0);
+    }
+    // The spooler's error text, empty when the last request succeeded.
+    QString error() const
+    {
+        constexpr int kFirstError = 0x0400;  // IPP client and server errors start here
+        if (!usable() || m_last() < kFirstError)
+            return QString();
+        const char *text = m_lastText();
+        return text && *text ? QString::fromLocal8Bit(text)
+                             : QStringLiteral("erreur 0x%1").arg(m_last(), 4, 16, QLatin1Char('0'));
+    }
+
+private:
+    using SetError = void (*)(int, const char *, int);
+    using LastError = int (*)();
+    using LastErrorString = const char *(*)();
+    SetError m_reset = nullptr;
+    LastError m_last = nullptr;
+    LastErrorString m_lastText = nullptr;
+};
+
+bool submitsThroughCups(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
+}
+
+ReportPrintResult failure(const QString &printerName, const QString &reason)
+{
+    ReportPrintResult result;
+    result.status = ReportPrintResult::Status::Failed;
+    result.printerName = printerName;
+    result.reason = reason;
+    return result;
+}
+
+} // namespace
+
+ReportElement::ReportElement(const QString &name, const QRectF &geometry, QObject *band)
+    : QObject(band)
+    , m_geometry(geometry)
+{
+    setObjectName(name);
+}
+
+ReportLabel::ReportLabel(const QString &name, const QRectF &geometry, QObject *band)
+    : ReportElement(name, geometry, band)
+{
+}
+
+void ReportLabel::draw(QPainter &painter, const QRectF &box, double) const
+{
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    if (!transparent)
+        painter.fillRect(box, fillColor);
+    QFont font;
+    font.setFamilies({fontFamily, QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    painter.setFont(font);  // resolved at the device's resolution
+    painter.setPen(textColor);
+    int flags = int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    if (wordWrap)
+        flags |= Qt::TextWordWrap;
+    painter.drawText(box, flags, m_caption);
+    painter.restore();
+}
+
+ReportImage::ReportImage(const QString &name, const QRectF &geometry, QObject *band)
+    : ReportElement(name, geometry, band)
+{
+}
+
+QSizeF ReportImage::naturalSize() const
+{
+    return QSizeF(m_picture.width(), m_picture.height()) * (kMmPerInch / kImageDpi);
+}
+
+void ReportImage::draw(QPainter &painter, const QRectF &box, double dotsPerMm) const
+{
+    if (m_picture.isNull())
+        return;
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(box.topLeft(), naturalSize() * dotsPerMm), m_picture);
+    painter.restore();
+}
+
+ReportChart::ReportChart(const QString &name, const QString &chartName, const QRectF &geometry, QObject *band)
+    : ReportElement(name, geometry, band)
+    , m_chart(new ChartModel(this))
+{
+    m_chart->setObjectName(chartName);
+}
+
+void ReportChart::draw(QPainter &painter, const QRectF &box, double dotsPerMm) const
+{
+    const double scale = dotsPerMm * kMmPerInch / kImageDpi;
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.translate(box.topLeft());
+    painter.scale(scale, scale);
+    m_chart->render(painter, QRectF(0, 0, box.width() / scale, box.height() / scale), QLocale());
+    painter.restore();
+}
+
+ReportBand::ReportBand(const QString &name, const QSizeF &size, QObject *report)
+    : QObject(report)
+    , m_size(size)
+{
+    setObjectName(name);
+}
+
+ReportLabel *ReportBand::addLabel(const QString &name, const QRectF &geometry)
+{
+    auto *label = new ReportLabel(name, geometry, this);
+    m_elements.append(label);
+    return label;
+}
+
+ReportImage *ReportBand::addImage(const QString &name, const QRectF &geometry)
+{
+    auto *image = new ReportImage(name, geometry, this);
+    m_elements.append(image);
+    return image;
+}
+
+ReportChart *ReportBand::addChart(const QString &name, const QString &chartName, const QRectF &geometry)
+{
+    auto *chart = new ReportChart(name, chartName, geometry, this);
+    m_elements.append(chart);
+    return chart;
+}
+
+ReportForm::ReportForm(QObject *parent)
+    : QObject(parent)
+{
+    m_page.font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    m_page.font.setPointSize(10);
+}
+
+ReportForm::~ReportForm() = default;
+
+ReportBand *ReportForm::createBand(const QString &name, const QSizeF &size)
+{
+    Q_ASSERT(!m_band);
+    m_band = new ReportBand(name, size, this);
+    return m_band;
+}
+
+void ReportForm::setPrinterSource(PrinterSource source)
+{
+    printerSource() = std::move(source);
+}
+
+std::unique_ptr<QPrinter> ReportForm::defaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+void ReportForm::applySettings(QPrinter &printer) const
+{
+    // Full page: the band is placed from the paper's corner, whatever margins the printer claims.
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(m_page.paper));
+    printer.setPageOrientation(m_page.orientation);
+    printer.setPageMargins(m_page.margins, QPageLayout::Millimeter);
+    printer.setCopyCount(m_page.copies);
+    printer.setCollateCopies(false);
+    printer.setDuplex(m_page.duplex);
+    printer.setPaperSource(m_page.tray);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(m_page.firstPage, m_page.lastPage);
+    printer.setColorMode(QPrinter::Color);
+    printer.setDocName(m_page.title);
+    printer.setCreator(m_page.title);
+}
+
+ReportPrintResult ReportForm::print()
+{
+    std::unique_ptr<QPrinter> printer = printerSource() ? printerSource()() : defaultPrinter();
+    if (!printer) {
+        ReportPrintResult result;
+        if (printerSource() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+            result.status = ReportPrintResult::Status::NoPrinter;
+            return result;
+        }
+        return failure(QString(), QStringLiteral("aucune imprimante par défaut n'est choisie dans le système"));
+    }
+    return print(*printer);
+}
+
+ReportPrintResult ReportForm::print(QPrinter &printer)
+{
+    const QString name = printer.printerName();
+    applySettings(printer);
+    if (!printer.isValid())
+        return failure(name, QStringLiteral("l'imprimante « %1 » n'est pas utilisable").arg(name));
+
+    // The first data event runs before the job is opened: an error there leaves no half-made job
+    // on the spooler, which could not be taken back.
+    bool moreData = true;
+    try {
+        emit needData(this, moreData);
+    } catch (const std::exception &e) {
+        return failure(name, QStringLiteral("la page n'a pas pu être préparée (%1)").arg(QString::fromUtf8(e.what())));
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return failure(name, name.isEmpty()
+                                 ? QStringLiteral("le travail d'impression n'a pas pu être ouvert")
+                                 : QStringLiteral("le travail d'impression n'a pas pu être ouvert sur « %1 »").arg(name));
+    }
+    if (moreData) {
+        renderPage(painter);
+        moreData = false;
+        emit needData(this, moreData);
+    }
+
+    const SpoolerStatus spooler;
+    const bool askSpooler = submitsThroughCups(printer) && spooler.usable();
+    if (askSpooler)
+        spooler.reset();
+    const bool ended = painter.end();
+    if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        return failure(name, QStringLiteral("le système d'impression n'a pas pu terminer le travail"));
+    if (askSpooler) {
+        if (const QString error = spooler.error(); !error.isEmpty())
+            return failure(name, QStringLiteral("le système d'impression a refusé le travail (%1)").arg(error));
+    }
+    ReportPrintResult result;
+    result.printerName = name;
+    return result;
+}
+
+void ReportForm::renderPage(QPainter &painter) const
+{
+    const QPaintDevice *device = painter.device();
+    const double dx = device->logicalDpiX() / kMmPerInch;
+    const double dy = device->logicalDpiY() / kMmPerInch;
+    if (!m_band)
+        return;
+    const QPointF origin(m_page.margins.left() * dx, m_page.margins.top() * dy);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(QRectF(origin, QSizeF(m_band->size().width() * dx, m_band->size().height() * dy)),
+                     m_band->color);
+    for (const ReportElement *element : m_band->elements()) {
+        const QRectF g = element->geometry();
+        const QRectF box(origin.x() + g.x() * dx, origin.y() + g.y() * dy, g.width() * dx, g.height() * dy);
+        element->draw(painter, box, dx);
+    }
+    painter.restore();
+}

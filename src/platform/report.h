@@ -1,0 +1,203 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QMarginsF>
+#include <QObject>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ChartModel;
+class QPainter;
+
+// A banded report as the printed page needs it: page settings, one detail band, and elements placed
+// on the band in millimetres. The page is drawn by one routine (renderPage) for the printer, a PDF
+// and a test image alike.
+
+// One thing placed on the band. Its geometry is in millimetres from the band's top-left corner.
+class ReportElement : public QObject
+{
+    Q_OBJECT
+public:
+    ReportElement(const QString &name, const QRectF &geometry, QObject *band);
+
+    QRectF geometry() const { return m_geometry; }
+    void setGeometry(const QRectF &geometry) { m_geometry = geometry; }
+
+    // Draws the element into `box`, its geometry in device units; `dotsPerMm` is the device's scale.
+    virtual void draw(QPainter &painter, const QRectF &box, double dotsPerMm) const = 0;
+
+private:
+    QRectF m_geometry;
+};
+
+// A fixed-size, frameless text box. Text longer than its box wraps at words and is cut at the box.
+class ReportLabel : public ReportElement
+{
+    Q_OBJECT
+public:
+    ReportLabel(const QString &name, const QRectF &geometry, QObject *band);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption) { m_caption = caption; }
+
+    QString fontFamily = QStringLiteral("Arial");
+    double pointSize = 12.0;
+    bool bold = false;
+    QColor textColor = Qt::black;
+    QColor fillColor = Qt::white;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool transparent = false;  // opaque labels paint their fill behind the text
+    bool autoSize = false;
+    bool autoStretch = false;
+    bool wordWrap = true;
+
+    void draw(QPainter &painter, const QRectF &box, double dotsPerMm) const override;
+
+private:
+    QString m_caption;
+};
+
+// A picture printed at its natural size (its pixels at 96 per inch) from the box's top-left corner,
+// cut at the box; neither stretched nor centred.
+class ReportImage : public ReportElement
+{
+    Q_OBJECT
+public:
+    ReportImage(const QString &name, const QRectF &geometry, QObject *band);
+
+    QImage picture() const { return m_picture; }
+    void setPicture(const QImage &picture) { m_picture = picture; }
+
+    // The picture's natural size in millimetres.
+    QSizeF naturalSize() const;
+
+    void draw(QPainter &painter, const QRectF &box, double dotsPerMm) const override;
+
+private:
+    QImage m_picture;
+};
+
+// A chart printed into its box. The chart keeps the screen's look, one pixel being 1/96 inch.
+class ReportChart : public ReportElement
+{
+    Q_OBJECT
+public:
+    // `chartName` is the object name of the chart object it holds.
+    ReportChart(const QString &name, const QString &chartName, const QRectF &geometry, QObject *band);
+
+    ChartModel *chart() const { return m_chart; }
+
+    void draw(QPainter &painter, const QRectF &box, double dotsPerMm) const override;
+
+private:
+    ChartModel *const m_chart;
+};
+
+// The report's only band; its elements are drawn in the order they were added.
+class ReportBand : public QObject
+{
+    Q_OBJECT
+public:
+    ReportBand(const QString &name, const QSizeF &size, QObject *report);
+
+    QSizeF size() const { return m_size; }
+    QColor color = Qt::white;
+
+    ReportLabel *addLabel(const QString &name, const QRectF &geometry);
+    ReportImage *addImage(const QString &name, const QRectF &geometry);
+    ReportChart *addChart(const QString &name, const QString &chartName, const QRectF &geometry);
+
+    const QList<ReportElement *> &elements() const { return m_elements; }
+
+private:
+    QSizeF m_size;
+    QList<ReportElement *> m_elements;
+};
+
+struct ReportPageSettings
+{
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{10.0, 10.0, 10.0, 10.0};  // millimetres
+    int columns = 1;
+    double columnSpacing = 0.0;
+    int zoom = 100;
+    QString title;              // never printed; the print job's document name
+    bool showProgress = false;  // no progress window (none is built either way)
+    // Printer settings: the current default printer, all pages (0 to 0).
+    int copies = 1;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    QPrinter::PaperSource tray = QPrinter::Auto;
+    int firstPage = 0;
+    int lastPage = 0;
+    QFont font;                 // the report's font; every element sets its own
+    bool printFirstPageHeader = true;
+    bool printLastPageFooter = true;
+    bool printIfEmpty = true;
+};
+
+// How a print ended.
+struct ReportPrintResult
+{
+    enum class Status { Printed, NoPrinter, Failed };
+    Status status = Status::Printed;
+    QString printerName;
+    QString reason;  // why it failed, in French, for the user
+
+    bool printed() const { return status == Status::Printed; }
+};
+
+// A report form: page settings and one detail band. Its print operation raises needData, draws the
+// band once, raises needData again, and ends the job.
+class ReportForm : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReportForm(QObject *parent = nullptr);
+    ~ReportForm() override;
+
+    ReportPageSettings &page() { return m_page; }
+    const ReportPageSettings &page() const { return m_page; }
+
+    // The detail band; made by createBand, once.
+    ReportBand *band() const { return m_band; }
+    ReportBand *createBand(const QString &name, const QSizeF &size);
+
+    // Prints one page on the printer the printer source gives: normally the system's default
+    // printer. No preview, no dialog, no progress window.
+    ReportPrintResult print();
+
+    // Prints one page on `printer`, set up first with the page settings (paper, orientation, copies,
+    // duplex, tray, document name); the page, not the printer, decides them.
+    ReportPrintResult print(QPrinter &printer);
+
+    // Draws the page on the painter's device: its origin is the paper's top-left corner, its scale
+    // comes from the device's resolution. Raises no event.
+    void renderPage(QPainter &painter) const;
+
+    // Where print() finds its printer. The default gives the system's current default printer, or
+    // none when no printer is installed. Tests hand in a PDF file or no printer at all.
+    using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
+    static void setPrinterSource(PrinterSource source);
+    static std::unique_ptr<QPrinter> defaultPrinter();
+
+signals:
+    // The data event: raised before and after the band is printed. `moreData` is the component's
+    // flag saying more data follows; it starts true and is set false after the band.
+    void needData(QObject *sender, bool &moreData);
+
+private:
+    void applySettings(QPrinter &printer) const;
+
+    ReportPageSettings m_page;
+    ReportBand *m_band = nullptr;
+};

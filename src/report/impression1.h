@@ -1,0 +1,11 @@
+#pragma once
+
+#include "report/reportlayout.h"
+
+// The printed HEMORR2HAGES score.
+class TQuickReportImage1 : public ScoreReport
+{
+    Q_OBJECT
+public:
+    explicit TQuickReportImage1(QObject *parent = nullptr);
+};

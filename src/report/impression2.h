@@ -1,0 +1,11 @@
+#pragma once
+
+#include "report/reportlayout.h"
+
+// The printed Ducrocq score.
+class TQuickReportImage2 : public ScoreReport
+{
+    Q_OBJECT
+public:
+    explicit TQuickReportImage2(QObject *parent = nullptr);
+};

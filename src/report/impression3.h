@@ -1,0 +1,11 @@
+#pragma once
+
+#include "report/reportlayout.h"
+
+// The printed Beyth score.
+class TQuickReportImage3 : public ScoreReport
+{
+    Q_OBJECT
+public:
+    explicit TQuickReportImage3(QObject *parent = nullptr);
+};

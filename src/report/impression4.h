@@ -1,0 +1,11 @@
+#pragma once
+
+#include "report/reportlayout.h"
+
+// The printed Shireman score.
+class TQuickReportImage4 : public ScoreReport
+{
+    Q_OBJECT
+public:
+    explicit TQuickReportImage4(QObject *parent = nullptr);
+};

@@ -1,0 +1,213 @@
+#include "report/reportlayout.h"
+
+#include "app/authors.h"
+#include "app/windows.h"
+#include "platform/chart.h"
+#include "platform/picture.h"
+#include "report/charttransfer.h"
+#include "ui/main/programme.h"
+#include "ui/palette.h"
+
+namespace {
+
+// The band: the full width between the margins, and taller than the page's printable height; the
+// lowest element ends 0.5 mm into the bottom margin, which the printers take.
+constexpr double kBandWidth = 190.0;
+constexpr double kBandHeight = 286.3;
+
+constexpr double kCaptionLeft = 33.9;
+constexpr double kValueLeft = 154.5;
+constexpr double kValueWidth = 15.1;
+constexpr double kValueHeight = 5.3;
+
+const QColor kStripOlive = kWindowColor;
+const QColor kMaroon(128, 0, 0);
+
+enum class Look { Caption, Value, Title, Total, Strip, Footer };
+
+struct LabelSpec
+{
+    const char *name;
+    double left, top, width, height;
+    Look look;
+    const char *caption;  // null: the label's own name (a placeholder the print command overwrites)
+};
+
+void style(ReportLabel &label, Look look)
+{
+    label.fontFamily = QStringLiteral("Arial");
+    label.pointSize = 12;
+    label.bold = false;
+    label.textColor = Qt::black;
+    label.fillColor = Qt::white;
+    label.alignment = Qt::AlignLeft;
+    label.transparent = false;
+    label.autoSize = false;
+    label.autoStretch = false;
+    label.wordWrap = true;
+    switch (look) {
+    case Look::Caption:
+        break;
+    case Look::Value:
+        label.alignment = Qt::AlignRight;
+        break;
+    case Look::Title:
+        label.bold = true;
+        break;
+    case Look::Total:
+        label.bold = true;
+        label.textColor = Qt::white;
+        label.fillColor = kMaroon;
+        label.alignment = Qt::AlignRight;
+        break;
+    case Look::Strip:
+        label.pointSize = 10;
+        break;
+    case Look::Footer:
+        label.alignment = Qt::AlignHCenter;
+        break;
+    }
+}
+
+ReportLabel *addLabel(ReportBand &band, const LabelSpec &spec)
+{
+    const QString name = QString::fromLatin1(spec.name);
+    ReportLabel *label = band.addLabel(name, QRectF(spec.left, spec.top, spec.width, spec.height));
+    style(*label, spec.look);
+    label->setCaption(spec.caption ? QString::fromUtf8(spec.caption) : name);
+    return label;
+}
+
+// The identification block: captions on the left, values (bold, right-aligned to 169.6 mm) on the
+// right, four rows 6.35 mm apart. The values show "Nom" until the first print.
+const LabelSpec kIdentification[] = {
+    {"QRLabel14", 33.9, 6.1, 53.2, 5.0, Look::Caption, "Nom"},
+    {"QRLabel2", 116.4, 6.1, 53.2, 5.3, Look::Title, "Nom"},
+    {"QRLabel15", 33.9, 12.4, 53.2, 5.0, Look::Caption, "Prénom"},
+    {"QRLabel3", 116.4, 12.4, 53.2, 5.3, Look::Title, "Nom"},
+    {"QRLabel16", 33.9, 18.8, 53.2, 5.0, Look::Caption, "Date de naissance"},
+    {"QRLabel4", 116.4, 18.8, 53.2, 5.3, Look::Title, "Nom"},
+    {"QRLabel17", 33.9, 25.1, 53.2, 5.0, Look::Caption, "Date de l' examen"},
+    {"QRLabel5", 116.4, 25.1, 53.2, 5.3, Look::Title, "Nom"},
+};
+
+void colourStrip(ReportBand &band, const char *name, const QRectF &geometry, const QColor &color)
+{
+    ReportLabel *strip = band.addLabel(QString::fromLatin1(name), geometry);
+    style(*strip, Look::Strip);
+    strip->textColor = color;
+    strip->fillColor = color;
+    // No caption: a filled rectangle is all the strip is, and no text of it reaches the page.
+}
+
+} // namespace
+
+const QString ScoreReport::kTitle = QStringLiteral(" Aperçu avant impression");
+const QString ScoreReport::kVersionLine =
+    QStringLiteral("Version 1.0 - © 2026 l'équipe QUILBRAN. Tous droits réservés.");
+
+ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
+    : ReportForm(parent)
+    , m_definition(definition)
+{
+    setObjectName(QString::fromLatin1(definition.instanceName));
+    ReportPageSettings &settings = page();
+    settings.paper = QPageSize::A4;
+    settings.orientation = QPageLayout::Portrait;
+    settings.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
+    settings.columns = 1;
+    settings.columnSpacing = 0.0;
+    settings.zoom = 100;
+    settings.title = kTitle;
+    settings.showProgress = false;
+    settings.copies = 1;
+    settings.duplex = QPrinter::DuplexNone;
+    settings.tray = QPrinter::Auto;
+    settings.firstPage = 0;
+    settings.lastPage = 0;
+
+    ReportBand &band = *createBand(QStringLiteral("DetailBand1"), QSizeF(kBandWidth, kBandHeight));
+    band.color = Qt::white;
+
+    colourStrip(band, "QRLabel20", QRectF(0.3, 0.0, 13.2, 231.0), kStripOlive);
+    for (const LabelSpec &spec : kIdentification)
+        addLabel(band, spec);
+
+    m_chart = band.addChart(QStringLiteral("QRChart1"), QStringLiteral("QRDBChart1"),
+                            QRectF(52.9, 29.6, 99.7, 82.8));
+    // The settings stored with the form; the first copy of the risk chart replaces them all.
+    ChartModel &chart = *m_chart->chart();
+    ChartSettings stored;
+    stored.panelColor = Qt::white;
+    stored.backWallVisible = false;
+    stored.leftWallVisible = false;
+    stored.bottomWallVisible = false;
+    stored.titleVisible = false;
+    stored.legendVisible = false;
+    stored.leftAxis.visible = false;
+    stored.leftAxis.gridVisible = false;
+    stored.leftAxis.ticksVisible = false;
+    stored.clipPoints = false;
+    chart.setSettings(stored);
+    auto *placeholder = new BarSeries(this);
+    placeholder->setObjectName(QStringLiteral("Series1"));
+    placeholder->marksVisible = true;
+    placeholder->gradient = true;
+    chart.addSeries(placeholder);
+
+    addLabel(band, {"QRLabel19", kCaptionLeft, 113.2, 59.5, 6.1, Look::Title, definition.titleCaption});
+    addLabel(band, {definition.totalName, kValueLeft, 113.2, kValueWidth, 6.1, Look::Total, nullptr});
+    for (const ReportItemRow &row : definition.rows) {
+        addLabel(band, {row.captionName, kCaptionLeft, row.top, row.captionWidth, row.captionHeight, Look::Caption,
+                        row.caption});
+        addLabel(band, {row.valueName, kValueLeft, row.top, kValueWidth, kValueHeight, Look::Value, nullptr});
+    }
+
+    colourStrip(band, "QRLabel24", QRectF(0.3, 232.8, 13.2, 44.7), kDarkRed);
+    // Pictures at their natural size at 96 pixels per inch; the mark is drawn over the banner's end.
+    band.addImage(QStringLiteral("QRImage2"), QRectF(38.6, 241.3, 127.0, 23.5))
+        ->setPicture(Picture::image(QStringLiteral("report-banner"), QSize(480, 89)));
+    band.addImage(QStringLiteral("QRImage1"), QRectF(156.1, 244.5, 12.7, 9.8))
+        ->setPicture(Picture::image(QStringLiteral("report-trademark"), QSize(48, 37)));
+    const QString credit = kAuthorCredit;
+    const QString version = kVersionLine;
+    addLabel(band, {"QRLabel11", 14.8, 264.3, 173.8, 5.0, Look::Footer, nullptr})->setCaption(credit);
+    addLabel(band, {"QRLabel13", 14.8, 269.9, 173.8, 5.0, Look::Footer, nullptr})->setCaption(version);
+
+    connect(this, &ReportForm::needData, this,
+            [this](QObject *sender, bool &moreData) { QuickRepNeedData(sender, moreData); });
+}
+
+ReportElement *ScoreReport::element(const QString &name) const
+{
+    for (ReportElement *e : band()->elements()) {
+        if (e->objectName() == name)
+            return e;
+    }
+    return nullptr;
+}
+
+ReportLabel *ScoreReport::label(const QString &name) const
+{
+    return qobject_cast<ReportLabel *>(element(name));
+}
+
+ReportLabel *ScoreReport::valueLabel(int field) const
+{
+    for (const ReportItemRow &row : m_definition.rows) {
+        if (row.field == field)
+            return label(QString::fromLatin1(row.valueName));
+    }
+    return nullptr;
+}
+
+ReportLabel *ScoreReport::totalLabel() const
+{
+    return label(QString::fromLatin1(m_definition.totalName));
+}
+
+void ScoreReport::QuickRepNeedData(QObject *, bool &)
+{
+    if (programform)
+        transferChart(*programform->Chart1, *m_chart);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/report.h"
+
+#include <span>
+
+class ReportChart;
+class ReportLabel;
+
+// One item row of a printed score: the caption at 33.9 mm and the value at 154.5 mm (15.1 x 5.3 mm),
+// both at the row's top.
+struct ReportItemRow
+{
+    double top;
+    const char *captionName;
+    const char *caption;
+    double captionWidth;
+    double captionHeight;
+    const char *valueName;
+    int field;  // number of the point field the row prints (from 1)
+};
+
+// What sets one score's page apart from the others; everything else is the shared layout.
+struct ReportDefinition
+{
+    const char *instanceName;  // the form's object name
+    const char *titleCaption;  // caption of QRLabel19
+    const char *totalName;     // the label of the total, in the title row
+    std::span<const ReportItemRow> rows;
+};
+
+// A printed score: the one-page layout the five report forms share, filled with its own title, total
+// label and item rows. Its data event copies the main window's risk chart into QRChart1.
+class ScoreReport : public ReportForm
+{
+    Q_OBJECT
+public:
+    ScoreReport(const ReportDefinition &definition, QObject *parent);
+
+    const ReportDefinition &definition() const { return m_definition; }
+
+    // The element or label of that object name on the band, or null.
+    ReportElement *element(const QString &name) const;
+    ReportLabel *label(const QString &name) const;
+
+    ReportChart *QRChart1() const { return m_chart; }
+    // The label that prints point field `field` (from 1), and the total's label.
+    ReportLabel *valueLabel(int field) const;
+    ReportLabel *totalLabel() const;
+
+    // The data event: the main window's chart, in print colours, into QRChart1.
+    void QuickRepNeedData(QObject *Sender, bool &MoreData);
+
+    static const QString kTitle;         // the print job's document name
+    static const QString kVersionLine;
+
+private:
+    const ReportDefinition &m_definition;
+    ReportChart *m_chart = nullptr;
+};
