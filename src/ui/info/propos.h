@@ -2,10 +2,39 @@
 
 #include <QDialog>
 
-// The about window.
+class FilledPanel;
+class LinkLabel;
+class QLabel;
+class TextFader;
+
+// The about window: who made the program, a rotating line of their qualifications, the logo on the
+// red band and the links to the web site and the e-mail address. It has no border and no button; a
+// right-click anywhere closes it. Created once at start-up and hidden; its fading line runs from then
+// on, so every opening finds the cycle where it stands.
 class TProposForm : public QDialog
 {
     Q_OBJECT
 public:
     explicit TProposForm(QWidget *parent = nullptr);
+
+    // The context menu of the window, of the band and of the logo has no items: asking for it closes
+    // the window (cancel result). The object stays alive for the next opening.
+    void PopupMenu1Popup(QObject *Sender);
+
+    QLabel *const Image2;
+    QLabel *const Label6;
+    QLabel *const Label5;
+    QLabel *const Label2;
+    TextFader *const TextFader1;
+    FilledPanel *const GradPan1;
+    QLabel *const Image1;
+    QLabel *const Label4;
+    LinkLabel *const AsUrlLabel3;
+    QLabel *const Label1;
+    LinkLabel *const AsUrlLabel2;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,6 +1,7 @@
 #include "ui/main/programme.h"
 
 #include "app/authors.h"
+#include "app/windows.h"
 #include "platform/chart.h"
 #include "platform/clickableimage.h"
 #include "platform/filledpanel.h"
@@ -12,6 +13,7 @@
 #include "platform/picture.h"
 #include "scores/riskchart.h"
 #include "scores/scoresheet.h"
+#include "ui/info/propos.h"
 #include "ui/palette.h"
 
 #include <QApplication>
@@ -392,6 +394,7 @@ void Tprogramform::Image2Click(QObject *)
 
 void Tprogramform::Image7Click(QObject *)
 {
+    ProposForm->exec();
 }
 
 void Tprogramform::Image8Click(QObject *)

@@ -1,0 +1,230 @@
+#include "app/authors.h"
+#include "app/windows.h"
+#include "platform/filledpanel.h"
+#include "platform/linklabel.h"
+#include "platform/textfader.h"
+#include "ui/info/propos.h"
+#include "ui/main/programme.h"
+#include "ui/palette.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+// Catches what the window hands to the desktop, so no browser or mail program is started.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+// The about window: its links, and closing it by asking for its (empty) context menu anywhere.
+class TestPropos : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void linkHoverLookIsRestored_data();
+    void linkHoverLookIsRestored();
+    void linkClickOpensTrimmedAddress_data();
+    void linkClickOpensTrimmedAddress();
+    void rightClickAnywhereCloses_data();
+    void rightClickAnywhereCloses();
+    void otherInputLeavesItOpen();
+    void aboutCommandShowsItModally();
+
+private:
+    UrlRecorder m_recorder;
+};
+
+namespace {
+
+QWidget *child(TProposForm &form, const QString &name)
+{
+    if (name == form.objectName())
+        return &form;
+    return form.findChild<QWidget *>(name);
+}
+
+void sendContextMenu(QWidget *target)
+{
+    const QPoint pos = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+void TestPropos::initTestCase()
+{
+    for (const char *scheme : {"http", "https", "mailto"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_recorder, "open");
+}
+
+void TestPropos::cleanupTestCase()
+{
+    for (const char *scheme : {"http", "https", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void TestPropos::linkHoverLookIsRestored_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("web site") << "AsUrlLabel3" << int(Qt::AlignLeft | Qt::AlignTop);
+    QTest::newRow("e-mail") << "AsUrlLabel2" << int(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TestPropos::linkHoverLookIsRestored()
+{
+    QFETCH(QString, name);
+    QFETCH(int, alignment);
+    TProposForm form;
+    auto *link = form.findChild<LinkLabel *>(name);
+    QVERIFY(link);
+    const QString text = link->text();
+    QVERIFY(!text.isEmpty());
+    const auto checkLook = [&](const QColor &color, bool underlined) {
+        QCOMPARE(link->palette().color(QPalette::WindowText), color);
+        QCOMPARE(link->font().underline(), underlined);
+        QCOMPARE(link->font().pixelSize(), 16);
+        QVERIFY(!link->font().bold());
+        QCOMPARE(link->text(), text);
+        QCOMPARE(int(link->alignment()), alignment);
+        QVERIFY(!link->autoFillBackground());
+        // The whole address must be readable in its box.
+        QVERIFY(link->fontMetrics().horizontalAdvance(text) <= link->width());
+    };
+    checkLook(Qt::white, false);
+
+    const QPointF inside(5, 5);
+    QEnterEvent enter(inside, link->mapTo(&form, inside), link->mapToGlobal(inside));
+    QApplication::sendEvent(link, &enter);
+    QVERIFY(link->isHovered());
+    checkLook(clInfoGold, true);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    QVERIFY(!link->isHovered());
+    checkLook(Qt::white, false);
+}
+
+void TestPropos::linkClickOpensTrimmedAddress_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("url"); // empty: as the window sets it
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("web site") << "AsUrlLabel3" << QString() << kWebSite;
+    QTest::newRow("e-mail") << "AsUrlLabel2" << QString() << QStringLiteral("mailto:") + kAuthorEmail;
+    QTest::newRow("blanks around the address") << "AsUrlLabel3" << QStringLiteral("  \t") + kWebSite + QStringLiteral(" ")
+                                               << kWebSite;
+}
+
+void TestPropos::linkClickOpensTrimmedAddress()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, url);
+    QFETCH(QString, expected);
+    TProposForm form;
+    auto *link = form.findChild<LinkLabel *>(name);
+    QVERIFY(link);
+    if (!url.isEmpty())
+        link->setUrl(url);
+    form.show();
+    m_recorder.urls.clear();
+    QSignalSpy opened(link, &LinkLabel::opened);
+
+    QTest::mouseClick(link, Qt::RightButton);
+    QTest::mouseClick(link, Qt::MiddleButton);
+    QCOMPARE(opened.count(), 0);
+
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(0).toString(), expected);
+    QCOMPARE(m_recorder.urls, QList<QUrl>{QUrl(expected)});
+    QVERIFY(form.isVisible()); // the window stays open
+}
+
+void TestPropos::rightClickAnywhereCloses_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"GradPan1", "Image1", "ProposForm", "Image2", "Label6", "Label5", "Label2", "TextFader1",
+                             "Label4", "AsUrlLabel3", "Label1", "AsUrlLabel2"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestPropos::rightClickAnywhereCloses()
+{
+    QFETCH(QString, name);
+    TProposForm form;
+    QWidget *target = child(form, name);
+    QVERIFY(target);
+    bool wasModal = false;
+    QTimer::singleShot(0, &form, [&] {
+        wasModal = QApplication::activeModalWidget() == &form;
+        sendContextMenu(target);
+    });
+    // Should the request not close it, end the modal loop anyway with a result the test rejects.
+    QTimer::singleShot(0, &form, [&] {
+        if (form.isVisible())
+            form.done(42);
+    });
+    QCOMPARE(form.exec(), int(QDialog::Rejected));
+    QVERIFY(wasModal);
+    QVERIFY(!form.isVisible());
+}
+
+void TestPropos::otherInputLeavesItOpen()
+{
+    // Left-clicks off the links do nothing, and Escape does not close it as it would a dialog.
+    TProposForm form;
+    form.show();
+    for (const char *name : {"GradPan1", "Image1", "Image2", "Label5", "TextFader1", "Label4"})
+        QTest::mouseClick(form.findChild<QWidget *>(QString::fromLatin1(name)), Qt::LeftButton);
+    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+}
+
+void TestPropos::aboutCommandShowsItModally()
+{
+    // The command shows the window created at start-up, centred on the screen wherever the main
+    // window is, and returns once it is closed; the same object serves the next opening.
+    Tprogramform main;
+    main.move(0, 0);
+    main.show();
+    ProposForm = new TProposForm(&main);
+    for (int opening = 0; opening < 2; ++opening) {
+        QPoint centre;
+        bool wasModal = false;
+        QTimer::singleShot(0, ProposForm, [&] {
+            wasModal = QApplication::activeModalWidget() == ProposForm;
+            centre = ProposForm->geometry().center();
+            sendContextMenu(ProposForm->findChild<QWidget *>(QStringLiteral("GradPan1")));
+        });
+        QTimer::singleShot(0, ProposForm, [] {
+            if (ProposForm->isVisible())
+                ProposForm->done(42);
+        });
+        main.Image7Click(&main);
+        QVERIFY(wasModal);
+        QVERIFY(!ProposForm->isVisible());
+        QVERIFY((centre - ProposForm->screen()->geometry().center()).manhattanLength() <= 1);
+    }
+    delete ProposForm;
+    ProposForm = nullptr;
+}
+
+QTEST_MAIN(TestPropos)
+#include "tst_propos.moc"
