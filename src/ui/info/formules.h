@@ -2,10 +2,36 @@
 
 #include <QDialog>
 
-// The score reference window.
+class ClickableImage;
+class QContextMenuEvent;
+class QMenu;
+class QStackedWidget;
+
+// The score reference window: one page of fixed explanations per score, in the order of the main
+// window's sheets, stepped with two arrow buttons and closed by a right-click. The page in view is
+// the window's own; it survives closing and is never reset.
 class TFormuleForm : public QDialog
 {
     Q_OBJECT
 public:
     explicit TFormuleForm(QWidget *parent = nullptr);
+
+    static constexpr int kPageCount = 5;
+
+    // Event handlers. Each ignores its sender.
+    void Image9Click(QObject *Sender);     // previous page
+    void Image10Click(QObject *Sender);    // next page
+    void PopupMenu1Popup(QObject *Sender); // closes the window
+
+    QStackedWidget *const Notebook1;
+    ClickableImage *const Image9;
+    ClickableImage *const Image10;
+    // The window's context menu. It has no items and is never shown: asking for it closes the window.
+    QMenu *const PopupMenu1;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void showPage(int target);
 };

@@ -13,7 +13,7 @@
 #include "platform/picture.h"
 #include "scores/riskchart.h"
 #include "scores/scoresheet.h"
-#include "ui/info/propos.h"
+#include "ui/info/formules.h"
 #include "ui/palette.h"
 
 #include <QApplication>
@@ -390,11 +390,11 @@ void Tprogramform::Image10Click(QObject *)
 
 void Tprogramform::Image2Click(QObject *)
 {
+    FormuleForm->exec();
 }
 
 void Tprogramform::Image7Click(QObject *)
 {
-    ProposForm->exec();
 }
 
 void Tprogramform::Image8Click(QObject *)

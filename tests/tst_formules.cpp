@@ -1,0 +1,250 @@
+#include "app/windows.h"
+#include "platform/clickableimage.h"
+#include "platform/justifiedlabel.h"
+#include "platform/picture.h"
+#include "ui/info/formules.h"
+#include "ui/main/programme.h"
+#include "ui/palette.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+// The score reference window as the program creates it: second at start-up, opened by "Résultats".
+class TestFormules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void firstOpeningShowsHasBled();
+    void stepping();
+    void pageKeptAcrossClosing();
+    void rightClickCloses_data();
+    void rightClickCloses();
+    void textsFitTheirBoxes();
+    void opaqueFactorTexts();
+
+private:
+    QWidget *child(const char *name) const;
+    // Runs "Résultats"; `whileOpen` runs inside the modal loop and must close the window.
+    bool runResults(const std::function<void()> &whileOpen);
+    void rightClick(QWidget *widget, QPoint pos = {});
+};
+
+QWidget *TestFormules::child(const char *name) const
+{
+    auto *widget = FormuleForm->findChild<QWidget *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control named %s", name);
+    return widget;
+}
+
+bool TestFormules::runResults(const std::function<void()> &whileOpen)
+{
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] {
+        ran = QApplication::activeModalWidget() == FormuleForm;
+        whileOpen();
+        // Never leave a modal loop running if the step under test failed to close the window.
+        if (FormuleForm->isVisible()) {
+            ran = false;
+            FormuleForm->reject();
+        }
+    });
+    programform->Image2Click(programform);
+    return ran && !FormuleForm->isVisible();
+}
+
+// A real right-click through the window, so the context-menu request arises as it does for the user.
+void TestFormules::rightClick(QWidget *widget, QPoint pos)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QWindow *window = widget->window()->windowHandle();
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, window->mapFromGlobal(widget->mapToGlobal(pos)));
+}
+
+void TestFormules::initTestCase()
+{
+    createWindows();
+    programform->show();
+    QVERIFY(QTest::qWaitForWindowExposed(programform));
+}
+
+void TestFormules::cleanupTestCase()
+{
+    destroyWindows();
+}
+
+void TestFormules::firstOpeningShowsHasBled()
+{
+    QVERIFY(FormuleForm);
+    QVERIFY(FormuleForm->isHidden());
+    QCOMPARE(FormuleForm->size(), QSize(722, 505));
+    programform->Image10Click(programform);
+    programform->Image10Click(programform);
+    QCOMPARE(programform->pageIndex(), 2);
+    int shown = -1;
+    QVERIFY(runResults([&] {
+        shown = FormuleForm->Notebook1->currentIndex();
+        rightClick(FormuleForm, QPoint(10, 495));
+    }));
+    QCOMPARE(shown, 0);
+}
+
+void TestFormules::stepping()
+{
+    FormuleForm->Notebook1->setCurrentIndex(0);
+    FormuleForm->open();
+    QVERIFY(QTest::qWaitForWindowExposed(FormuleForm));
+    QStackedWidget *notebook = FormuleForm->Notebook1;
+
+    QTest::mouseClick(FormuleForm->Image9, Qt::LeftButton);
+    QCOMPARE(notebook->currentIndex(), 0);
+    for (int page = 1; page <= 4; ++page) {
+        QTest::mouseClick(FormuleForm->Image10, Qt::LeftButton);
+        QCOMPARE(notebook->currentIndex(), page);
+        QCOMPARE(notebook->currentWidget()->objectName(), QStringLiteral("Page%1").arg(page));
+    }
+    QTest::mouseClick(FormuleForm->Image10, Qt::LeftButton);
+    QCOMPARE(notebook->currentIndex(), 4);
+    QTest::mouseClick(FormuleForm->Image9, Qt::LeftButton);
+    QCOMPARE(notebook->currentIndex(), 3);
+
+    // Left clicks on anything but the arrows change nothing.
+    QTest::mouseClick(child("Page3Factor1"), Qt::LeftButton);
+    QTest::mouseClick(child("Page3Disc"), Qt::LeftButton);
+    QTest::mouseClick(FormuleForm, Qt::LeftButton, Qt::NoModifier, QPoint(10, 495));
+    QVERIFY(FormuleForm->isVisible());
+    QCOMPARE(notebook->currentIndex(), 3);
+
+    // Nothing reaches the main window.
+    const int mainPage = programform->pageIndex();
+    FormuleForm->reject();
+    QVERIFY(FormuleForm->isHidden());
+    QCOMPARE(programform->pageIndex(), mainPage);
+}
+
+void TestFormules::pageKeptAcrossClosing()
+{
+    FormuleForm->Notebook1->setCurrentIndex(0);
+    QVERIFY(runResults([&] {
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(FormuleForm->Image10, Qt::LeftButton);
+        rightClick(child("Page3Heading"));
+    }));
+    QCOMPARE(FormuleForm->Notebook1->currentIndex(), 3);
+
+    // The main window moves on and starts a new assessment; the reference window does not follow.
+    programform->Image9Click(programform);
+    programform->Image5Click(programform);
+    int shown = -1;
+    QVERIFY(runResults([&] {
+        shown = FormuleForm->Notebook1->currentIndex();
+        rightClick(FormuleForm->Image9);
+    }));
+    QCOMPARE(shown, 3);
+    QCOMPARE(FormuleForm->Notebook1->currentIndex(), 3);
+}
+
+void TestFormules::rightClickCloses_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QPoint>("pos");
+    QTest::newRow("factor text") << 0 << "Page0Factor7" << QPoint(5, 10);
+    QTest::newRow("points value") << 2 << "Page2Points1" << QPoint(60, 8);
+    QTest::newRow("paragraph") << 1 << "Page1Description" << QPoint(300, 10);
+    QTest::newRow("opaque factor text") << 1 << "Page1Factor10" << QPoint(200, 10);
+    QTest::newRow("disc") << 4 << "Page4Disc" << QPoint(160, 300);
+    QTest::newRow("left arrow") << 2 << "Image9" << QPoint();
+    QTest::newRow("right arrow") << 2 << "Image10" << QPoint();
+    QTest::newRow("notebook background") << 3 << "Page3" << QPoint(660, 400);
+    QTest::newRow("window background") << 3 << "FormuleForm" << QPoint(700, 480);
+}
+
+void TestFormules::rightClickCloses()
+{
+    QFETCH(int, page);
+    QFETCH(QString, target);
+    QFETCH(QPoint, pos);
+    FormuleForm->Notebook1->setCurrentIndex(page);
+    bool menuSeen = true;
+    QVERIFY(runResults([&] {
+        QWidget *widget = target == FormuleForm->objectName()
+                              ? static_cast<QWidget *>(FormuleForm)
+                              : FormuleForm->findChild<QWidget *>(target);
+        QVERIFY(widget && widget->isVisible());
+        rightClick(widget, pos);
+        menuSeen = QApplication::activePopupWidget() != nullptr || FormuleForm->PopupMenu1->isVisible();
+    }));
+    QVERIFY(!menuSeen);
+    // A right-click on an arrow closes and does not step.
+    QCOMPARE(FormuleForm->Notebook1->currentIndex(), page);
+}
+
+// A clipped factor, value or paragraph would hide part of a scoring rule.
+void TestFormules::textsFitTheirBoxes()
+{
+    const int pointsLeft = child("Page0Points1")->x();
+    for (int page = 0; page < TFormuleForm::kPageCount; ++page) {
+        QWidget *pageWidget = FormuleForm->Notebook1->widget(page);
+        for (QLabel *label : pageWidget->findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            const QString name = label->objectName();
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(name));
+            QVERIFY2(label->fontMetrics().height() <= label->height(), qPrintable(name));
+            if (name.contains(QLatin1String("Points")))
+                QCOMPARE(label->geometry().right() + 1, 633);
+            else
+                QVERIFY2(label->geometry().right() < pointsLeft, qPrintable(name));
+        }
+        for (JustifiedLabel *paragraph : pageWidget->findChildren<JustifiedLabel *>()) {
+            const JustifiedLabel::Line last = paragraph->lines().constLast();
+            QVERIFY2(last.y + paragraph->fontMetrics().height() <= paragraph->height(),
+                     qPrintable(paragraph->objectName()));
+        }
+    }
+}
+
+// The last two HEMORR2HAGES factors cut a window-coloured band into the disc; every other text lets
+// the disc show through. Set QUILBRAN_RENDER_DIR to keep a picture of each page.
+void TestFormules::opaqueFactorTexts()
+{
+    const QString renderDir = qEnvironmentVariable("QUILBRAN_RENDER_DIR");
+    QImage hemorrhages;
+    for (int page = 0; page < TFormuleForm::kPageCount; ++page) {
+        FormuleForm->Notebook1->setCurrentIndex(page);
+        const QImage image = FormuleForm->grab().toImage();
+        if (page == 1)
+            hemorrhages = image;
+        if (!renderDir.isEmpty())
+            image.save(QDir(renderDir).filePath(QStringLiteral("formules-page%1.png").arg(page)));
+    }
+    FormuleForm->Notebook1->setCurrentIndex(0);
+    // Points of the page right of the text, over the disc; the grab is in window coordinates
+    // (notebook at 21,16), the disc picture in its own (at 180,49 on this page).
+    const QPoint notebook(21, 16), disc(180, 49);
+    const QImage picture = Picture::image(QStringLiteral("ref-disc"), QSize(320, 320));
+    const QPoint opaque[] = {{270, 330}, {276, 353}};
+    for (const QPoint &p : opaque) {
+        QVERIFY(picture.pixelColor(p - disc) != clInfoBack);
+        QCOMPARE(hemorrhages.pixelColor(p + notebook), clInfoBack);
+    }
+    const QPoint transparent(270, 306);
+    QVERIFY(picture.pixelColor(transparent - disc) != clInfoBack);
+    QCOMPARE(hemorrhages.pixelColor(transparent + notebook), picture.pixelColor(transparent - disc));
+}
+
+QTEST_MAIN(TestFormules)
+#include "tst_formules.moc"
