@@ -14,6 +14,7 @@
 #include "scores/riskchart.h"
 #include "scores/scoresheet.h"
 #include "ui/info/formules.h"
+#include "ui/info/propos.h"
 #include "ui/palette.h"
 
 #include <QApplication>
@@ -395,6 +396,7 @@ void Tprogramform::Image2Click(QObject *)
 
 void Tprogramform::Image7Click(QObject *)
 {
+    ProposForm->exec();
 }
 
 void Tprogramform::Image8Click(QObject *)
