@@ -6,8 +6,11 @@
 #include <QList>
 #include <QLocale>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
+
+#include "platform/fonts.h"
 
 class QPainter;
 
@@ -21,7 +24,22 @@ struct ChartPoint
     QColor color;
 };
 
-class BarSeries : public QObject
+// The look of a bar series, kept apart from its points so a clone takes it over in one piece.
+struct BarStyle
+{
+    QColor seriesColor = QColor(255, 128, 0); // for points added without a colour of their own
+    bool marksVisible = true;
+    QString marksFormat = QStringLiteral("#,##0.##");
+    QColor marksBackground = QColor(255, 255, 183);
+    QFont marksFont = Fonts::arial(11);
+    int marksArrowLength = 20;                // pixels between the bar's top and its mark
+    int barWidthPercent = 75;                 // of the space each bar has along the bottom axis
+    bool gradient = true;                     // front face shades from white to the bar's colour
+    bool barPenVisible = false;
+    bool darkenSides = false;
+};
+
+class BarSeries : public QObject, public BarStyle
 {
     Q_OBJECT
 public:
@@ -40,17 +58,6 @@ public:
     // object name unique among the owner's children.
     BarSeries *clone(QObject *owner) const;
 
-    // Look of the series.
-    QColor seriesColor = QColor(255, 128, 0);
-    bool marksVisible = true;
-    QString marksFormat = QStringLiteral("#,##0.##");
-    QColor marksBackground = QColor(255, 255, 183);
-    int marksArrowLength = 20;
-    int barWidthPercent = 75;
-    bool gradient = true;
-    bool barPenVisible = false;
-    bool darkenSides = false;
-
 signals:
     void changed();
 
@@ -61,6 +68,7 @@ private:
 struct ChartAxis
 {
     bool visible = true;
+    bool labelsVisible = true;
     QFont labelFont;
     QColor labelColor = Qt::black;
     bool ticksVisible = true;
@@ -99,7 +107,7 @@ public:
     const ChartSettings &settings() const { return m_settings; }
     void setSettings(const ChartSettings &settings);
 
-    // Takes over every setting of `other` (not its series).
+    // Takes over every setting of `other`, its axis scroll included (not its series).
     void assign(const ChartModel &other);
 
     void addSeries(BarSeries *series);
@@ -108,14 +116,19 @@ public:
     int seriesCount() const { return int(m_series.size()); }
     BarSeries *series(int index) const { return m_series.at(index); }
 
-    // The vertical scroll offset the wheel would apply, as a fraction of the value range.
+    // How far the wheel has scrolled the value axis, as a fraction of its range (0: not scrolled).
     double verticalOffset() const { return m_verticalOffset; }
     void setVerticalOffset(double offset);
 
+    // Draws the whole chart into `rect` of any device. The layout is made for the on-screen size
+    // (kScreenSize); other sizes get the same picture scaled, pens and fonts included.
     void render(QPainter &painter, const QRectF &rect, const QLocale &locale = QLocale()) const;
+    static constexpr QSizeF kScreenSize{348, 297};
 
     // A mark's text: the value with the pattern "#,##0.##" and the locale's separators.
     static QString formatMark(double value, const QLocale &locale = QLocale());
+    // `value` with a number picture such as "#,##0.##" and the locale's separators.
+    static QString formatValue(double value, const QString &pattern, const QLocale &locale = QLocale());
 
 signals:
     void changed();
