@@ -223,9 +223,11 @@ void ChartModel::render(QPainter &painter, const QRectF &rect, const QLocale &lo
     const QRectF area(0, 0, rect.width() / scale, rect.height() / scale);
 
     if (!s.backgroundImage.isNull()) {
+        // On whole pixels, so the picture is copied 1:1 on screen rather than resampled.
         const QSizeF natural = s.backgroundImage.deviceIndependentSize();
-        painter.drawImage(QRectF(area.center() - QPointF(natural.width() / 2, natural.height() / 2), natural),
-                          s.backgroundImage);
+        const QPointF corner(std::round((area.width() - natural.width()) / 2),
+                             std::round((area.height() - natural.height()) / 2));
+        painter.drawImage(QRectF(corner, natural), s.backgroundImage);
     }
 
     double top = area.top() + kTopMargin;
