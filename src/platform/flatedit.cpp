@@ -1,10 +1,16 @@
 #include "platform/flatedit.h"
 
+#include "platform/fonts.h"
+
+#include <QKeyEvent>
 #include <QValidator>
+
+#include <limits>
 
 namespace {
 
-// Capitalises whatever enters the field, keeping the caret after the same character.
+// Capitalises whatever enters the field (paste, drop, input method, assignment), keeping the caret
+// after the same character even where a capital is longer than its letter ("ß" gives "SS").
 class UpperCaseValidator : public QValidator
 {
 public:
@@ -24,6 +30,9 @@ FlatEdit::FlatEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setFrame(false);
+    setFont(Fonts::msSansSerif(11));
+    // A name is never cut short.
+    setMaxLength(std::numeric_limits<int>::max());
     setFrameColor(QColor(174, 0, 0));
 }
 
@@ -40,7 +49,24 @@ void FlatEdit::setCharCase(CharCase charCase)
 
 void FlatEdit::setFrameColor(const QColor &color)
 {
+    m_frameColor = color;
+    // Every state (focused, read-only, disabled) keeps the white ground and the black text.
     setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; background: white; color: black;"
                                  " padding: 0px 1px; }")
                       .arg(color.name()));
+}
+
+void FlatEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Typed letters are capitalised before they reach the line edit, so that the validator finds
+    // nothing to change: a change made by a validator wipes the field's undo history.
+    const QString typed = event->text();
+    if (m_charCase == CharCase::Upper && !typed.isEmpty() && typed.toUpper() != typed) {
+        QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(), event->isAutoRepeat(),
+                        ushort(event->count()));
+        QLineEdit::keyPressEvent(&upper);
+        event->setAccepted(upper.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }

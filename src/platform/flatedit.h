@@ -2,8 +2,9 @@
 
 #include <QLineEdit>
 
-// A single-line edit field without 3-D border: a one-pixel frame in the frame colour and a white
-// background whether or not it has the focus.
+// A single-line edit field without 3-D border: a one-pixel frame in the frame colour, a white
+// background whether or not it has the focus, black text in MS Sans Serif of 11 pixels. It takes text
+// of any length.
 class FlatEdit : public QLineEdit
 {
     Q_OBJECT
@@ -12,12 +13,17 @@ public:
 
     explicit FlatEdit(QWidget *parent = nullptr);
 
-    // Upper: letters are turned into capitals as they are typed or pasted.
+    // Upper: letters are turned into capitals as they are typed, pasted, dropped or assigned.
     void setCharCase(CharCase charCase);
     CharCase charCase() const { return m_charCase; }
 
     void setFrameColor(const QColor &color);
+    QColor frameColor() const { return m_frameColor; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     CharCase m_charCase = CharCase::Normal;
+    QColor m_frameColor;
 };

@@ -6,33 +6,80 @@
 #include <QLocale>
 #include <QString>
 
+class QFocusEvent;
+class QKeyEvent;
+class QMouseEvent;
+
 // A flat edit field with the date mask "!99/99/0000;1;_": ten positions, fixed slashes, optional day
 // and month digits, required year digits, "_" shown for an empty position.
+//
+// A field whose content the user changed is checked when the user leaves it (Tab, Shift+Tab, a click
+// on another control that takes the focus) or presses Enter: with a year digit missing it beeps,
+// puts the caret on that digit, keeps the focus and shows the error box. Escape gives back the
+// content the field had when it received the focus.
 class MaskedDateEdit : public FlatEdit
 {
     Q_OBJECT
 public:
     explicit MaskedDateEdit(QWidget *parent = nullptr);
+    ~MaskedDateEdit() override;
+
+    // Ten positions: two day digits, "/", two month digits, "/", four year digits.
+    static constexpr int kLength = 10;
+    // Text of the error box, shown with the application title as caption.
+    static const QString kInvalidEntryText;
 
     // The text as the rest of the program reads it: ten characters, both slashes, a space in each
     // empty position ("  /  /    " when empty).
     QString maskedText() const;
 
-    // Assigns a text from code, fitted to the mask by its slashes; short parts are padded on the left.
+    // Assigns a text from code, fitted to the mask by its slashes; short parts are padded on the left
+    // ("5/3/2024" gives " 5/ 3/2024"). Anything but a digit leaves its position empty.
     void setMaskedText(const QString &text);
 
     // Empties every position.
     void clearMask();
+
+    // True when all four year digits are there.
+    bool isYearComplete() const;
 
     // A display-only field: read-only, arrow pointer, reached with Tab only; a left press starts a
     // drag with the field as its source instead of focusing it.
     void setDisplayOnly(bool displayOnly);
     bool isDisplayOnly() const { return m_displayOnly; }
 
+    // MIME type of the drag a display-only field starts; no control of the program accepts it.
+    static const QString kDragMimeType;
+
     // `date` in the locale's short-date format when that format is day/month/four-digit year,
-    // otherwise as two-digit day, two-digit month and four-digit year.
+    // otherwise as two-digit day, two-digit month and four-digit year. Always in ASCII digits.
     static QString shortDateText(const QDate &date, const QLocale &locale);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The user changed the content since the field received the focus and the year is incomplete.
+    bool mustStay() const;
+    int firstMissingYearDigit() const;
+    void refuseLeaving();
+    void startDrag();
+    void stopWatchingClick();
+    void setMaskedContent(const QString &content);
+
     bool m_displayOnly = false;
+    // The field's content (as displayed, "_" for an empty position) when it received the focus.
+    QString m_entryContent;
+    bool m_hasEntryContent = false;
+    bool m_refusing = false;
+    // A click on another control was refused: its press and release must not reach that control.
+    bool m_swallowPress = false;
+    bool m_swallowRelease = false;
+    bool m_watchingClick = false;
 };
