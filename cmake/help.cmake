@@ -1,0 +1,47 @@
+# The help file quilbran.chm, compiled from the French sources in help/ with chmcmd and placed beside
+# the executable, in the build folder and in the installed tree.
+find_program(CHMCMD_EXECUTABLE chmcmd REQUIRED)
+
+file(GLOB QUILBRAN_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
+set(QUILBRAN_HELP_STAGE ${CMAKE_BINARY_DIR}/help-stage)
+set(QUILBRAN_HELP_FILE ${CMAKE_BINARY_DIR}/quilbran.chm)
+# The test programs look for the help file beside themselves, as the program does.
+set(QUILBRAN_HELP_TEST_FILE ${CMAKE_BINARY_DIR}/tests/quilbran.chm)
+
+# chmcmd writes its output in the current directory: compile a copy of the sources in a folder of
+# its own, so the source tree stays clean.
+add_custom_command(
+  OUTPUT ${QUILBRAN_HELP_FILE} ${QUILBRAN_HELP_TEST_FILE}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${QUILBRAN_HELP_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/help ${QUILBRAN_HELP_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${QUILBRAN_HELP_STAGE} ${CHMCMD_EXECUTABLE} --verbosity 1 quilbran.hhp
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUILBRAN_HELP_STAGE}/quilbran.chm ${QUILBRAN_HELP_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tests
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUILBRAN_HELP_STAGE}/quilbran.chm ${QUILBRAN_HELP_TEST_FILE}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS ${QUILBRAN_HELP_SOURCES}
+  COMMENT "Compiling the help file quilbran.chm"
+  VERBATIM)
+add_custom_target(quilbran_help ALL DEPENDS ${QUILBRAN_HELP_FILE} ${QUILBRAN_HELP_TEST_FILE})
+add_dependencies(quilbran quilbran_help)
+
+include(GNUInstallDirs)
+install(TARGETS quilbran RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${QUILBRAN_HELP_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The help tests need the compiled file and its path; their targets exist once tests/ is read.
+function(quilbran_help_link_tests)
+  if(NOT TARGET quilbran_help OR NOT EXISTS ${CMAKE_SOURCE_DIR}/tests)
+    return()
+  endif()
+  get_property(test_targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS test_targets)
+    if(target MATCHES "^tst_help")
+      add_dependencies(${target} quilbran_help)
+      target_compile_definitions(${target} PRIVATE
+        QUILBRAN_HELP_SOURCE_DIR="${CMAKE_SOURCE_DIR}/help"
+        QUILBRAN_HELP_BUILD_FILE="${QUILBRAN_HELP_FILE}")
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quilbran_help_link_tests)

@@ -1,0 +1,95 @@
+#include "ui/info/hhcomp.h"
+
+#include "platform/helpviewer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+QString executableFolder()
+{
+    QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder;
+}
+
+} // namespace
+
+THHComp::THHComp(QWidget *form, const QString &helpFile, KeyDownHandler previousKeyDown)
+    : QObject(form)
+    , m_form(form)
+    , m_helpFile(helpFile)
+    , m_fullHelpPath(executableFolder() + helpFile)
+    , m_previousKeyDown(std::move(previousKeyDown))
+{
+    setObjectName(QStringLiteral("HHComp1"));
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+THHComp::~THHComp()
+{
+    HelpViewer::htmlHelp(nullptr, m_fullHelpPath, HelpViewer::Command::CloseAll, 0);
+}
+
+void THHComp::DisplayIndex()
+{
+    // Asked with the bare name: the viewer looks for it by its own rules, not in the executable's
+    // folder as F1 does.
+    HelpViewer::htmlHelp(nullptr, m_helpFile, HelpViewer::Command::DisplayIndex, 0);
+}
+
+int THHComp::helpContext(const QObject *control)
+{
+    return control ? control->property("helpContext").toInt() : 0;
+}
+
+int THHComp::contextNumber() const
+{
+    if (const QWidget *active = m_form->focusWidget()) {
+        if (const int context = helpContext(active))
+            return context;
+        if (const int context = helpContext(active->parentWidget()))
+            return context;
+    }
+    return helpContext(m_form);
+}
+
+bool THHComp::FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key == Qt::Key_F1 && Shift == Qt::NoModifier && QApplication::mouseButtons() == Qt::NoButton) {
+        const int context = contextNumber();
+        if (!m_helpFile.isEmpty())
+            HelpViewer::htmlHelp(nullptr, m_fullHelpPath, HelpViewer::Command::HelpContext,
+                                 static_cast<quintptr>(static_cast<unsigned>(context)));
+        Key = 0;
+    }
+    if (m_previousKeyDown)
+        m_previousKeyDown(Sender, Key, Shift);
+    return Key == 0;
+}
+
+bool THHComp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != m_form)
+        return false;
+    if (event == m_lastKey && m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
+        return false;
+    m_lastKey = event;
+    m_lastReceiver = widget;
+    // While a modal window is up the main window takes no keys.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_form)
+        return false;
+
+    auto *press = static_cast<QKeyEvent *>(event);
+    int key = press->key();
+    const Qt::KeyboardModifiers shift =
+        press->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return FormKeyDown(m_form, key, shift);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The help component of the main window: "Aide" opens the help file on its index, F1 anywhere in the
+// window opens it on the topic of the active control's help context, and every help window closes
+// when the component goes with its window.
+//
+// Qt has no key preview; the component watches the key presses of the whole application and keeps
+// those aimed at its window or one of the window's controls, before the focused control sees them.
+class THHComp : public QObject
+{
+    Q_OBJECT
+public:
+    // A key-down handler: the key may be set to 0 to consume it.
+    using KeyDownHandler = std::function<void(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)>;
+
+    // Loads the component on `form`: the full help path is computed here, once, from the
+    // executable's folder and `helpFile`. `previousKeyDown` is the form's own key-down handler, if
+    // it has one; it is called after the component's, for every key.
+    THHComp(QWidget *form, const QString &helpFile, KeyDownHandler previousKeyDown = {});
+    // Closes every help window of the process.
+    ~THHComp() override;
+
+    QString HelpFile() const { return m_helpFile; }
+    QString fullHelpPath() const { return m_fullHelpPath; }
+    const KeyDownHandler &previousKeyDown() const { return m_previousKeyDown; }
+
+    // The show operation behind "Aide": the help file, as configured, on its index tab.
+    void DisplayIndex();
+
+    // The component's key-down handler. Returns whether the key ended up consumed.
+    bool FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+
+    // The help context of a control: its "helpContext" property, 0 when none is set.
+    static int helpContext(const QObject *control);
+    // Of the form's active control, else of its owner, else of the form itself.
+    int contextNumber() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *const m_form;
+    const QString m_helpFile;
+    const QString m_fullHelpPath;
+    const KeyDownHandler m_previousKeyDown;
+    // The key press last seen and where: a press a control ignores is offered again to each of its
+    // parents, and the form must see each key once.
+    const QEvent *m_lastKey = nullptr;
+    QPointer<QWidget> m_lastReceiver;
+};
