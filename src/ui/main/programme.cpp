@@ -14,6 +14,7 @@
 #include "scores/riskchart.h"
 #include "scores/scoresheet.h"
 #include "ui/info/formules.h"
+#include "ui/info/hhcomp.h"
 #include "ui/info/propos.h"
 #include "ui/palette.h"
 
@@ -161,6 +162,9 @@ Tprogramform::Tprogramform(QWidget *parent)
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+
+    // The help component loads once the controls exist, before the window's own creation event.
+    HHComp1 = new THHComp(this, QStringLiteral("quilbran.chm"));
 
     FormCreate(this);
 }
@@ -401,6 +405,7 @@ void Tprogramform::Image7Click(QObject *)
 
 void Tprogramform::Image8Click(QObject *)
 {
+    HHComp1->DisplayIndex();
 }
 
 void Tprogramform::PopupMenu1Popup(QObject *)
