@@ -131,6 +131,8 @@ private slots:
     void wheelHandledLeavesTheChart();
     void wheelScrollsWhenNotHandled();
 
+    void barsAreNotClippedToThePlot();
+
     void cloneCopiesStyleAndPoints();
     void assignCopiesSettings();
     void freeAllSeriesDeletes();
@@ -327,6 +329,23 @@ void TestChart::wheelScrollsWhenNotHandled()
     // Scrolled up, the bars sit lower.
     const int x = runs(before, before.height() * 85 / 100, [](QRgb p) { return near(p, kOrange, 40); }).first().centre();
     QVERIFY(barTop(after, x, kOrange) > barTop(before, x, kOrange));
+}
+
+// Scrolled far up, the bars run down past the bottom axis into the labels' band, as the risk chart
+// asks; a clipping chart would cut them at the axis.
+void TestChart::barsAreNotClippedToThePlot()
+{
+    std::unique_ptr<Chart> chart(riskChart());
+    setBars(*chart, 2.0, 1.88, kOrange);
+    ChartModel &model = *chart->model();
+    const Run bar = runs(render(model), 297 * 85 / 100, [](QRgb p) { return near(p, kOrange, 40); }).first();
+    model.setVerticalOffset(0.5);
+    const int x = bar.last - 5, y = 297 - 3; // on the side face, in the bar colour throughout
+    QVERIFY(near(render(model).pixel(x, y), kOrange, 40));
+    ChartSettings clipped = model.settings();
+    clipped.clipPoints = true;
+    model.setSettings(clipped);
+    QVERIFY(!near(render(model).pixel(x, y), kOrange, 40));
 }
 
 void TestChart::cloneCopiesStyleAndPoints()

@@ -344,6 +344,14 @@ void ChartModel::render(QPainter &painter, const QRectF &rect, const QLocale &lo
         painter.drawLine(front.bottomLeft(), front.topLeft());
     }
 
+    // The risk chart lets bars and marks run past the plotting area (a scrolled axis, a mark above
+    // the top); a chart that clips keeps them to the plot and its depth.
+    const QRectF plotWithDepth = front.united(front.translated(back));
+    if (s.clipPoints) {
+        painter.save();
+        painter.setClipRect(plotWithDepth, Qt::IntersectClip);
+    }
+
     // Bars side by side when there is more than one series; each series has its own slice of depth.
     const double slot = slotCount > 0 ? front.width() / slotCount : 0;
     struct Mark
@@ -379,6 +387,9 @@ void ChartModel::render(QPainter &painter, const QRectF &rect, const QLocale &lo
         ++seriesIndex;
     }
 
+    if (s.clipPoints)
+        painter.restore();
+
     // The bottom axis in front of the bars, its labels taken from the first series that has the slot.
     if (s.bottomAxis.visible) {
         const double y = std::round(front.bottom()) + 0.5;
@@ -404,7 +415,9 @@ void ChartModel::render(QPainter &painter, const QRectF &rect, const QLocale &lo
         }
     }
 
-    // Marks last, over everything; they are not held to the plotting area.
+    // Marks last, over everything.
+    if (s.clipPoints)
+        painter.setClipRect(plotWithDepth, Qt::IntersectClip);
     for (const Mark &mark : marks) {
         const QFont font = fontFor(mark.series->marksFont, scaled);
         const QFontMetricsF metrics(font);

@@ -17,6 +17,7 @@ void setupRiskChart(Chart &chart)
     s.titleVisible = false;
     s.legendVisible = false;
     s.leftAxis.visible = false;
+    s.leftAxis.labelsVisible = false;
     s.leftAxis.ticksVisible = false;
     s.leftAxis.gridVisible = false;
     s.bottomAxis.visible = true;
