@@ -518,6 +518,20 @@ void TestReport::pageLayout()
     QCOMPARE(at(179.2, 128.9), maroon);
     QCOMPARE(at(179.9, 128.9), white);
     QCOMPARE(at(164.2, 128.9), white);
+
+    // The identification values end at the same right edge, 169.6 mm from the band's corner.
+    auto inkBetween = [&](double leftMm, double rightMm, double topMm, double bottomMm) {
+        int ink = 0;
+        for (int y = int(topMm * 10); y < int(bottomMm * 10); ++y)
+            for (int x = int(leftMm * 10); x < int(rightMm * 10); ++x)
+                ink += qGray(page.pixel(x, y)) < 100;
+        return ink;
+    };
+    for (double top : {6.1, 12.4, 18.8, 25.1}) {
+        QVERIFY2(inkBetween(175.0, 179.6, 10 + top, 15 + top) > 0, qPrintable(QString::number(top)));
+        QCOMPARE(inkBetween(179.7, 185.0, 10 + top, 15 + top), 0);
+        QCOMPARE(inkBetween(126.4, 130.0, 10 + top, 15 + top), 0);
+    }
 }
 
 void TestReport::captionsFitTheirBoxes_data()

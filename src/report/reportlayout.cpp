@@ -23,7 +23,7 @@ constexpr double kValueHeight = 5.3;
 const QColor kStripOlive = kWindowColor;
 const QColor kMaroon(128, 0, 0);
 
-enum class Look { Caption, Value, Title, Total, Strip, Footer };
+enum class Look { Caption, Value, Identity, Title, Total, Strip, Footer };
 
 struct LabelSpec
 {
@@ -49,6 +49,10 @@ void style(ReportLabel &label, Look look)
     case Look::Caption:
         break;
     case Look::Value:
+        label.alignment = Qt::AlignRight;
+        break;
+    case Look::Identity:
+        label.bold = true;
         label.alignment = Qt::AlignRight;
         break;
     case Look::Title:
@@ -82,13 +86,13 @@ ReportLabel *addLabel(ReportBand &band, const LabelSpec &spec)
 // right, four rows 6.35 mm apart. The values show "Nom" until the first print.
 const LabelSpec kIdentification[] = {
     {"QRLabel14", 33.9, 6.1, 53.2, 5.0, Look::Caption, "Nom"},
-    {"QRLabel2", 116.4, 6.1, 53.2, 5.3, Look::Title, "Nom"},
+    {"QRLabel2", 116.4, 6.1, 53.2, 5.3, Look::Identity, "Nom"},
     {"QRLabel15", 33.9, 12.4, 53.2, 5.0, Look::Caption, "Prénom"},
-    {"QRLabel3", 116.4, 12.4, 53.2, 5.3, Look::Title, "Nom"},
+    {"QRLabel3", 116.4, 12.4, 53.2, 5.3, Look::Identity, "Nom"},
     {"QRLabel16", 33.9, 18.8, 53.2, 5.0, Look::Caption, "Date de naissance"},
-    {"QRLabel4", 116.4, 18.8, 53.2, 5.3, Look::Title, "Nom"},
+    {"QRLabel4", 116.4, 18.8, 53.2, 5.3, Look::Identity, "Nom"},
     {"QRLabel17", 33.9, 25.1, 53.2, 5.0, Look::Caption, "Date de l' examen"},
-    {"QRLabel5", 116.4, 25.1, 53.2, 5.3, Look::Title, "Nom"},
+    {"QRLabel5", 116.4, 25.1, 53.2, 5.3, Look::Identity, "Nom"},
 };
 
 void colourStrip(ReportBand &band, const char *name, const QRectF &geometry, const QColor &color)
