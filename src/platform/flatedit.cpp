@@ -38,12 +38,19 @@ FlatEdit::FlatEdit(QWidget *parent)
 
 void FlatEdit::setCharCase(CharCase charCase)
 {
+    if (charCase == m_charCase)
+        return;
     m_charCase = charCase;
     if (charCase == CharCase::Upper) {
-        setValidator(new UpperCaseValidator(this));
+        m_upperCase = new UpperCaseValidator(this);
+        setValidator(m_upperCase);
         setText(text().toUpper());
     } else {
-        setValidator(nullptr);
+        // Only the capitalising validator goes; a subclass may have one of its own.
+        if (validator() == m_upperCase)
+            setValidator(nullptr);
+        delete m_upperCase;
+        m_upperCase = nullptr;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+class QValidator;
+
 // A single-line edit field without 3-D border: a one-pixel frame in the frame colour, a white
 // background whether or not it has the focus, black text in MS Sans Serif of 11 pixels. It takes text
 // of any length.
@@ -25,5 +27,6 @@ protected:
 
 private:
     CharCase m_charCase = CharCase::Normal;
+    QValidator *m_upperCase = nullptr;
     QColor m_frameColor;
 };

@@ -150,7 +150,11 @@ void MaskedDateEdit::refuseLeaving()
     MessageBox::error(this, kInvalidEntryText);
     if (!self)
         return;
-    // The box had the activation meanwhile; the caret goes back to the missing digit.
+    // Not every window system hands the activation back to the field's window when the box closes,
+    // and the user must be able to go on typing the year at once.
+    if (!window()->isActiveWindow())
+        window()->activateWindow();
+    // The caret goes back to the missing digit.
     if (!isYearComplete())
         setCursorPosition(firstMissingYearDigit());
     m_refusing = false;
@@ -275,7 +279,10 @@ void MaskedDateEdit::focusOutEvent(QFocusEvent *event)
             refuseLeaving();
         });
     } else {
-        QTimer::singleShot(0, this, &MaskedDateEdit::refuseLeaving);
+        QTimer::singleShot(0, this, [this] {
+            if (mustStay())
+                refuseLeaving();
+        });
     }
 }
 

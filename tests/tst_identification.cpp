@@ -1,0 +1,258 @@
+#include "app/authors.h"
+#include "platform/application.h"
+#include "platform/clickableimage.h"
+#include "platform/flatedit.h"
+#include "platform/maskeddateedit.h"
+#include "scores/scoresheet.h"
+#include "ui/main/programme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDrag>
+#include <QImage>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Closes every message box that comes up and counts them.
+class BoxCloser : public QObject
+{
+public:
+    QStringList texts;
+    BoxCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->buttons().first()->click();
+            }
+        });
+        m_timer.start(0);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+bool isDark(QRgb pixel)
+{
+    return qRed(pixel) < 90 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
+
+} // namespace
+
+// The identification fields of the main window as the user meets them.
+class TestIdentification : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstContent_data();
+    void firstContent();
+    void look_data();
+    void look();
+    void nameFields();
+    void examinationDateIsADisplay();
+    void commandPictureDoesNotCheckBirthDate();
+    void scoreAnswerWaitsForBirthDate();
+
+private:
+    void showWindow();
+    std::unique_ptr<Tprogramform> m_form;
+};
+
+void TestIdentification::initTestCase()
+{
+    Application::setTitle(kApplicationTitle);
+}
+
+void TestIdentification::init()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+void TestIdentification::cleanup()
+{
+    m_form.reset();
+}
+
+void TestIdentification::showWindow()
+{
+    m_form = std::make_unique<Tprogramform>();
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestIdentification::firstContent_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("French") << "fr_FR";
+    QTest::newRow("English US") << "en_US";
+    QTest::newRow("German") << "de_DE";
+}
+
+void TestIdentification::firstContent()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    const QDate before = QDate::currentDate();
+    Tprogramform form;
+    const QDate after = QDate::currentDate();
+    QCOMPARE(form.EditNOM->text(), QStringLiteral("HEMORRAGIE"));
+    QCOMPARE(form.EditPRENOM->text(), QStringLiteral("Jean Pierre"));
+    QCOMPARE(form.EditNAISSANCE->maskedText(), QStringLiteral("18/05/1965"));
+    // Whatever the user's short-date format, the examination date fills the mask as day, month, year.
+    const QString examination = form.EditEXAMEN->maskedText();
+    QVERIFY2(examination == before.toString(QStringLiteral("dd/MM/yyyy"))
+                 || examination == after.toString(QStringLiteral("dd/MM/yyyy")),
+             qPrintable(examination));
+}
+
+void TestIdentification::look_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("EditNOM") << "EditNOM" << QRect(272, 19, 105, 19);
+    QTest::newRow("EditPRENOM") << "EditPRENOM" << QRect(272, 43, 105, 19);
+    QTest::newRow("EditNAISSANCE") << "EditNAISSANCE" << QRect(640, 19, 105, 19);
+    QTest::newRow("EditEXAMEN") << "EditEXAMEN" << QRect(640, 43, 105, 19);
+}
+
+void TestIdentification::look()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    showWindow();
+    auto *edit = m_form->findChild<FlatEdit *>(name);
+    QVERIFY(edit);
+    QCOMPARE(edit->geometry(), geometry);
+    QCOMPARE(edit->font().pixelSize(), 11);
+    QVERIFY(edit->font().families().contains(QStringLiteral("MS Sans Serif")));
+
+    for (bool focused : {false, true}) {
+        if (focused)
+            edit->setFocus(Qt::OtherFocusReason);
+        const QImage image = edit->grab().toImage();
+        QCOMPARE(image.size(), geometry.size());
+        const QRgb frame = qRgb(174, 0, 0);
+        for (const QPoint p : {QPoint(0, 0), QPoint(104, 0), QPoint(0, 18), QPoint(104, 18), QPoint(52, 0),
+                               QPoint(52, 18), QPoint(0, 9), QPoint(104, 9)})
+            QCOMPARE(image.pixel(p), frame);
+        // White ground right of the text, black text at its start.
+        for (int y = 2; y <= 16; ++y)
+            QCOMPARE(image.pixel(101, y), qRgb(255, 255, 255));
+        bool text = false;
+        for (int x = 2; x < 40 && !text; ++x)
+            for (int y = 2; y <= 16 && !text; ++y)
+                text = isDark(image.pixel(x, y));
+        QVERIFY(text);
+    }
+}
+
+void TestIdentification::nameFields()
+{
+    showWindow();
+    m_form->EditNOM->setFocus(Qt::MouseFocusReason);
+    m_form->EditNOM->end(false);
+    QTest::keyClicks(m_form->EditNOM, QStringLiteral(" dupont"));
+    QCOMPARE(m_form->EditNOM->text(), QStringLiteral("HEMORRAGIE DUPONT"));
+    m_form->EditPRENOM->setFocus(Qt::MouseFocusReason);
+    m_form->EditPRENOM->end(false);
+    QTest::keyClicks(m_form->EditPRENOM, QStringLiteral("-marie"));
+    QCOMPARE(m_form->EditPRENOM->text(), QStringLiteral("Jean Pierre-marie"));
+}
+
+void TestIdentification::examinationDateIsADisplay()
+{
+    showWindow();
+    MaskedDateEdit *examen = m_form->EditEXAMEN;
+    const QString today = examen->maskedText();
+    QVERIFY(examen->isReadOnly());
+    QCOMPARE(examen->cursor().shape(), Qt::ArrowCursor);
+
+    // Reached with Tab from the date of birth; typing there changes nothing.
+    m_form->EditNAISSANCE->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(m_form->EditNAISSANCE, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), examen);
+    QTest::keyClicks(examen, QStringLiteral("01"));
+    QTest::keyClick(examen, Qt::Key_Delete);
+    QCOMPARE(examen->maskedText(), today);
+
+    // A left press starts a drag and leaves the focus in the surname.
+    m_form->EditNOM->setFocus(Qt::OtherFocusReason);
+    QTimer release;
+    release.setSingleShot(true);
+    connect(&release, &QTimer::timeout, examen, [examen] { QTest::mouseRelease(examen, Qt::LeftButton); });
+    release.start(0);
+    QTest::mousePress(examen, Qt::LeftButton, {}, QPoint(30, 9));
+    QVERIFY(examen->findChild<QDrag *>());
+    QCOMPARE(QApplication::focusWidget(), m_form->EditNOM);
+    QTest::mouseRelease(examen, Qt::LeftButton);
+    QCOMPARE(examen->maskedText(), today);
+}
+
+void TestIdentification::commandPictureDoesNotCheckBirthDate()
+{
+    showWindow();
+    m_form->EditNAISSANCE->setFocus(Qt::TabFocusReason);
+    m_form->EditNAISSANCE->setCursorPosition(9);
+    QTest::keyClick(m_form->EditNAISSANCE, Qt::Key_Delete);
+    QCOMPARE(m_form->EditNAISSANCE->maskedText(), QStringLiteral("18/05/196 "));
+
+    // "Nouveau" runs at once, the half-typed date is not checked, and the new empty date is not
+    // checked either when the focus goes to the surname.
+    BoxCloser closer;
+    auto *nouveau = m_form->findChild<ClickableImage *>(QStringLiteral("Image5"));
+    QVERIFY(nouveau);
+    QTest::mouseClick(nouveau, Qt::LeftButton, {}, QPoint(24, 24));
+    QCOMPARE(closer.texts, QStringList());
+    QCOMPARE(m_form->EditNAISSANCE->maskedText(), QStringLiteral("  /  /    "));
+    QCOMPARE(m_form->EditNOM->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), m_form->EditNOM);
+}
+
+void TestIdentification::scoreAnswerWaitsForBirthDate()
+{
+    showWindow();
+    QRadioButton *answer = nullptr;
+    for (QRadioButton *button : m_form->sheet(0)->findChildren<QRadioButton *>()) {
+        if (!button->isChecked() && button->isVisible()) {
+            answer = button;
+            break;
+        }
+    }
+    QVERIFY(answer);
+    const int total = m_form->HasBledTotal();
+
+    m_form->EditNAISSANCE->setFocus(Qt::TabFocusReason);
+    m_form->EditNAISSANCE->setCursorPosition(6);
+    QTest::keyClicks(m_form->EditNAISSANCE, QStringLiteral("2"));
+    QTest::keyClick(m_form->EditNAISSANCE, Qt::Key_Delete);
+    QCOMPARE(m_form->EditNAISSANCE->maskedText(), QStringLiteral("18/05/2 65"));
+
+    BoxCloser closer;
+    QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(4, answer->height() / 2));
+    QCOMPARE(closer.texts, QStringList{MaskedDateEdit::kInvalidEntryText});
+    QVERIFY(!answer->isChecked());
+    QCOMPARE(m_form->HasBledTotal(), total);
+    QCOMPARE(m_form->focusWidget(), m_form->EditNAISSANCE);
+    QCOMPARE(m_form->EditNAISSANCE->cursorPosition(), 7);
+
+    QTest::keyClick(m_form->EditNAISSANCE, Qt::Key_Escape);
+    QCOMPARE(m_form->EditNAISSANCE->maskedText(), QStringLiteral("18/05/1965"));
+    QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(4, answer->height() / 2));
+    QCOMPARE(closer.texts.size(), 1);
+    QVERIFY(answer->isChecked());
+}
+
+QTEST_MAIN(TestIdentification)
+#include "tst_identification.moc"
