@@ -218,8 +218,12 @@ bool ChmFile::contains(const QString &name) const
 
 std::optional<QByteArray> ChmFile::read(const QString &name) const
 {
+    return readObject(objectPath(name).toUtf8());
+}
+
+std::optional<QByteArray> ChmFile::readObject(const QByteArray &path) const
+{
     chmUnitInfo unit{};
-    const QByteArray path = objectPath(name).toUtf8();
     if (chm_resolve_object(m_handle, path.constData(), &unit) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
     // No object of a help file comes near this size; a larger length means a damaged directory.
@@ -252,7 +256,7 @@ QStringList ChmFile::files() const
 void ChmFile::readSystem()
 {
     // #SYSTEM: a version number, then records of a 16-bit code, a 16-bit length and the data.
-    const std::optional<QByteArray> system = read(QStringLiteral("/#SYSTEM"));
+    const std::optional<QByteArray> system = readObject(QByteArrayLiteral("/#SYSTEM"));
     if (!system)
         return;
     const QByteArray &data = *system;

@@ -62,6 +62,8 @@ public:
 private:
     ChmFile(chmFile *handle, const QString &path);
     void readSystem();
+    // An object by its exact name, "#" and all (the compiler's own objects are named "/#SYSTEM").
+    std::optional<QByteArray> readObject(const QByteArray &path) const;
     QList<SitemapEntry> sitemap(const QString &name, const QString &suffix) const;
 
     chmFile *m_handle;

@@ -35,6 +35,7 @@ const QString kScheme = QStringLiteral("chm");
 constexpr int kLocalRole = Qt::UserRole;
 constexpr int kParentNameRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;
+constexpr int kDepthRole = Qt::UserRole + 3;
 
 QUrl topicUrl(const QString &local)
 {
@@ -315,6 +316,7 @@ void HelpWindow::buildIndex()
                 item->setData(kLocalRole, local);
                 item->setData(kNameRole, searchKey(entry.name));
                 item->setData(kParentNameRole, searchKey(parentName));
+                item->setData(kDepthRole, depth);
                 add(entry.children, depth + 1, depth == 0 ? entry.name : parentName);
             }
         };
@@ -325,8 +327,11 @@ void HelpWindow::buildIndex()
 
 void HelpWindow::filterIndex(const QString &keyword)
 {
+    // Entries that hold the typed text stay in the list; the one selected is the first main
+    // keyword that starts with it, else the first entry that does, else the first left.
     const QString key = searchKey(keyword);
-    QListWidgetItem *best = nullptr;
+    QListWidgetItem *mainMatch = nullptr;
+    QListWidgetItem *anyMatch = nullptr;
     QListWidgetItem *firstVisible = nullptr;
     for (int row = 0; row < m_index->count(); ++row) {
         QListWidgetItem *item = m_index->item(row);
@@ -338,10 +343,14 @@ void HelpWindow::filterIndex(const QString &keyword)
             continue;
         if (!firstVisible)
             firstVisible = item;
-        if (!best && (name.startsWith(key) || (!parent.isEmpty() && parent.startsWith(key))))
-            best = item;
+        if (name.startsWith(key)) {
+            if (!anyMatch)
+                anyMatch = item;
+            if (!mainMatch && item->data(kDepthRole).toInt() == 0)
+                mainMatch = item;
+        }
     }
-    if (QListWidgetItem *chosen = best ? best : firstVisible) {
+    if (QListWidgetItem *chosen = mainMatch ? mainMatch : anyMatch ? anyMatch : firstVisible) {
         m_index->setCurrentItem(chosen);
         m_index->scrollToItem(chosen);
     }

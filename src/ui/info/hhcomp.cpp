@@ -79,15 +79,19 @@ bool THHComp::eventFilter(QObject *watched, QEvent *event)
     auto *widget = static_cast<QWidget *>(watched);
     if (widget->window() != m_form)
         return false;
-    if (event == m_lastKey && m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
+    auto *press = static_cast<QKeyEvent *>(event);
+    // The same press climbing from the control that ignored it to its parents.
+    if (press == m_lastKey && m_lastReceiver && m_lastReceiver != widget && widget->isAncestorOf(m_lastReceiver)
+        && press->key() == m_lastKeyCode && press->modifiers() == m_lastModifiers)
         return false;
-    m_lastKey = event;
+    m_lastKey = press;
+    m_lastKeyCode = press->key();
+    m_lastModifiers = press->modifiers();
     m_lastReceiver = widget;
     // While a modal window is up the main window takes no keys.
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_form)
         return false;
 
-    auto *press = static_cast<QKeyEvent *>(event);
     int key = press->key();
     const Qt::KeyboardModifiers shift =
         press->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

@@ -54,5 +54,7 @@ private:
     // The key press last seen and where: a press a control ignores is offered again to each of its
     // parents, and the form must see each key once.
     const QEvent *m_lastKey = nullptr;
+    int m_lastKeyCode = 0;
+    Qt::KeyboardModifiers m_lastModifiers;
     QPointer<QWidget> m_lastReceiver;
 };

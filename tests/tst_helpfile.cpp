@@ -1,0 +1,365 @@
+// The compiled help file as the build makes it, read back through the viewer's own chmlib path:
+// every topic is in it, the contents and the index lead to real topics, each score's topic states
+// exactly the items, points, bands and risks the program computes, and broken files are refused.
+#include "platform/chmfile.h"
+#include "scores/scoredefinition.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Topic of each sheet, in notebook page order.
+constexpr const char *kScoreTopics[] = {"/hasbled.html", "/hemorr2hages.html", "/shireman.html", "/ducrocq.html",
+                                        "/beyth.html"};
+
+QString frenchNumber(std::int32_t value, int divisor)
+{
+    if (divisor == 1)
+        return QString::number(value);
+    QString text = QString::number(static_cast<double>(value) / divisor, 'g', 15);
+    return text.replace(u'.', u',');
+}
+
+const char *bandWord(Band band)
+{
+    switch (band) {
+    case Band::Low: return "faible";
+    case Band::Mid: return "intermédiaire";
+    case Band::High: return "élevé";
+    }
+    return "";
+}
+
+QString stripTags(QString html)
+{
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return html.simplified();
+}
+
+// The table rows of a page, each as its cells' texts without tags (entities left as written).
+QList<QStringList> tableRows(const QString &html)
+{
+    QList<QStringList> rows;
+    static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell(QStringLiteral("<t[dh][^>]*>(.*?)</t[dh]>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = row.globalMatch(html); it.hasNext();) {
+        QStringList cells;
+        for (auto c = cell.globalMatch(it.next().captured(1)); c.hasNext();)
+            cells << stripTags(c.next().captured(1));
+        rows << cells;
+    }
+    return rows;
+}
+
+void walk(const QList<SitemapEntry> &entries, const std::function<void(const SitemapEntry &)> &visit)
+{
+    for (const SitemapEntry &entry : entries) {
+        visit(entry);
+        walk(entry.children, visit);
+    }
+}
+
+} // namespace
+
+class TestHelpFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void systemRecord();
+    void everySourceIsCompiled();
+    void topicsAreUtf8();
+    void contentsAndIndexLeadToTopics();
+    void linksBetweenTopicsResolve();
+    void scoreTopicStatesTheProgramsTable_data();
+    void scoreTopicStatesTheProgramsTable();
+    void indexHasEveryScoreAndRiskFactor_data();
+    void indexHasEveryScoreAndRiskFactor();
+    void sitemapParsing_data();
+    void sitemapParsing();
+    void brokenFilesAreRefused_data();
+    void brokenFilesAreRefused();
+
+private:
+    QString topic(const QString &path) const;
+    std::unique_ptr<ChmFile> m_chm;
+};
+
+void TestHelpFile::initTestCase()
+{
+    // Beside the test programs, as the program finds it beside itself.
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quilbran.chm"));
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    m_chm = ChmFile::open(path);
+    QVERIFY(m_chm);
+}
+
+QString TestHelpFile::topic(const QString &path) const
+{
+    const std::optional<QByteArray> bytes = m_chm->read(path);
+    return bytes ? QString::fromUtf8(*bytes) : QString();
+}
+
+void TestHelpFile::systemRecord()
+{
+    QCOMPARE(m_chm->title(), QStringLiteral("Aide de QUILBRAN"));
+    QCOMPARE(m_chm->defaultTopic(), QStringLiteral("accueil.html"));
+    QVERIFY(m_chm->contains(m_chm->defaultTopic()));
+    QVERIFY(m_chm->contains(m_chm->contentsFile()));
+    QVERIFY(m_chm->contains(m_chm->indexFile()));
+}
+
+void TestHelpFile::everySourceIsCompiled()
+{
+    const QDir sources(QStringLiteral(QUILBRAN_HELP_SOURCE_DIR));
+    const QStringList names = sources.entryList({QStringLiteral("*.html"), QStringLiteral("*.css"),
+                                                 QStringLiteral("*.hhc"), QStringLiteral("*.hhk")},
+                                                QDir::Files);
+    QVERIFY(names.size() > 15);
+    for (const QString &name : names) {
+        QFile source(sources.filePath(name));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const std::optional<QByteArray> compiled = m_chm->read(name);
+        QVERIFY2(compiled, qPrintable(name));
+        QVERIFY2(*compiled == source.readAll(), qPrintable(name));
+    }
+}
+
+void TestHelpFile::topicsAreUtf8()
+{
+    for (const QString &name : m_chm->files()) {
+        if (!name.endsWith(QLatin1String(".html")))
+            continue;
+        const QByteArray bytes = *m_chm->read(name);
+        QVERIFY2(bytes.contains("charset=utf-8"), qPrintable(name));
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        QVERIFY2(!utf8.hasError(), qPrintable(name));
+        // No text was saved in another code page and converted twice.
+        QVERIFY2(!text.contains(QStringLiteral("Ã")), qPrintable(name));
+    }
+    QVERIFY(topic(QStringLiteral("/hasbled.html")).contains(QStringLiteral("Hypertension artérielle")));
+}
+
+void TestHelpFile::contentsAndIndexLeadToTopics()
+{
+    const QList<SitemapEntry> contents = m_chm->contents();
+    const QList<SitemapEntry> index = m_chm->index();
+    QVERIFY(contents.size() > 5);
+    QVERIFY(index.size() > 40);
+
+    QSet<QString> listed;
+    auto check = [this, &listed](const SitemapEntry &entry) {
+        QVERIFY2(!entry.local.isEmpty(), qPrintable(entry.name));
+        const QString path = ChmFile::objectPath(entry.local);
+        QVERIFY2(m_chm->contains(path), qPrintable(entry.local));
+        if (const qsizetype hash = entry.local.indexOf(u'#'); hash >= 0) {
+            const QString anchor = entry.local.mid(hash + 1);
+            QVERIFY2(topic(path).contains(QStringLiteral("name=\"%1\"").arg(anchor)), qPrintable(entry.local));
+        }
+        listed.insert(path);
+    };
+    walk(contents, check);
+    for (const QString &name : m_chm->files()) {
+        if (name.endsWith(QLatin1String(".html")))
+            QVERIFY2(listed.contains(name), qPrintable(name + QStringLiteral(" is missing from the contents")));
+    }
+    walk(index, check);
+}
+
+void TestHelpFile::linksBetweenTopicsResolve()
+{
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    for (const QString &name : m_chm->files()) {
+        if (!name.endsWith(QLatin1String(".html")))
+            continue;
+        for (auto it = href.globalMatch(topic(name)); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            if (target.contains(u':'))
+                continue;
+            QVERIFY2(m_chm->contains(target), qPrintable(name + QStringLiteral(" -> ") + target));
+        }
+    }
+}
+
+void TestHelpFile::scoreTopicStatesTheProgramsTable_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("HAS-BLED") << 0 << "Pisters R" << "<i>Chest</i> 2010";
+    QTest::newRow("HEMORR2HAGES") << 1 << "Gage BF" << "<i>Am Heart J</i> 2006";
+    QTest::newRow("Shireman") << 2 << "Shireman TI" << "<i>Chest</i> 2006";
+    QTest::newRow("Ducrocq") << 3 << "Ducrocq G" << "<i>Eur Heart J</i> 2010";
+    QTest::newRow("Beyth") << 4 << "Beyth RJ" << "<i>Am J Med</i> 1998";
+}
+
+void TestHelpFile::scoreTopicStatesTheProgramsTable()
+{
+    QFETCH(int, page);
+    QFETCH(QString, author);
+    QFETCH(QString, journal);
+    const ScoreDefinition &def = *sheetDefinitions()[page];
+    const QString html = topic(QString::fromLatin1(kScoreTopics[page]));
+    QVERIFY(!html.isEmpty());
+    const QList<QStringList> rows = tableRows(html);
+
+    // Every item of the sheet, with the points it is worth in the cell beside it.
+    for (const RiskItem &item : def.items) {
+        const QString caption = QString::fromUtf8(item.caption).trimmed();
+        const QString points = frenchNumber(item.points, def.divisor);
+        bool found = false;
+        for (const QStringList &cells : rows) {
+            const qsizetype at = cells.indexOf(caption);
+            if (at >= 0 && at + 1 < cells.size()
+                && cells.at(at + 1).split(u' ', Qt::SkipEmptyParts).value(0) == points)
+                found = true;
+        }
+        QVERIFY2(found, qPrintable(caption + QStringLiteral(" = ") + points));
+    }
+
+    // The band table, row for row: where the row starts, its band, its risk.
+    QList<QStringList> bandRows;
+    for (const QStringList &cells : rows) {
+        if (cells.size() == 3 && cells.at(2).endsWith(QLatin1String("&nbsp;%")))
+            bandRows << cells;
+    }
+    QCOMPARE(bandRows.size(), qsizetype(def.bands.size()));
+    std::int32_t max = 0;
+    for (const RiskItem &item : def.items)
+        max += item.points;
+    for (qsizetype i = 0; i < bandRows.size(); ++i) {
+        const BandRow &band = def.bands[i];
+        const QStringList &cells = bandRows.at(i);
+        const QString row = cells.join(QLatin1String(" | "));
+        const QString risk = QString::number(band.risk, 'g', 15).replace(u'.', u',');
+        QCOMPARE(cells.at(2), risk + QStringLiteral("&nbsp;%"));
+        QCOMPARE(cells.at(1), QString::fromUtf8(bandWord(band.band)));
+        const QStringList words = cells.at(0).split(u' ', Qt::SkipEmptyParts);
+        if (band.fromSum > 0)
+            QVERIFY2(words.contains(frenchNumber(band.fromSum, def.divisor)), qPrintable(row));
+        // The row ends where the next begins, the last one with the largest total the sheet can
+        // make (Beyth's linked items hold it to 4).
+        const std::int32_t last = i + 1 < bandRows.size() ? def.bands[i + 1].fromSum - 1 : (page == 4 ? 4 : max);
+        const bool openEnded = i + 1 == bandRows.size() && words.contains(QLatin1String("plus"));
+        const bool below = words.value(0) == QStringLiteral("inférieur")
+                           && words.contains(frenchNumber(last + 1, def.divisor));
+        if (last != band.fromSum && !openEnded && !below)
+            QVERIFY2(words.contains(frenchNumber(last, def.divisor)), qPrintable(row));
+    }
+
+    QVERIFY(html.contains(author));
+    QVERIFY(html.contains(journal));
+    QVERIFY(html.contains(QLatin1String("jugement clinique")));
+}
+
+void TestHelpFile::indexHasEveryScoreAndRiskFactor_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("HAS-BLED") << "HAS-BLED" << kScoreTopics[0];
+    QTest::newRow("HEMORR2HAGES") << "HEMORR2HAGES" << kScoreTopics[1];
+    QTest::newRow("Shireman") << "Shireman (score de)" << kScoreTopics[2];
+    QTest::newRow("Ducrocq") << "Ducrocq (score de)" << kScoreTopics[3];
+    QTest::newRow("Beyth") << "Beyth (score de)" << kScoreTopics[4];
+    QTest::newRow("F1") << "F1 (touche)" << "/clavier.html";
+    QTest::newRow("judgement") << "Jugement clinique" << "/avertissement.html";
+    for (int page = 0; page < 5; ++page) {
+        const ScoreDefinition &def = *sheetDefinitions()[page];
+        for (const RiskItem &item : def.items) {
+            const QString caption = QString::fromUtf8(item.caption).trimmed();
+            QTest::addRow("%s: %s", def.chartLabel, item.caption) << caption << kScoreTopics[page];
+        }
+    }
+}
+
+void TestHelpFile::indexHasEveryScoreAndRiskFactor()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, topic);
+    // The keyword is a main entry; it, or one of its sub-entries, leads to the topic.
+    for (const SitemapEntry &entry : m_chm->index()) {
+        if (entry.name != keyword)
+            continue;
+        QStringList targets{ChmFile::objectPath(entry.local)};
+        for (const SitemapEntry &sub : entry.children)
+            targets << ChmFile::objectPath(sub.local);
+        QVERIFY2(targets.contains(topic), qPrintable(targets.join(u',')));
+        return;
+    }
+    QFAIL(qPrintable(QStringLiteral("no index entry \"%1\"").arg(keyword)));
+}
+
+void TestHelpFile::sitemapParsing_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("expected"); // name=local, children in brackets
+
+    QTest::newRow("nested lists")
+        << QByteArray("<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"A\">"
+                      "<param name=\"Local\" value=\"a.html\"></OBJECT><UL><LI><OBJECT type=\"text/sitemap\">"
+                      "<param name=\"Name\" value=\"B\"><param name=\"Local\" value=\"b.html\"></OBJECT></UL>"
+                      "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"C\"></OBJECT></UL>")
+        << "A=a.html[B=b.html] C=";
+    QTest::newRow("entities, case, quotes, site properties")
+        << QByteArray("<object type='text/site properties'><param name='Name' value='no'></object><ul>"
+                      "<li><object TYPE='TEXT/SITEMAP'><PARAM NAME='name' VALUE='An&eacute;mie &amp; h&#233;mo'>"
+                      "<param name=local value=x.html#p></object></ul>")
+        << QStringLiteral("Anémie & hémo=x.html#p");
+    QTest::newRow("UTF-8 text and a second topic of one keyword")
+        << QByteArray("<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Diab\xc3\xa8te\">"
+                      "<param name=\"Local\" value=\"d.html\"><param name=\"Local\" value=\"e.html\"></object></ul>")
+        << QStringLiteral("Diabète=d.html");
+    QTest::newRow("unbalanced lists and an object without name")
+        << QByteArray("</ul><ul><li><object type=\"text/sitemap\"><param name=\"Local\" value=\"z.html\"></object>"
+                      "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Y\"></object>")
+        << "Y=";
+}
+
+void TestHelpFile::sitemapParsing()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QString, expected);
+    const std::function<QString(const QList<SitemapEntry> &)> print = [&print](const QList<SitemapEntry> &list) {
+        QStringList parts;
+        for (const SitemapEntry &e : list)
+            parts << e.name + u'=' + e.local + (e.children.isEmpty() ? QString() : u'[' + print(e.children) + u']');
+        return parts.join(u' ');
+    };
+    QCOMPARE(print(parseSitemap(html)), expected);
+}
+
+void TestHelpFile::brokenFilesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("text file") << QByteArray("Ceci n'est pas un fichier d'aide compilé.\n").repeated(20);
+    QTest::newRow("header only") << QByteArray("ITSF").append(QByteArray(200, '\0'));
+}
+
+void TestHelpFile::brokenFilesAreRefused()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quilbran.chm"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QVERIFY(!ChmFile::open(path));
+    QVERIFY(!ChmFile::open(dir.filePath(QStringLiteral("absent.chm"))));
+    QVERIFY(!ChmFile::open(dir.path()));
+}
+
+QTEST_GUILESS_MAIN(TestHelpFile)
+#include "tst_helpfile.moc"
