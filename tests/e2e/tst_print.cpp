@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
@@ -63,6 +64,20 @@ private:
     QTimer m_timer;
 };
 
+
+// Shows `page` and runs its evaluation handler, as the page commands do.
+void showSheet(int page)
+{
+    programform->Notebook1->setCurrentIndex(page);
+    switch (page) {
+    case 0: programform->RadioButton7Click(programform); break;
+    case 1: programform->FlatRadioButton1Click(programform); break;
+    case 2: programform->RadioButton81Click(programform); break;
+    case 3: programform->RadioButton29Click(programform); break;
+    case 4: programform->RadioButton53Click(programform); break;
+    }
+}
+
 } // namespace
 
 QString TestPrint::run(const QString &program, const QStringList &args)
@@ -83,6 +98,8 @@ void TestPrint::initTestCase()
     m_kept.setPath(kept);
     QVERIFY(m_kept.exists());
     QCOMPARE(QPrinterInfo::defaultPrinterName(), m_queue);
+    run(QStringLiteral("cupsenable"), {m_queue});
+    run(QStringLiteral("cupsaccept"), {m_queue});
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     createWindows();
@@ -150,8 +167,7 @@ void TestPrint::print()
     QFETCH(int, page);
     QFETCH(QStringList, rows);
 
-    programform->Notebook1->setCurrentIndex(page);
-    programform->evaluatePage(page);
+    showSheet(page);
     const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
     QCOMPARE(printAnswering(), QStringList());
     QString pdf;
@@ -195,10 +211,11 @@ void TestPrint::print()
 void TestPrint::refusedJobSaysWhy()
 {
     run(QStringLiteral("cupsreject"), {m_queue});
-    programform->Notebook1->setCurrentIndex(0);
-    programform->evaluatePage(0);
+    auto accept = qScopeGuard([this] { run(QStringLiteral("cupsaccept"), {m_queue}); });
+    showSheet(0);
     const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
     const QStringList messages = printAnswering();
+    accept.dismiss();
     run(QStringLiteral("cupsaccept"), {m_queue});
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(QStringLiteral("La fiche n'a pas été imprimée sur « %1 »").arg(m_queue)),
