@@ -25,7 +25,7 @@ const QColor kMaroon(128, 0, 0);
 
 enum class Look { Caption, Value, Identity, Title, Total, Strip, Footer };
 
-struct LabelSpec
+struct LabelLayout
 {
     const char *name;
     double left, top, width, height;
@@ -73,18 +73,18 @@ void style(ReportLabel &label, Look look)
     }
 }
 
-ReportLabel *addLabel(ReportBand &band, const LabelSpec &spec)
+ReportLabel *addLabel(ReportBand &band, const LabelLayout &layout)
 {
-    const QString name = QString::fromLatin1(spec.name);
-    ReportLabel *label = band.addLabel(name, QRectF(spec.left, spec.top, spec.width, spec.height));
-    style(*label, spec.look);
-    label->setCaption(spec.caption ? QString::fromUtf8(spec.caption) : name);
+    const QString name = QString::fromLatin1(layout.name);
+    ReportLabel *label = band.addLabel(name, QRectF(layout.left, layout.top, layout.width, layout.height));
+    style(*label, layout.look);
+    label->setCaption(layout.caption ? QString::fromUtf8(layout.caption) : name);
     return label;
 }
 
 // The identification block: captions on the left, values (bold, right-aligned to 169.6 mm) on the
 // right, four rows 6.35 mm apart. The values show "Nom" until the first print.
-const LabelSpec kIdentification[] = {
+const LabelLayout kIdentification[] = {
     {"QRLabel14", 33.9, 6.1, 53.2, 5.0, Look::Caption, "Nom"},
     {"QRLabel2", 116.4, 6.1, 53.2, 5.3, Look::Identity, "Nom"},
     {"QRLabel15", 33.9, 12.4, 53.2, 5.0, Look::Caption, "Prénom"},
@@ -134,8 +134,8 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
     band.color = Qt::white;
 
     colourStrip(band, "QRLabel20", QRectF(0.3, 0.0, 13.2, 231.0), kStripOlive);
-    for (const LabelSpec &spec : kIdentification)
-        addLabel(band, spec);
+    for (const LabelLayout &layout : kIdentification)
+        addLabel(band, row);
 
     m_chart = band.addChart(QStringLiteral("QRChart1"), QStringLiteral("QRDBChart1"),
                             QRectF(52.9, 29.6, 99.7, 82.8));
