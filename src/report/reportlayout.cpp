@@ -135,7 +135,7 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
 
     colourStrip(band, "QRLabel20", QRectF(0.3, 0.0, 13.2, 231.0), kStripOlive);
     for (const LabelLayout &layout : kIdentification)
-        addLabel(band, row);
+        addLabel(band, layout);
 
     m_chart = band.addChart(QStringLiteral("QRChart1"), QStringLiteral("QRDBChart1"),
                             QRectF(52.9, 29.6, 99.7, 82.8));
