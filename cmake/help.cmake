@@ -25,9 +25,15 @@ add_custom_command(
 add_custom_target(quilbran_help ALL DEPENDS ${QUILBRAN_HELP_FILE} ${QUILBRAN_HELP_TEST_FILE})
 add_dependencies(quilbran quilbran_help)
 
-include(GNUInstallDirs)
-install(TARGETS quilbran RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${QUILBRAN_HELP_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Installed beside the executable, where F1 looks for it. When the project's install rules have
+# placed the program already, the help file follows it there.
+if(DEFINED QUILBRAN_INSTALL_DIR)
+  install(FILES ${QUILBRAN_HELP_FILE} DESTINATION ${QUILBRAN_INSTALL_DIR})
+else()
+  include(GNUInstallDirs)
+  install(TARGETS quilbran RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${QUILBRAN_HELP_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The help tests need the compiled file and its path; their targets exist once tests/ is read.
 function(quilbran_help_link_tests)
