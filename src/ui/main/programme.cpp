@@ -78,12 +78,6 @@ const Command kCommands[] = {
     {"Image6", 573, "cmd-quit", "Label19", 570, 55, "Quitter", &Tprogramform::PopupMenu1Popup},
 };
 
-// The evaluation handler of each page.
-constexpr void (Tprogramform::*kEvaluationHandlers[Tprogramform::kPageCount])(QObject *) = {
-    &Tprogramform::RadioButton7Click, &Tprogramform::FlatRadioButton1Click, &Tprogramform::RadioButton81Click,
-    &Tprogramform::RadioButton29Click, &Tprogramform::RadioButton53Click,
-};
-
 } // namespace
 
 Tprogramform::Tprogramform(QWidget *parent)
@@ -136,7 +130,7 @@ Tprogramform::Tprogramform(QWidget *parent)
         auto *sheet = new ScoreSheet(*sheetDefinitions()[page], Notebook1);
         m_sheets[page] = sheet;
         Notebook1->addWidget(sheet);
-        connect(sheet, &ScoreSheet::answered, this, [this, page] { (this->*kEvaluationHandlers[page])(this); });
+        connect(sheet, &ScoreSheet::answered, this, [this, page] { evaluatePage(page); });
     }
     Notebook1->setCurrentIndex(0);
 
@@ -276,7 +270,16 @@ int Tprogramform::pageIndex() const
 
 void Tprogramform::evaluatePage(int page)
 {
-    (this->*kEvaluationHandlers[page])(this);
+    // A switch rather than a table of member pointers: GCC 12's bounds sanitizer misreads the index
+    // of such a table and reports a false out-of-bounds access.
+    switch (page) {
+    case 0: RadioButton7Click(this); break;
+    case 1: FlatRadioButton1Click(this); break;
+    case 2: RadioButton81Click(this); break;
+    case 3: RadioButton29Click(this); break;
+    case 4: RadioButton53Click(this); break;
+    default: break;
+    }
 }
 
 void Tprogramform::RadioButton7Click(QObject *)
