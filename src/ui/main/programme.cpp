@@ -353,8 +353,9 @@ void Tprogramform::Image5Click(QObject *)
     EditNAISSANCE->clearMask();
     ScoreSheet *sheet = currentSheet();
     sheet->answerAllNo();
+    // The zero-total bars, both green, whatever the evaluations above left in the chart.
     const ScoreDefinition &def = sheet->definition();
-    writeBars(*Series1, QString::fromUtf8(def.chartLabel), 0.0, def.bands.front());
+    writeBars(*Series1, QString::fromUtf8(def.chartLabel), 0.0, BandRow{0, Band::Low, bandFor(def.bands, 0).risk});
     EditNOM->setFocus(Qt::OtherFocusReason);
 }
 
@@ -365,7 +366,8 @@ void showPage(QStackedWidget *notebook, int target)
     if (target < 0 || target >= notebook->count() || target == notebook->currentIndex())
         return;
     QWidget *leaving = notebook->currentWidget();
-    QWidget *focus = QApplication::focusWidget();
+    // The window's own focus widget, so the rule holds while another application is active too.
+    QWidget *focus = notebook->window()->focusWidget();
     const bool focusOnLeavingPage = focus && leaving->isAncestorOf(focus);
     notebook->setCurrentIndex(target);
     if (focusOnLeavingPage) {
