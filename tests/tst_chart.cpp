@@ -204,8 +204,8 @@ void TestChart::firstScreen()
     QCOMPARE(image.size(), QSize(348, 297));
     QCOMPARE(image.pixel(1, 1), kWindowColor.rgb());
 
-    // Near the bottom both front faces have shaded into the band colour.
-    const QList<Run> bars = runs(image, image.height() * 85 / 100, [](QRgb p) { return near(p, kOrange, 40); });
+    // Near their tops both front faces show the band colour (they pale to white further down).
+    const QList<Run> bars = runs(image, image.height() * 30 / 100, [](QRgb p) { return near(p, kOrange, 40); });
     QCOMPARE(bars.size(), 2);
     for (const Run &bar : bars)
         QVERIFY2(bar.width() > 60, qPrintable(QString::number(bar.width())));

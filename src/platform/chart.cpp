@@ -183,9 +183,10 @@ void drawBox(QPainter &painter, const QRectF &front, QPointF depth, const QColor
     }
     if (front.height() > 0) {
         if (style.gradient) {
+            // The band colour at the top, where the eye meets the bar and its mark, paling to white.
             QLinearGradient shade(0, top, 0, bottom);
-            shade.setColorAt(0, Qt::white);
-            shade.setColorAt(1, color);
+            shade.setColorAt(0, color);
+            shade.setColorAt(1, Qt::white);
             painter.setBrush(shade);
         } else {
             painter.setBrush(color);
