@@ -1,6 +1,5 @@
 #include "app/windows.h"
 #include "platform/chart.h"
-#include "platform/clickableimage.h"
 #include "platform/flatedit.h"
 #include "platform/maskeddateedit.h"
 #include "scores/riskchart.h"
@@ -10,7 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEventLoop>
-#include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
