@@ -150,6 +150,7 @@ private slots:
     void walkOverSheets();
     void answersPersistAcrossPages();
     void focusFollowsPage();
+    void doubleClickRunsOnce();
 
     void newAssessment_data();
     void newAssessment();
@@ -396,6 +397,26 @@ void TestCommands::focusFollowsPage()
     QCOMPARE(focusName(), QStringLiteral("RadioButton7"));
     QTest::mouseClick(child("Image10"), Qt::LeftButton);
     QCOMPARE(focusName(), QStringLiteral("FlatRadioButton8"));
+}
+
+// A double-click on a command picture is one command: "Suivant" moves one page, not two.
+void TestCommands::doubleClickRunsOnce()
+{
+    QWidget *next = child("Image10");
+    // What the window system delivers for a double-click.
+    const QPointF at(next->rect().center());
+    const QPointF global(next->mapToGlobal(at));
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(next, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QCOMPARE(m_form->pageIndex(), 1);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(m_form->pageIndex(), 2);
 }
 
 void TestCommands::newAssessment_data()
