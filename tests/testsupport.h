@@ -1,0 +1,273 @@
+#pragma once
+
+// Helpers shared by the stress tests (the random exerciser and the fault table): the invariants of
+// the main window, a snapshot of the patient's data, and the PDF printer the reports print to.
+
+#include "app/windows.h"
+#include "platform/chart.h"
+#include "platform/flatedit.h"
+#include "platform/maskeddateedit.h"
+#include "platform/report.h"
+#include "scores/riskchart.h"
+#include "scores/scoresheet.h"
+#include "ui/info/formules.h"
+#include "ui/main/programme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+namespace TestSupport {
+
+// What the checks remember between two calls: the point fields as they were, since an unanswered
+// item must keep the value its field had, and the examination date, which never changes.
+struct InvariantMemory
+{
+    std::array<QList<std::int32_t>, Tprogramform::kPageCount> points;
+    QString examination;
+    bool primed = false;
+};
+
+inline QString answerName(Answer answer)
+{
+    switch (answer) {
+    case Answer::Yes: return QStringLiteral("oui");
+    case Answer::No: return QStringLiteral("non");
+    case Answer::Unanswered: return QStringLiteral("sans réponse");
+    }
+    return QString();
+}
+
+// A well-formed date field: ten characters, slashes at 2 and 5, a digit or a space elsewhere.
+inline bool wellFormedDate(const QString &text)
+{
+    if (text.size() != MaskedDateEdit::kLength || text.at(2) != u'/' || text.at(5) != u'/')
+        return false;
+    for (int i = 0; i < text.size(); ++i) {
+        if (i == 2 || i == 5)
+            continue;
+        const QChar c = text.at(i);
+        if (c != u' ' && !(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
+}
+
+// The invariants of the running program. Returns an empty text when they hold, otherwise
+// "<invariant>: <what was seen>"; the word before the colon names the invariant.
+inline QString checkInvariants(InvariantMemory &memory)
+{
+    if (!programform)
+        return QStringLiteral("windows: the main window is gone");
+    if (!programform->isVisible())
+        return QStringLiteral("windows: the main window is no longer shown");
+
+    const int page = programform->pageIndex();
+    if (page < 0 || page >= Tprogramform::kPageCount)
+        return QStringLiteral("page: page index %1").arg(page);
+
+    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
+        const ScoreSheet &sheet = *programform->sheet(p);
+        const ScoreDefinition &def = sheet.definition();
+        const QString name = QString::fromLatin1(def.fieldPrefix);
+        QList<std::int32_t> now;
+        std::int32_t sum = 0;
+        for (int field = 1; field <= sheet.pointFieldCount(); ++field) {
+            now << sheet.pointField(field);
+            sum += sheet.pointField(field);
+            if (programform->pointField(name + QString::number(field)) != sheet.pointField(field))
+                return QStringLiteral("points: %1%2 read by name differs").arg(name).arg(field);
+        }
+        if (sheet.sum() != sum)
+            return QStringLiteral("total: %1 sum %2, point fields add up to %3").arg(QString::fromLatin1(def.totalName))
+                .arg(sheet.sum())
+                .arg(sum);
+        if (sheet.total() != double(sum) / def.divisor)
+            return QStringLiteral("total: %1 is %2 for a sum of %3").arg(QString::fromLatin1(def.totalName))
+                .arg(sheet.total())
+                .arg(sum);
+
+        // A sheet's point fields hold its answers at its last evaluation; every change of an answer
+        // evaluates it, but a sheet never shown has not been evaluated yet and all its fields are 0.
+        const bool evaluated = sheet.evaluationCount() > 0;
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            const RiskItem &item = def.items[std::size_t(row)];
+            const std::int32_t value = sheet.pointField(item.field);
+            const Answer answer = sheet.answer(row);
+            std::int32_t expected = 0;
+            if (!evaluated)
+                expected = 0;
+            else if (answer == Answer::Yes)
+                expected = item.points;
+            else if (answer == Answer::Unanswered)
+                expected = memory.primed ? memory.points[std::size_t(p)].at(item.field - 1) : 0;
+            if (value != expected)
+                return QStringLiteral("points: %1%2 (\"%3\", %4%5) is %6, expected %7")
+                    .arg(name)
+                    .arg(item.field)
+                    .arg(QString::fromUtf8(item.caption), answerName(answer),
+                         evaluated ? QString() : QStringLiteral(", sheet never evaluated"))
+                    .arg(value)
+                    .arg(expected);
+        }
+
+        int linkedYes = 0;
+        for (int row = 0; row < sheet.rowCount(); ++row)
+            if (def.items[std::size_t(row)].linked && sheet.answer(row) == Answer::Yes)
+                ++linkedYes;
+        if (linkedYes > 1)
+            return QStringLiteral("linked: %1 linked items at \"oui\" on %2").arg(linkedYes).arg(name);
+        memory.points[std::size_t(p)] = now;
+    }
+
+    // The chart shows the sheet in view. The zero-total bars of a new assessment are the same bars,
+    // the sheet's total being 0 afterwards.
+    ChartModel *model = programform->Chart1->model();
+    if (model->seriesCount() != 1 || model->series(0) != programform->Series1)
+        return QStringLiteral("chart: the chart holds %1 series, not Series1 alone").arg(model->seriesCount());
+    const ScoreSheet &shown = *programform->sheet(page);
+    const ScoreDefinition &def = shown.definition();
+    const BandRow &band = bandFor(def.bands, shown.sum());
+    const QColor colour = toQColor(bandColor(band.band));
+    const BarSeries &series = *programform->Series1;
+    auto describe = [&series] {
+        QStringList points;
+        for (const ChartPoint &pt : series.points())
+            points << QStringLiteral("%1=%2 %3").arg(pt.label).arg(pt.value).arg(pt.color.name());
+        return points.join(QStringLiteral(", "));
+    };
+    if (series.count() != 2)
+        return QStringLiteral("chart: %1 points [%2]").arg(series.count()).arg(describe());
+    const ChartPoint &score = series.point(0);
+    const ChartPoint &risk = series.point(1);
+    if (score.label != QString::fromUtf8(def.chartLabel) || score.value != shown.total() || score.color != colour
+        || risk.label != QLatin1String("RISQUE") || risk.value != band.risk || risk.color != colour)
+        return QStringLiteral("chart: [%1] on page %2, expected %3=%4 and RISQUE=%5 in %6")
+            .arg(describe())
+            .arg(page)
+            .arg(QString::fromUtf8(def.chartLabel))
+            .arg(shown.total())
+            .arg(band.risk)
+            .arg(colour.name());
+
+    const QString naissance = programform->EditNAISSANCE->maskedText();
+    const QString examen = programform->EditEXAMEN->maskedText();
+    if (!wellFormedDate(naissance))
+        return QStringLiteral("date: EditNAISSANCE reads \"%1\"").arg(naissance);
+    if (!wellFormedDate(examen))
+        return QStringLiteral("date: EditEXAMEN reads \"%1\"").arg(examen);
+    if (memory.primed && examen != memory.examination)
+        return QStringLiteral("examination: EditEXAMEN changed from \"%1\" to \"%2\"").arg(memory.examination, examen);
+    memory.examination = examen;
+
+    const QString surname = programform->EditNOM->text();
+    if (surname != surname.toUpper())
+        return QStringLiteral("surname: EditNOM holds lower-case letters: \"%1\"").arg(surname.left(80));
+
+    if (FormuleForm) {
+        const int reference = FormuleForm->Notebook1->currentIndex();
+        if (reference < 0 || reference >= TFormuleForm::kPageCount)
+            return QStringLiteral("reference: FormuleForm shows page %1").arg(reference);
+    }
+    memory.primed = true;
+    return QString();
+}
+
+// The patient's data as the rest of the program sees it: every answer, every point field, every
+// total and the four identification fields.
+struct Snapshot
+{
+    QList<QList<int>> answers;
+    QList<QList<std::int32_t>> points;
+    QList<double> totals;
+    QStringList identification;
+    int page = 0;
+
+    bool operator==(const Snapshot &) const = default;
+
+    QString describe() const
+    {
+        QStringList parts;
+        for (int p = 0; p < answers.size(); ++p) {
+            QString line;
+            for (int a : answers.at(p))
+                line += a == int(Answer::Yes) ? u'o' : a == int(Answer::No) ? u'n' : u'-';
+            parts << QStringLiteral("%1 total %2").arg(line).arg(totals.at(p));
+        }
+        QStringList ids;
+        for (const QString &id : identification)
+            ids << QLatin1Char('"') + id.left(40) + (id.size() > 40 ? QStringLiteral("…\"") : QStringLiteral("\""));
+        return parts.join(QStringLiteral(" | ")) + QStringLiteral(" | ") + ids.join(QLatin1Char(' '))
+            + QStringLiteral(" | page %1").arg(page);
+    }
+};
+
+inline Snapshot takeSnapshot()
+{
+    Snapshot s;
+    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
+        const ScoreSheet &sheet = *programform->sheet(p);
+        QList<int> answers;
+        for (int row = 0; row < sheet.rowCount(); ++row)
+            answers << int(sheet.answer(row));
+        QList<std::int32_t> points;
+        for (int field = 1; field <= sheet.pointFieldCount(); ++field)
+            points << sheet.pointField(field);
+        s.answers << answers;
+        s.points << points;
+        s.totals << sheet.total();
+    }
+    s.identification << programform->EditNOM->text() << programform->EditPRENOM->text()
+                     << programform->EditNAISSANCE->maskedText() << programform->EditEXAMEN->maskedText();
+    s.page = programform->pageIndex();
+    return s;
+}
+
+// Every print goes to the PDF file `path` (overwritten each time); `count`, when given, counts the
+// printers handed out.
+inline void printToPdf(const QString &path, int *count = nullptr)
+{
+    ReportForm::setPrinterSource([path, count] {
+        if (count)
+            ++*count;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return printer;
+    });
+}
+
+// True when QCoreApplication::exit() was called since the last reset: from then on every event loop
+// returns at once, which is how the program ends.
+inline bool quitRequested()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    return loop.exec() != 7;
+}
+
+// Lets event loops run again after a quit was requested (QCoreApplication::exec() clears the flag).
+inline void clearQuitRequest()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// Destroys the windows and whatever they left for later deletion (help windows).
+inline void tearDownWindows()
+{
+    destroyWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace TestSupport

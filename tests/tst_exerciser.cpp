@@ -1,0 +1,979 @@
+#include "testsupport.h"
+
+#include "app/windows.h"
+#include "platform/application.h"
+#include "platform/chart.h"
+#include "platform/clickableimage.h"
+#include "platform/flatedit.h"
+#include "platform/linklabel.h"
+#include "platform/maskeddateedit.h"
+#include "scores/scoresheet.h"
+#include "ui/info/formules.h"
+#include "ui/info/propos.h"
+#include "ui/main/programme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <functional>
+#include <random>
+
+// Random input for the whole program: clicks, keys, typing, pasting and the wheel, sent through the
+// windows as the platform sends them, into the main window and into whichever modal window or box
+// is open; every box and modal window is answered within a few events. After every event the
+// invariants of the program are checked (tests/testsupport.h). A failing seed is replayed on fresh
+// windows and cut down to a short list of events that still fails, which is printed.
+
+namespace {
+
+// How many events each seed sends: QUILBRAN_EXERCISER_EVENTS, or 20,000 (a tenth of that under
+// AddressSanitizer, where every event costs several times as much).
+// Failures are cut down only while the program has run less than this, so that a run with failing
+// seeds still ends within CTest's limit of 300 s.
+constexpr qint64 kShrinkUntilMs = 200 * 1000;
+
+QElapsedTimer &programClock()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock;
+}
+
+int eventsPerSeed()
+{
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("QUILBRAN_EXERCISER_EVENTS", &ok);
+    if (ok && configured > 0)
+        return configured;
+#if defined(__SANITIZE_ADDRESS__)
+    return 2000;
+#else
+    return 20000;
+#endif
+}
+
+// Opened addresses (the e-mail and web links) end up here instead of in the desktop's programs.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+struct Event
+{
+    enum Kind { Click, DoubleClick, Key, Type, Paste, Wheel, Answer };
+    Kind kind = Click;
+    Qt::MouseButton button = Qt::LeftButton;
+    Qt::KeyboardModifiers modifiers;
+    QPoint pos;     // in the window that receives it
+    int key = 0;
+    QString text;   // of a key, or typed, or pasted
+    int field = 0;  // EditNOM, EditPRENOM, EditNAISSANCE, EditEXAMEN
+    int delta = 0;  // wheel
+    int choice = 0; // how a box or window is answered
+    QString note;   // what it aimed at when it was made, for the printed list
+};
+
+const char *const kFieldNames[] = {"EditNOM", "EditPRENOM", "EditNAISSANCE", "EditEXAMEN"};
+
+QString visible(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (c == u'"' || c == u'\\')
+            out += QLatin1Char('\\') + c;
+        else
+            out += c;
+    }
+    return out.size() > 60 ? out.left(60) + QStringLiteral("…(%1 characters)").arg(text.size()) : out;
+}
+
+QString modifierText(Qt::KeyboardModifiers m)
+{
+    QString s;
+    if (m & Qt::ControlModifier)
+        s += QStringLiteral("Ctrl+");
+    if (m & Qt::AltModifier)
+        s += QStringLiteral("Alt+");
+    if (m & Qt::ShiftModifier)
+        s += QStringLiteral("Shift+");
+    return s;
+}
+
+QString describe(const Event &e)
+{
+    const QString at = QStringLiteral("(%1,%2)").arg(e.pos.x()).arg(e.pos.y());
+    const QString note = e.note.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(e.note);
+    auto button = [&e] {
+        switch (e.button) {
+        case Qt::RightButton: return QStringLiteral("right");
+        case Qt::MiddleButton: return QStringLiteral("middle");
+        default: return QStringLiteral("left");
+        }
+    };
+    switch (e.kind) {
+    case Event::Click:
+        return QStringLiteral("%1%2 click at %3%4").arg(modifierText(e.modifiers), button(), at, note);
+    case Event::DoubleClick:
+        return QStringLiteral("%1%2 double click at %3%4").arg(modifierText(e.modifiers), button(), at, note);
+    case Event::Key:
+        return QStringLiteral("key %1%2%3")
+            .arg(modifierText(e.modifiers), QKeySequence(e.key).toString(QKeySequence::PortableText), note);
+    case Event::Type:
+        return QStringLiteral("type \"%1\" into %2").arg(visible(e.text), QLatin1String(kFieldNames[e.field]));
+    case Event::Paste:
+        return QStringLiteral("paste \"%1\" into %2 (Ctrl+V)").arg(visible(e.text), QLatin1String(kFieldNames[e.field]));
+    case Event::Wheel:
+        return QStringLiteral("%1wheel %2 at %3%4").arg(modifierText(e.modifiers)).arg(e.delta).arg(at, note);
+    case Event::Answer:
+        return QStringLiteral("answer the open window, choice %1%2").arg(e.choice).arg(note);
+    }
+    return QString();
+}
+
+// The word before the colon: which invariant failed.
+QString invariantOf(const QString &message)
+{
+    return message.section(QLatin1Char(':'), 0, 0);
+}
+
+// Delta debugging (ddmin): the smallest sublist of `input`, found by removing chunks, for which
+// `fails` still holds. Stops early at `deadline`, returning the best list found so far.
+template <typename T>
+QList<T> shrink(QList<T> input, const std::function<bool(const QList<T> &)> &fails, const QDeadlineTimer &deadline)
+{
+    qsizetype n = 2;
+    while (input.size() >= 2 && !deadline.hasExpired()) {
+        const qsizetype chunk = (input.size() + n - 1) / n;
+        QList<QList<T>> parts;
+        for (qsizetype at = 0; at < input.size(); at += chunk)
+            parts << input.mid(at, chunk);
+        bool reduced = false;
+        for (const QList<T> &part : std::as_const(parts)) {
+            if (deadline.hasExpired())
+                break;
+            if (fails(part)) {
+                input = part;
+                n = 2;
+                reduced = true;
+                break;
+            }
+        }
+        if (!reduced && parts.size() > 2) {
+            for (qsizetype skip = 0; skip < parts.size() && !deadline.hasExpired(); ++skip) {
+                QList<T> rest;
+                for (qsizetype i = 0; i < parts.size(); ++i)
+                    if (i != skip)
+                        rest += parts.at(i);
+                if (fails(rest)) {
+                    input = rest;
+                    n = qMax<qsizetype>(n - 1, 2);
+                    reduced = true;
+                    break;
+                }
+            }
+        }
+        if (!reduced) {
+            if (n >= input.size())
+                break;
+            n = qMin(n * 2, input.size());
+        }
+    }
+    return input;
+}
+
+bool isQuitQuestion(const QWidget *widget)
+{
+    const auto *box = qobject_cast<const QMessageBox *>(widget);
+    return box && box->text().startsWith(QStringLiteral("Voulez-vous vraiment quitter"));
+}
+
+// The window that takes the user's input now: an open pop-up menu, else the top modal window or box,
+// else the main window.
+QWidget *currentTarget()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return programform;
+}
+
+// Sends the events, records them (or replays a recorded list) and checks the invariants after each.
+class Driver : public QObject
+{
+public:
+    struct Result
+    {
+        bool failed = false;
+        int index = -1;  // of the last event delivered when the failure was seen
+        QString message;
+    };
+
+    Driver(quint32 seed, int count, const QString &pdf)
+        : m_generate(true)
+        , m_count(count)
+        , m_pdf(pdf)
+        , m_rng(seed)
+    {
+    }
+
+    Driver(const QList<Event> &events, const QString &pdf)
+        : m_generate(false)
+        , m_count(int(events.size()))
+        , m_pdf(pdf)
+        , m_events(events)
+    {
+    }
+
+    const QList<Event> &events() const { return m_events; }
+    // How often each kind of modal window came up, and how often each page was in view.
+    const QMap<QString, int> &shown() const { return m_shown; }
+    const QList<int> &pageVisits() const { return m_pageVisits; }
+    int printed() const { return m_printed; }
+    int modalsAnswered() const { return m_modalsAnswered; }
+
+    Result run()
+    {
+        createWindows();
+        programform->show();
+        programform->activateWindow();
+        QCoreApplication::processEvents();
+        TestSupport::printToPdf(m_pdf, &m_printed);
+        QGuiApplication::clipboard()->clear();
+        QCursor::setPos(programform->mapToGlobal(QPoint(-50, -50)));
+
+        qApp->installEventFilter(this);
+        QTimer watchdog;
+        watchdog.setInterval(10000);
+        QObject::connect(&watchdog, &QTimer::timeout, this, [this] { checkProgress(); });
+        watchdog.start();
+
+        check();
+        while (!m_stop)
+            step();
+
+        // Whatever is still to come (a box posted from the event loop) is answered at once.
+        for (int round = 0; round < 20; ++round) {
+            QCoreApplication::processEvents();
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            else if (!QApplication::activeModalWidget())
+                break;
+        }
+        watchdog.stop();
+        qApp->removeEventFilter(this);
+        if (!m_result.failed)
+            check();
+        if (TestSupport::quitRequested()) {
+            TestSupport::clearQuitRequest();
+            if (!m_result.failed) {
+                m_result.failed = true;
+                m_result.index = m_delivered - 1;
+                m_result.message = QStringLiteral("quit: the program was told to quit");
+            }
+        }
+        ReportForm::setPrinterSource({});
+        TestSupport::tearDownWindows();
+        return m_result;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A modal window or box starts its own event loop: the events that follow go to it, from a
+        // timer that runs inside that loop, until it is answered.
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && !widget->isModal())
+                ++m_shown[qobject_cast<QMenu *>(widget) ? QStringLiteral("pop-up menu") : widget->objectName()];
+            if (widget->isWindow() && widget->isModal() && !isDriven(widget)) {
+                ++m_shown[kindOf(widget)];
+                m_driven.append(widget);
+                QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(widget)] { driveModal(w); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void driveModal(QPointer<QWidget> modal)
+    {
+        while (modal && modal->isVisible() && !m_stop)
+            step();
+        if (modal && modal->isVisible())
+            forceClose(modal);
+        m_driven.removeAll(modal);
+        m_driven.removeAll(QPointer<QWidget>());
+    }
+
+    static QString kindOf(const QWidget *widget)
+    {
+        if (isQuitQuestion(widget))
+            return QStringLiteral("quit question");
+        if (const auto *box = qobject_cast<const QMessageBox *>(widget))
+            return box->objectName() == QLatin1String("ConfirmationBox")
+                ? QStringLiteral("print question")
+                : QStringLiteral("box \"%1\"").arg(box->text().section(QLatin1Char(' '), 0, 3));
+        return widget->objectName();
+    }
+
+    bool isDriven(QWidget *widget) const
+    {
+        for (const QPointer<QWidget> &driven : m_driven)
+            if (driven == widget)
+                return true;
+        return false;
+    }
+
+    void step()
+    {
+        Event e;
+        if (m_generate) {
+            if (m_delivered >= m_count) {
+                m_stop = true;
+                return;
+            }
+            e = generate();
+            m_events.append(e);
+        } else {
+            if (m_delivered >= m_events.size()) {
+                m_stop = true;
+                return;
+            }
+            e = m_events.at(m_delivered);
+        }
+        ++m_delivered;
+        deliver(e);
+        ++m_pageVisits[programform->pageIndex()];
+        check();
+    }
+
+    void check()
+    {
+        if (m_result.failed)
+            return;
+        QString violation = TestSupport::checkInvariants(m_memory);
+        // QUILBRAN_EXERCISER_PLANT=1 adds a false invariant, to watch a failure being cut down.
+        static const bool planted = qEnvironmentVariableIntValue("QUILBRAN_EXERCISER_PLANT") == 1;
+        if (violation.isEmpty() && planted && programform->sheet(4)->sum() >= 4)
+            violation = QStringLiteral("planted: Beyth total %1").arg(programform->sheet(4)->sum());
+        if (violation.isEmpty())
+            return;
+        m_result.failed = true;
+        m_result.index = m_delivered - 1;
+        m_result.message = violation;
+        m_stop = true;
+    }
+
+    void checkProgress()
+    {
+        if (m_delivered != m_lastProgress) {
+            m_lastProgress = m_delivered;
+            return;
+        }
+        // No event for seconds: something runs an event loop the driver does not know.
+        if (!m_result.failed) {
+            m_result.failed = true;
+            m_result.index = m_delivered - 1;
+            m_result.message = QStringLiteral("stall: no event could be delivered for 10 s (an unknown modal loop?)");
+        }
+        m_stop = true;
+        if (QWidget *target = currentTarget(); target && target != programform)
+            forceClose(target);
+    }
+
+    // --- making events ------------------------------------------------------------------------
+
+    int random(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    bool chance(int percent) { return random(100) < percent; }
+
+    QPoint randomPointIn(QWidget *target)
+    {
+        // Half the clicks aim at something that does something; the others fall anywhere.
+        if (chance(50)) {
+            const QList<QWidget *> aims = aimsIn(target);
+            if (!aims.isEmpty()) {
+                QWidget *aim = aims.at(random(int(aims.size())));
+                const QRect r = aim->rect();
+                const QPoint local(r.left() + random(qMax(1, r.width())), r.top() + random(qMax(1, r.height())));
+                return aim->mapTo(target, local);
+            }
+            if (auto *menu = qobject_cast<QMenu *>(target); menu && !menu->actions().isEmpty()) {
+                const QRect r = menu->actionGeometry(menu->actions().at(random(int(menu->actions().size()))));
+                if (r.isValid())
+                    return r.center();
+            }
+        }
+        return QPoint(random(target->width()), random(target->height()));
+    }
+
+    QList<QWidget *> aimsIn(QWidget *target) const
+    {
+        QList<QWidget *> aims;
+        if (target == programform) {
+            ScoreSheet *sheet = programform->currentSheet();
+            for (int row = 0; row < sheet->rowCount(); ++row)
+                aims << sheet->yesButton(row) << sheet->noButton(row);
+            for (ClickableImage *image : programform->findChildren<ClickableImage *>())
+                aims << image;
+            aims << programform->EditNOM << programform->EditPRENOM << programform->EditNAISSANCE
+                 << programform->EditEXAMEN << programform->Chart1 << programform->Panel1;
+            for (LinkLabel *link : programform->findChildren<LinkLabel *>())
+                aims << link;
+            return aims;
+        }
+        if (qobject_cast<QMenu *>(target))
+            return aims;
+        for (QAbstractButton *b : target->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                aims << b;
+        for (QLabel *label : target->findChildren<QLabel *>())
+            if (label->isVisible() && (qobject_cast<ClickableImage *>(label) || qobject_cast<LinkLabel *>(label)))
+                aims << label;
+        return aims;
+    }
+
+    QString noteAt(QWidget *target, const QPoint &pos) const
+    {
+        QWidget *child = target->childAt(pos);
+        QWidget *named = child;
+        while (named && named != target && named->objectName().isEmpty())
+            named = named->parentWidget();
+        const QString where = target->objectName().isEmpty() ? QString::fromLatin1(target->metaObject()->className())
+                                                              : target->objectName();
+        if (!named || named == target)
+            return where;
+        return where + QLatin1Char('/') + named->objectName();
+    }
+
+    Qt::KeyboardModifiers randomModifiers(int percent)
+    {
+        if (!chance(percent))
+            return Qt::NoModifier;
+        const Qt::KeyboardModifiers choices[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                                 Qt::ShiftModifier | Qt::ControlModifier};
+        return choices[random(4)];
+    }
+
+    QString randomText(int maxLength)
+    {
+        static const QString alphabet = QStringLiteral(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789//// -'éèêàçùôîÉßæœ");
+        static const QString rare[] = {QStringLiteral("\u202E"), QStringLiteral("😀"), QStringLiteral("ش"),
+                                       QStringLiteral("ש"), QStringLiteral("\t"), QStringLiteral("١")};
+        QString text;
+        const int length = 1 + random(maxLength);
+        for (int i = 0; i < length; ++i)
+            text += chance(4) ? rare[random(6)] : QString(alphabet.at(random(int(alphabet.size()))));
+        return text;
+    }
+
+    QString randomPaste()
+    {
+        static const QString samples[] = {
+            QStringLiteral("18/05/1965"), QStringLiteral("1/2/3"),       QStringLiteral("31/12/2099"),
+            QStringLiteral("abc"),        QStringLiteral("12345678"),    QStringLiteral("99/99/9999"),
+            QStringLiteral("  /  /    "), QStringLiteral("__/__/____"),  QStringLiteral("18.05.1965"),
+            QStringLiteral("1965-05-18"), QStringLiteral("١٨/٠٥/١٩٦٥"), QStringLiteral("/ /1950"),
+            QStringLiteral("DUPONT\nMARTIN"), QStringLiteral("jean-pierre"), QStringLiteral("😀😀"),
+            QStringLiteral("\x01\x1b\x7f"), QStringLiteral("שלום עולם"), QStringLiteral("1965"),
+        };
+        if (chance(15))
+            return QString(200 + random(800), QChar(u'a' + random(26)));
+        if (chance(30))
+            return randomText(20);
+        return samples[random(int(std::size(samples)))];
+    }
+
+    Event randomKey(bool inBox)
+    {
+        struct KeyChoice
+        {
+            Qt::Key key;
+            const char *text;
+        };
+        static const KeyChoice keys[] = {
+            {Qt::Key_Tab, "\t"},       {Qt::Key_Backtab, ""},     {Qt::Key_Left, ""},      {Qt::Key_Right, ""},
+            {Qt::Key_Up, ""},          {Qt::Key_Down, ""},        {Qt::Key_Space, " "},    {Qt::Key_Slash, "/"},
+            {Qt::Key_Return, "\r"},    {Qt::Key_Enter, "\r"},     {Qt::Key_Escape, "\x1b"}, {Qt::Key_F1, ""},
+            {Qt::Key_Backspace, "\b"}, {Qt::Key_Delete, "\x7f"}, {Qt::Key_Home, ""},      {Qt::Key_End, ""},
+            {Qt::Key_Menu, ""},
+        };
+        Event e;
+        e.kind = Event::Key;
+        const int pick = random(100);
+        if (pick < 55) {
+            const KeyChoice &k = keys[random(int(std::size(keys)))];
+            e.key = k.key;
+            e.text = QString::fromLatin1(k.text);
+            if (e.key == Qt::Key_Backtab)
+                e.modifiers = Qt::ShiftModifier;
+            else if (e.key == Qt::Key_F1)
+                e.modifiers = randomModifiers(50);
+            else
+                e.modifiers = randomModifiers(8);
+        } else if (pick < 78) {
+            const int digit = random(10);
+            e.key = Qt::Key_0 + digit;
+            e.text = QString(QChar(u'0' + digit));
+        } else if (pick < 92 && !inBox) {
+            // Letters in a box would press its buttons after a delay (animated click): kept for the main window.
+            const int letter = random(26);
+            e.key = Qt::Key_A + letter;
+            const bool upper = chance(30);
+            e.modifiers = upper ? Qt::ShiftModifier : Qt::NoModifier;
+            e.text = QString(QChar((upper ? u'A' : u'a') + letter));
+        } else {
+            // The editing shortcuts: select all, copy, cut, paste, undo, redo.
+            const Qt::Key shortcuts[] = {Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_Z, Qt::Key_Y};
+            e.key = shortcuts[random(6)];
+            e.modifiers = Qt::ControlModifier;
+            e.text = QString(QChar(char16_t(e.key - Qt::Key_A + 1)));
+        }
+        return e;
+    }
+
+    Event generate()
+    {
+        QWidget *target = currentTarget();
+        if (target != m_lastTarget) {
+            m_lastTarget = target;
+            m_eventsInTarget = 0;
+            m_budget = 1 + random(12);
+        }
+        ++m_eventsInTarget;
+
+        Event e;
+        const bool main = target == programform;
+        if (isQuitQuestion(target) || (!main && m_eventsInTarget > m_budget)) {
+            e.kind = Event::Answer;
+            e.choice = random(12);
+            e.note = noteAt(target, QPoint(-1, -1));
+            return e;
+        }
+        const bool inBox = qobject_cast<QMessageBox *>(target) != nullptr;
+        const int pick = random(100);
+        if (pick < 40) {
+            const int how = random(100);
+            e.kind = how < 10 ? Event::DoubleClick : Event::Click;
+            e.button = how < 80 ? Qt::LeftButton : how < 94 ? Qt::RightButton : Qt::MiddleButton;
+            e.modifiers = randomModifiers(10);
+            e.pos = randomPointIn(target);
+            e.note = noteAt(target, e.pos);
+        } else if (pick < 72 || !main) {
+            if (pick >= 92 && !main) {
+                e.kind = Event::Wheel;
+                e.pos = randomPointIn(target);
+                e.delta = chance(50) ? 120 : -120;
+                e.note = noteAt(target, e.pos);
+                return e;
+            }
+            e = randomKey(inBox);
+        } else if (pick < 84) {
+            e.kind = Event::Type;
+            e.field = random(4);
+            e.text = randomText(12);
+        } else if (pick < 92) {
+            e.kind = Event::Paste;
+            e.field = random(4);
+            e.text = randomPaste();
+        } else {
+            e.kind = Event::Wheel;
+            const QRect chart = programform->Chart1->geometry();
+            e.pos = chance(80) ? QPoint(chart.left() + random(chart.width()), chart.top() + random(chart.height()))
+                               : randomPointIn(target);
+            e.delta = (chance(50) ? 1 : -1) * 120 * (1 + random(3));
+            e.modifiers = randomModifiers(20);
+            e.note = noteAt(target, e.pos);
+        }
+        return e;
+    }
+
+    // --- sending events -----------------------------------------------------------------------
+
+    static QPoint clamp(const QPoint &pos, const QWidget *target)
+    {
+        return QPoint(qBound(0, pos.x(), target->width() - 1), qBound(0, pos.y(), target->height() - 1));
+    }
+
+    // A real user's click on a window brings it to the front: the window manager's part.
+    static void activate(QWidget *target)
+    {
+        if (qobject_cast<QMenu *>(target) || !target->windowHandle())
+            return;
+        if (QGuiApplication::focusWindow() != target->windowHandle()) {
+            target->activateWindow();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    static void click(QWidget *target, const QPoint &at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                      bool twice = false)
+    {
+        QPointer<QWidget> guard(target);
+        QWindow *window = target->windowHandle();
+        if (!window)
+            return;
+        const QPoint pos = clamp(at, target);
+        QCursor::setPos(target->mapToGlobal(pos));
+        if (twice)
+            QTest::mouseDClick(window, button, modifiers, pos);
+        else
+            QTest::mouseClick(window, button, modifiers, pos);
+    }
+
+    static void clickWidget(QWidget *widget)
+    {
+        if (!widget || !widget->isVisible())
+            return;
+        QWidget *top = widget->window();
+        click(top, widget->mapTo(top, widget->rect().center()), Qt::LeftButton, Qt::NoModifier);
+    }
+
+    // A key press and release, as the platform delivers them. Unlike QTest's helpers this stops when
+    // the window goes away in between (a pop-up menu deletes itself when it closes).
+    static void key(QWidget *target, int key, const QString &text, Qt::KeyboardModifiers modifiers)
+    {
+        QPointer<QWindow> window = target->windowHandle();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            if (!window)
+                return;
+            qt_handleKeyEvent(window, type, key, modifiers, text);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    static Qt::Key keyOf(QChar c)
+    {
+        if (c >= u'0' && c <= u'9')
+            return Qt::Key(Qt::Key_0 + (c.unicode() - u'0'));
+        const QChar upper = c.toUpper();
+        if (upper >= u'A' && upper <= u'Z')
+            return Qt::Key(Qt::Key_A + (upper.unicode() - u'A'));
+        if (c == u'/')
+            return Qt::Key_Slash;
+        if (c == u' ')
+            return Qt::Key_Space;
+        if (c == u'\t')
+            return Qt::Key_Tab;
+        if (c.unicode() >= 0x20 && c.unicode() <= 0xff)
+            return Qt::Key(c.toUpper().unicode());
+        return Qt::Key_unknown;
+    }
+
+    void deliver(const Event &e)
+    {
+        QWidget *target = currentTarget();
+        // Random input never says "Oui" to quitting: whatever the event, the question is answered.
+        if (e.kind == Event::Answer || isQuitQuestion(target)) {
+            answer(target, e.choice);
+            return;
+        }
+        switch (e.kind) {
+        case Event::Click:
+        case Event::DoubleClick:
+            activate(target);
+            click(target, e.pos, e.button, e.modifiers, e.kind == Event::DoubleClick);
+            break;
+        case Event::Key:
+            activate(target);
+            key(target, e.key, e.text, e.modifiers);
+            break;
+        case Event::Type:
+        case Event::Paste: {
+            // Into the main window, through a click on the field: blocked like any input while a
+            // modal window is open.
+            QWidget *field = programform->findChild<QWidget *>(QLatin1String(kFieldNames[e.field]));
+            if (target == programform)
+                activate(programform);
+            click(programform, field->geometry().center(), Qt::LeftButton, Qt::NoModifier);
+            if (e.kind == Event::Paste) {
+                QGuiApplication::clipboard()->setText(e.text);
+                key(programform, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+                break;
+            }
+            for (qsizetype i = 0; i < e.text.size(); ++i) {
+                QString unit(e.text.at(i));
+                if (e.text.at(i).isHighSurrogate() && i + 1 < e.text.size())
+                    unit += e.text.at(++i);
+                if (currentTarget() != programform)
+                    break; // a box is up: the rest of the word is not typed into it
+                const QChar c = unit.at(0);
+                const bool upper = c.isUpper() && c.unicode() < 0x80;
+                key(programform, keyOf(c), unit, upper ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+            break;
+        }
+        case Event::Wheel: {
+            activate(target);
+            const QPoint pos = clamp(e.pos, target);
+            QWidget *child = target->childAt(pos);
+            if (!child)
+                child = target;
+            const QPointF global = target->mapToGlobal(QPointF(pos));
+            QWheelEvent wheel(child->mapFromGlobal(global), global, QPoint(), QPoint(0, e.delta), Qt::NoButton,
+                              e.modifiers, Qt::NoScrollPhase, false);
+            QCursor::setPos(global.toPoint());
+            QApplication::sendEvent(child, &wheel);
+            QCoreApplication::processEvents();
+            break;
+        }
+        case Event::Answer:
+            break;
+        }
+    }
+
+    void answer(QWidget *target, int choice)
+    {
+        if (!target || target == programform)
+            return;
+        ++m_modalsAnswered;
+        QPointer<QWidget> guard(target);
+        if (auto *menu = qobject_cast<QMenu *>(target)) {
+            if (choice % 3 == 0)
+                key(menu, Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
+            else if (choice % 3 == 1 && !menu->actions().isEmpty())
+                click(menu, menu->actionGeometry(menu->actions().at(choice % menu->actions().size())).center(),
+                      Qt::LeftButton, Qt::NoModifier);
+            else
+                menu->close();
+        } else if (auto *box = qobject_cast<QMessageBox *>(target)) {
+            if (isQuitQuestion(box)) {
+                // "Oui" is answered "Non": the test process must go on.
+                switch (choice % 3) {
+                case 0: clickWidget(box->findChild<QAbstractButton *>(QStringLiteral("ButtonNon"))); break;
+                case 1: key(box, Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier); break;
+                default: box->close(); break;
+                }
+            } else {
+                const QList<QAbstractButton *> buttons = box->buttons();
+                switch (choice % 4) {
+                case 0:
+                    if (!buttons.isEmpty())
+                        clickWidget(buttons.at((choice / 4) % buttons.size()));
+                    break;
+                case 1: key(box, Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier); break;
+                case 2: key(box, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier); break;
+                default: box->close(); break;
+                }
+            }
+        } else if (auto *dialog = qobject_cast<QDialog *>(target)) {
+            switch (choice % 3) {
+            case 0:
+                click(dialog, QPoint(dialog->width() * (choice + 1) / 13, dialog->height() * (12 - choice) / 13),
+                      Qt::RightButton, Qt::NoModifier);
+                break;
+            case 1: key(dialog, Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier); break;
+            default: dialog->reject(); break;
+            }
+        } else {
+            target->close();
+        }
+        if (guard && guard->isVisible() && currentTarget() == guard)
+            forceClose(guard);
+    }
+
+    static void forceClose(QWidget *target)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(target)) {
+            if (isQuitQuestion(box)) {
+                if (auto *no = box->findChild<QAbstractButton *>(QStringLiteral("ButtonNon")))
+                    no->click();
+            } else if (QAbstractButton *escape = box->escapeButton()) {
+                escape->click();
+            } else {
+                box->reject();
+            }
+        } else if (auto *dialog = qobject_cast<QDialog *>(target)) {
+            dialog->reject();
+        } else {
+            target->close();
+        }
+    }
+
+    const bool m_generate;
+    const int m_count;
+    const QString m_pdf;
+    std::mt19937 m_rng;
+    QList<Event> m_events;
+    int m_delivered = 0;
+    int m_lastProgress = -1;
+    bool m_stop = false;
+    Result m_result;
+    TestSupport::InvariantMemory m_memory;
+    QList<QPointer<QWidget>> m_driven;
+    QPointer<QWidget> m_lastTarget;
+    int m_eventsInTarget = 0;
+    int m_budget = 0;
+    int m_printed = 0;
+    int m_modalsAnswered = 0;
+    QMap<QString, int> m_shown;
+    QList<int> m_pageVisits = QList<int>(Tprogramform::kPageCount, 0);
+};
+
+} // namespace
+
+class TestExerciser : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void shrinkFindsTheFailingEvents();
+    void randomInput_data();
+    void randomInput();
+
+private:
+    QTemporaryDir m_dir;
+    UrlSink m_urls;
+};
+
+namespace {
+
+QtMessageHandler g_testHandler = nullptr;
+
+// The offscreen platform says at every pop-up and every activation that it cannot raise windows or
+// grab the keyboard; those lines would bury the test's own output.
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_testHandler)
+        g_testHandler(type, context, message);
+}
+
+} // namespace
+
+void TestExerciser::initTestCase()
+{
+    g_testHandler = qInstallMessageHandler(quietPlatform);
+    programClock();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QVERIFY(m_dir.isValid());
+    for (const char *scheme : {"mailto", "http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "open");
+}
+
+void TestExerciser::cleanupTestCase()
+{
+    qInstallMessageHandler(g_testHandler);
+    for (const char *scheme : {"mailto", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void TestExerciser::shrinkFindsTheFailingEvents()
+{
+    // The failure needs 13, then 42, then 77, in that order, somewhere among 300 events.
+    QList<int> events;
+    for (int i = 0; i < 300; ++i)
+        events << i;
+    int runs = 0;
+    const std::function<bool(const QList<int> &)> fails = [&runs](const QList<int> &list) {
+        ++runs;
+        const qsizetype a = list.indexOf(13), b = list.indexOf(42), c = list.indexOf(77);
+        return a >= 0 && b > a && c > b;
+    };
+    QCOMPARE(shrink(events, fails, QDeadlineTimer(QDeadlineTimer::Forever)), (QList<int>{13, 42, 77}));
+    QVERIFY2(runs < 300, qPrintable(QString::number(runs)));
+}
+
+void TestExerciser::randomInput_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 20240517u, 3141592653u, 777u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+void TestExerciser::randomInput()
+{
+    QFETCH(quint32, seed);
+    const QString pdf = m_dir.filePath(QStringLiteral("exerciser.pdf"));
+    const int count = eventsPerSeed();
+
+    QElapsedTimer clock;
+    clock.start();
+    Driver driver(seed, count, pdf);
+    const Driver::Result result = driver.run();
+    QStringList shown;
+    for (auto it = driver.shown().cbegin(); it != driver.shown().cend(); ++it)
+        shown << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    QStringList visits;
+    for (int v : driver.pageVisits())
+        visits << QString::number(v);
+    qInfo("seed %u: %d events in %lld ms; %d pages printed; shown: %s; events per page: %s", seed,
+          int(driver.events().size()), qint64(clock.elapsed()), driver.printed(), qPrintable(shown.join(QStringLiteral(", "))),
+          qPrintable(visits.join(QLatin1Char(' '))));
+    if (!result.failed) {
+        // A driver that stopped reaching the program would pass for nothing: with enough events every
+        // sheet, both modal windows and both questions must have come up.
+        if (count >= 10000) {
+            for (int page = 0; page < Tprogramform::kPageCount; ++page)
+                QVERIFY2(driver.pageVisits().at(page) > 0, qPrintable(QStringLiteral("page %1 never in view").arg(page)));
+            for (const char *kind : {"FormuleForm", "ProposForm", "quit question", "print question"})
+                QVERIFY2(driver.shown().value(QLatin1String(kind)) > 0, kind);
+        }
+        return;
+    }
+
+    // Replay on fresh windows and cut the list down to the events that still make the same invariant fail.
+    const QString invariant = invariantOf(result.message);
+    qWarning("seed %u fails after event %d: %s", seed, result.index + 1, qPrintable(result.message));
+    const QList<Event> prefix = driver.events().mid(0, result.index + 1);
+    int replays = 0;
+    const std::function<bool(const QList<Event> &)> fails = [&](const QList<Event> &events) {
+        ++replays;
+        Driver replay(events, pdf);
+        const Driver::Result r = replay.run();
+        return r.failed && invariantOf(r.message) == invariant;
+    };
+    QList<Event> smallest = prefix;
+    if (fails(prefix)) {
+        // Cutting down takes many replays; the whole program keeps within the test's time limit.
+        const qint64 left = kShrinkUntilMs - programClock().elapsed();
+        smallest = shrink(prefix, fails, QDeadlineTimer(qBound(qint64(0), left, qint64(90 * 1000))));
+        Driver last(smallest, pdf);
+        const Driver::Result r = last.run();
+        qWarning("shortest event list found (%d events, %d replays) that fails with: %s", int(smallest.size()),
+                 replays, qPrintable(r.message));
+    } else {
+        qWarning("the failure did not come back on replay; the %d events up to it follow", int(prefix.size()));
+    }
+    for (qsizetype i = 0; i < smallest.size(); ++i)
+        qWarning("  %3lld. %s", qlonglong(i + 1), qPrintable(describe(smallest.at(i))));
+    QFAIL(qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(result.message)));
+}
+
+int main(int argc, char *argv[])
+{
+    // The program's own application object, which reports an error a handler lets escape.
+    Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestExerciser test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_exerciser.moc"
