@@ -27,8 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/quilbran")
 # The shared libraries the program links are found by dpkg-shlibdeps; what it loads at run time
-# (the platform plugins, the SVG module, the French translations of Qt's standard texts, the fonts
+# (the platform plugins, the French translations of Qt's standard texts, the fonts
 # its layout is measured in) is declared here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation")
+set(CPACK_STRIP_FILES TRUE)
 include(CPack)

@@ -127,8 +127,8 @@ void TestMainWindow::firstScreen()
             shot = screenshot();
             if (!shot.isNull() && QRect(QPoint(0, 0), shot.size()).contains(*window)) {
                 const QImage chart = shot.copy(kChartArea.translated(window->topLeft()));
-                // Two separate orange bars across one row low in the chart.
-                const int y = chart.height() * 85 / 100;
+                // Two separate orange bars across one row near the top of the bars.
+                const int y = chart.height() * 30 / 100;
                 int bars = 0;
                 bool inBar = false;
                 int run = 0;
