@@ -27,17 +27,12 @@ add_dependencies(quilbran quilbran_help)
 
 # Installed beside the executable, where F1 looks for it. When the project's install rules have
 # placed the program already, the help file follows it there.
-if(DEFINED QUILBRAN_INSTALL_DIR)
-  install(FILES ${QUILBRAN_HELP_FILE} DESTINATION ${QUILBRAN_INSTALL_DIR})
-else()
-  include(GNUInstallDirs)
-  install(TARGETS quilbran RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${QUILBRAN_HELP_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# Installed beside the program (cmake/install.cmake says where).
+install(FILES ${QUILBRAN_HELP_FILE} DESTINATION ${QUILBRAN_INSTALL_DIR})
 
 # The help tests need the compiled file and its path; their targets exist once tests/ is read.
 function(quilbran_help_link_tests)
-  if(NOT TARGET quilbran_help OR NOT EXISTS ${CMAKE_SOURCE_DIR}/tests)
+  if(NOT BUILD_TESTING OR NOT TARGET quilbran_help OR NOT EXISTS ${CMAKE_SOURCE_DIR}/tests)
     return()
   endif()
   get_property(test_targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
