@@ -42,11 +42,11 @@
 
 namespace {
 
-// How many events each seed sends: QUILBRAN_EXERCISER_EVENTS, or 20,000 (a tenth of that under
-// AddressSanitizer, where every event costs several times as much).
+// How many events each seed sends: QUILBRAN_EXERCISER_EVENTS, or 20,000 (8,000 under
+// AddressSanitizer, where every event costs three times as much).
 // Failures are cut down only while the program has run less than this, so that a run with failing
 // seeds still ends within CTest's limit of 300 s.
-constexpr qint64 kShrinkUntilMs = 200 * 1000;
+constexpr qint64 kShrinkUntilMs = 150 * 1000;
 
 QElapsedTimer &programClock()
 {
@@ -63,7 +63,7 @@ int eventsPerSeed()
     if (ok && configured > 0)
         return configured;
 #if defined(__SANITIZE_ADDRESS__)
-    return 2000;
+    return 8000;
 #else
     return 20000;
 #endif
@@ -929,7 +929,7 @@ void TestExerciser::randomInput()
     if (!result.failed) {
         // A driver that stopped reaching the program would pass for nothing: with enough events every
         // sheet, both modal windows and both questions must have come up.
-        if (count >= 10000) {
+        if (count >= 8000) {
             for (int page = 0; page < Tprogramform::kPageCount; ++page)
                 QVERIFY2(driver.pageVisits().at(page) > 0, qPrintable(QStringLiteral("page %1 never in view").arg(page)));
             for (const char *kind : {"FormuleForm", "ProposForm", "quit question", "print question"})

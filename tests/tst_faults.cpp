@@ -1,0 +1,944 @@
+#include "testsupport.h"
+
+#include "app/windows.h"
+#include "platform/application.h"
+#include "platform/chart.h"
+#include "platform/clickableimage.h"
+#include "platform/flatedit.h"
+#include "platform/helpviewer.h"
+#include "platform/maskeddateedit.h"
+#include "platform/report.h"
+#include "report/impression.h"
+#include "report/impression4.h"
+#include "report/printcommand.h"
+#include "report/reportlayout.h"
+#include "scores/scoresheet.h"
+#include "ui/info/hhcomp.h"
+#include "ui/main/programme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include <functional>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// Faults and bad input, one table row per case. Every row starts from fresh windows and ends with
+// the program still running, no box left open, the invariants holding and the patient's data
+// (answers, point fields, totals, identification) as they were, except where the row itself changes
+// them on purpose. Cases that need another executable folder, another current directory or another
+// print scheduler run a copy of this program as a child process (TestFaultsChild below).
+
+namespace {
+
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// Answers the program's modal boxes as they come up: "Oui" (or "Non") to the print question, "Non"
+// to the quit question, the one button of any other box; keeps what each box said.
+class BoxAnswerer : public QObject
+{
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    explicit BoxAnswerer(bool printYes = true)
+        : m_printYes(printYes)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::poll);
+        m_timer.start(0);
+    }
+
+    QList<Box> boxes;        // every box but the two questions
+    int printQuestions = 0;
+    int quitQuestions = 0;
+    int otherWindows = 0;
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Box &b : boxes)
+            list << b.text;
+        return list;
+    }
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            ++otherWindows;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            return;
+        }
+        if (box->objectName() == QLatin1String("ConfirmationBox")) {
+            const bool quit = box->text().startsWith(QStringLiteral("Voulez-vous vraiment quitter"));
+            (quit ? quitQuestions : printQuestions)++;
+            const bool yes = !quit && m_printYes;
+            box->findChild<QAbstractButton *>(yes ? QStringLiteral("ButtonOui") : QStringLiteral("ButtonNon"))->click();
+            return;
+        }
+        boxes << Box{box->windowTitle(), box->text(), box->icon()};
+        box->buttons().first()->click();
+    }
+
+    bool m_printYes;
+    QTimer m_timer;
+};
+
+QtMessageHandler g_testHandler = nullptr;
+
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_testHandler)
+        g_testHandler(type, context, message);
+}
+
+// Lets the event loop run until nothing is left to do (posted boxes shown and answered).
+void settle()
+{
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Input as the platform delivers it, through the main window.
+void pressKey(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QPointer<QWindow> window = programform->windowHandle();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (!window)
+            return;
+        qt_handleKeyEvent(window, type, key, modifiers, text);
+        QCoreApplication::processEvents();
+    }
+}
+
+void clickOn(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    const QPoint pos = widget->mapTo(top, widget->rect().center());
+    QCursor::setPos(top->mapToGlobal(pos));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+void paste(QWidget *field, const QString &text)
+{
+    clickOn(field);
+    QGuiApplication::clipboard()->setText(text);
+    pressKey(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+}
+
+QWidget *command(const char *name)
+{
+    return programform->findChild<QWidget *>(QLatin1String(name));
+}
+
+// Prints the sheet in view through "Imprimer", answering "Oui"; returns the boxes that followed.
+QStringList printNow()
+{
+    BoxAnswerer answerer;
+    clickOn(command("Image11"));
+    settle();
+    QStringList texts = answerer.texts();
+    if (answerer.printQuestions != 1)
+        texts.prepend(QStringLiteral("(the print question came %1 times)").arg(answerer.printQuestions));
+    return texts;
+}
+
+QList<HelpWindow *> helpWindows()
+{
+    QList<HelpWindow *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *help = qobject_cast<HelpWindow *>(w); help && help->isVisible())
+            windows << help;
+    return windows;
+}
+
+// The PDF's first page as the paper shows it, rendered by poppler at `dpi`.
+QImage renderPdf(const QString &pdf, int dpi)
+{
+    const QString prefix = pdf + QStringLiteral("-page");
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, prefix});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return QImage();
+    QImage image(prefix + QStringLiteral(".png"));
+    QFile::remove(prefix + QStringLiteral(".png"));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!extract.waitForFinished(60000) || extract.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(extract.readAllStandardOutput());
+}
+
+bool havePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// A label's box on a page rendered at `dpi`, in pixels.
+QRect boxOnPage(const ScoreReport &report, const QString &label, int dpi)
+{
+    const QRectF mm = report.label(label)->geometry().translated(report.page().margins.left(), report.page().margins.top());
+    const double scale = dpi / 25.4;
+    return QRectF(mm.left() * scale, mm.top() * scale, mm.width() * scale, mm.height() * scale).toAlignedRect();
+}
+
+// A Unix socket nobody listens on: a print scheduler that has stopped.
+bool makeDeadSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    qstrcpy(address.sun_path, name.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+const QString kHelpName = QStringLiteral("quilbran.chm");
+
+QString builtHelpFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(kHelpName);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// The fault table.
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Fault {
+        LongNames,
+        LongNamesOfWords,
+        ControlCharacters,
+        RightToLeft,
+        Emoji,
+        PastedDate,
+        PastedExaminationDate,
+        HelpMissing,
+        HelpEmpty,
+        HelpTruncated,
+        HelpNotCompiled,
+        HelpFromOtherFolder,
+        CurrentDirectoryElsewhere,
+        PrinterGoneAfterQuestion,
+        PrinterRemovedAfterQuestion,
+        SchedulerStopped,
+        PrintedTwice,
+        AcrossMidnight,
+        Locale,
+    };
+    Q_ENUM(Fault)
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void faults_data();
+    void faults();
+
+private:
+    // Each case may change the expected data, for what it changes on purpose.
+    void longNames(const QString &surname, const QString &firstName, TestSupport::Snapshot &expected);
+    void pastedDate(const QString &text, TestSupport::Snapshot &expected);
+    void pastedExaminationDate(const QString &text);
+    void runChild(const QString &function, const QString &mode, const QByteArray &helpContent, bool helpPresent,
+                  const QProcessEnvironment &extra = QProcessEnvironment());
+    void currentDirectoryElsewhere();
+    void printerFails(bool noPrinterAtAll);
+    void printedTwice(TestSupport::Snapshot &expected);
+    void acrossMidnight(TestSupport::Snapshot &expected);
+    void locale(const QLocale &locale, TestSupport::Snapshot &expected);
+
+    QString pdf() const { return m_dir.filePath(QStringLiteral("page.pdf")); }
+
+    QTemporaryDir m_dir;
+    UrlSink m_urls;
+    int m_printers = 0;
+    bool m_skipped = false;
+};
+
+// A helper skipping its row: the table test must not go on to its final checks.
+#define SKIP_ROW(message) \
+    do { \
+        m_skipped = true; \
+        QSKIP(message); \
+    } while (false)
+
+void TestFaults::initTestCase()
+{
+    g_testHandler = qInstallMessageHandler(quietPlatform);
+    QVERIFY(m_dir.isValid());
+    for (const char *scheme : {"mailto", "http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "open");
+}
+
+void TestFaults::cleanupTestCase()
+{
+    for (const char *scheme : {"mailto", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    qInstallMessageHandler(g_testHandler);
+}
+
+void TestFaults::init()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    createWindows();
+    programform->show();
+    programform->activateWindow();
+    settle();
+    m_printers = 0;
+    m_skipped = false;
+    TestSupport::printToPdf(pdf(), &m_printers);
+}
+
+void TestFaults::cleanup()
+{
+    ReportForm::setPrinterSource({});
+    TestSupport::tearDownWindows();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+void TestFaults::faults_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("text");     // the input of the row, if it has one
+    QTest::addColumn<QLocale>("locale");
+
+    const QLocale fr(QLocale::French, QLocale::France);
+    auto row = [&fr](const char *name, Fault fault, const QString &text = QString(), const QLocale &locale = QLocale()) {
+        QTest::newRow(name) << fault << text << (fault == Fault::Locale ? locale : fr);
+    };
+    row("names of 10,000 characters", Fault::LongNames);
+    row("names of 2,000 words", Fault::LongNamesOfWords);
+    row("control characters in the names", Fault::ControlCharacters);
+    row("right-to-left text in the names", Fault::RightToLeft);
+    row("emoji in the names", Fault::Emoji);
+    row("pasted date 1965-05-18", Fault::PastedDate, QStringLiteral("1965-05-18"));
+    row("pasted date 18.05.1965", Fault::PastedDate, QStringLiteral("18.05.1965"));
+    row("pasted date of letters", Fault::PastedDate, QStringLiteral("dix-huit mai"));
+    row("pasted date in Arabic digits", Fault::PastedDate, QStringLiteral("١٨/٠٥/١٩٦٥"));
+    row("pasted date with a five-digit year", Fault::PastedDate, QStringLiteral("18/05/19655"));
+    row("pasted date 99/99/9999", Fault::PastedDate, QStringLiteral("99/99/9999"));
+    row("pasted date without a year", Fault::PastedDate, QStringLiteral("18/05/"));
+    row("pasted date of 300 digits", Fault::PastedDate, QString(300, u'7'));
+    row("pasted date with a line break", Fault::PastedDate, QStringLiteral("18/05\n/1965"));
+    row("pasted into the examination date", Fault::PastedExaminationDate, QStringLiteral("01/01/2000"));
+    row("help file missing", Fault::HelpMissing);
+    row("help file empty", Fault::HelpEmpty);
+    row("help file truncated", Fault::HelpTruncated);
+    row("help file not a compiled help file", Fault::HelpNotCompiled);
+    row("help file beside the program, started from elsewhere", Fault::HelpFromOtherFolder);
+    row("current directory changed while running", Fault::CurrentDirectoryElsewhere);
+    row("no printer left after the question", Fault::PrinterGoneAfterQuestion);
+    row("default printer removed after the question", Fault::PrinterRemovedAfterQuestion);
+    row("print scheduler stopped", Fault::SchedulerStopped);
+    row("report printed twice", Fault::PrintedTwice);
+    row("examination date across midnight", Fault::AcrossMidnight);
+    row("French locale", Fault::Locale, QStringLiteral(","), QLocale(QLocale::French, QLocale::France));
+    row("English locale", Fault::Locale, QStringLiteral("."), QLocale(QLocale::English, QLocale::UnitedStates));
+    row("German locale", Fault::Locale, QStringLiteral(","), QLocale(QLocale::German, QLocale::Germany));
+    row("C locale", Fault::Locale, QStringLiteral("."), QLocale::c());
+}
+
+void TestFaults::faults()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, text);
+    QFETCH(QLocale, locale);
+
+    TestSupport::InvariantMemory memory;
+    QCOMPARE(TestSupport::checkInvariants(memory), QString());
+    TestSupport::Snapshot expected = TestSupport::takeSnapshot();
+
+    switch (fault) {
+    case Fault::LongNames: {
+        QString surname;
+        for (int i = 0; i < 10000; ++i)
+            surname += QChar(u'a' + i % 26);
+        longNames(surname, QString(10000, u'é'), expected);
+        break;
+    }
+    case Fault::LongNamesOfWords:
+        longNames(QStringLiteral("mot ").repeated(2500), QStringLiteral("Jean Pierre ").repeated(834).left(10000), expected);
+        break;
+    case Fault::ControlCharacters:
+        longNames(QStringLiteral("DU\tPONT\nMARTIN\r\x01\x1b\x7f"), QStringLiteral("Jean\u0000Pierre\x08\u200B\u2028fin"),
+                  expected);
+        break;
+    case Fault::RightToLeft:
+        longNames(QStringLiteral("שלום DUPONT عبد الله"), QStringLiteral("\u202Eerreip naej\u202C محمد"), expected);
+        break;
+    case Fault::Emoji:
+        longNames(QStringLiteral("😀DUPONT👍🏽"), QStringLiteral("👨‍👩‍👧 Jean 🇫🇷"), expected);
+        break;
+    case Fault::PastedDate:
+        pastedDate(text, expected);
+        break;
+    case Fault::PastedExaminationDate:
+        pastedExaminationDate(text);
+        break;
+    case Fault::HelpMissing:
+        runChild(QStringLiteral("helpFile"), QStringLiteral("missing"), QByteArray(), false);
+        break;
+    case Fault::HelpEmpty:
+        runChild(QStringLiteral("helpFile"), QStringLiteral("unreadable"), QByteArray(), true);
+        break;
+    case Fault::HelpTruncated: {
+        QFile built(builtHelpFile());
+        if (!built.open(QIODevice::ReadOnly))
+            QSKIP("the compiled help file is not beside the test program (is the help component built?)");
+        const QByteArray content = built.readAll();
+        runChild(QStringLiteral("helpFile"), QStringLiteral("truncated"), content.left(content.size() / 3), true);
+        break;
+    }
+    case Fault::HelpNotCompiled:
+        runChild(QStringLiteral("helpFile"), QStringLiteral("unreadable"),
+                 QByteArrayLiteral("<html><body>Aide de QUILBRAN</body></html>\n").repeated(40), true);
+        break;
+    case Fault::HelpFromOtherFolder: {
+        QFile built(builtHelpFile());
+        if (!built.open(QIODevice::ReadOnly))
+            QSKIP("the compiled help file is not beside the test program (is the help component built?)");
+        runChild(QStringLiteral("helpFile"), QStringLiteral("good"), built.readAll(), true);
+        break;
+    }
+    case Fault::CurrentDirectoryElsewhere:
+        currentDirectoryElsewhere();
+        break;
+    case Fault::PrinterGoneAfterQuestion:
+        printerFails(true);
+        break;
+    case Fault::PrinterRemovedAfterQuestion:
+        printerFails(false);
+        break;
+    case Fault::SchedulerStopped: {
+        const QString socket = m_dir.filePath(QStringLiteral("cups.sock"));
+        QFile::remove(socket);
+        QVERIFY(makeDeadSocket(socket));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("CUPS_SERVER"), socket);
+        runChild(QStringLiteral("deadScheduler"), QString(), QByteArray(), false, env);
+        break;
+    }
+    case Fault::PrintedTwice:
+        printedTwice(expected);
+        break;
+    case Fault::AcrossMidnight:
+        acrossMidnight(expected);
+        break;
+    case Fault::Locale:
+        QCOMPARE(QString(locale.decimalPoint()), text);
+        this->locale(locale, expected);
+        break;
+    }
+    if (QTest::currentTestFailed() || m_skipped)
+        return;
+
+    // The program still runs, no box is left open, the data is what it should be.
+    settle();
+    QVERIFY(programform);
+    QVERIFY(programform->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(!TestSupport::quitRequested());
+    // Afresh: a row may have set the examination date on purpose.
+    TestSupport::InvariantMemory after;
+    QCOMPARE(TestSupport::checkInvariants(after), QString());
+    const TestSupport::Snapshot now = TestSupport::takeSnapshot();
+    QVERIFY2(now == expected, qPrintable(QStringLiteral("\n   now:      %1\n   expected: %2").arg(now.describe(), expected.describe())));
+    QVERIFY(m_urls.opened.isEmpty());
+}
+
+void TestFaults::longNames(const QString &surname, const QString &firstName, TestSupport::Snapshot &expected)
+{
+    if (!havePoppler())
+        SKIP_ROW("pdftoppm and pdftotext (poppler-utils) are needed to look at the printed page");
+    // The page with empty names first: everything the names add must fall inside their boxes.
+    programform->EditNOM->clear();
+    programform->EditPRENOM->clear();
+    QCOMPARE(printNow(), QStringList());
+    constexpr int kDpi = 150;
+    const QImage blank = renderPdf(pdf(), kDpi);
+    QVERIFY(!blank.isNull());
+
+    {
+        BoxAnswerer answerer;
+        paste(programform->EditNOM, surname);
+        paste(programform->EditPRENOM, firstName);
+        settle();
+        QCOMPARE(answerer.texts(), QStringList());
+    }
+    // Nothing is cut off or changed on the way in, except that the surname is in capitals.
+    QCOMPARE(programform->EditNOM->text(), surname.toUpper());
+    QCOMPARE(programform->EditPRENOM->text(), firstName);
+    expected.identification[0] = surname.toUpper();
+    expected.identification[1] = firstName;
+    // The window paints them.
+    QVERIFY(!programform->grab().isNull());
+
+    QCOMPARE(printNow(), QStringList());
+    const ScoreReport &report = *QuickReportImage;
+    QCOMPARE(report.label(QStringLiteral("QRLabel2"))->caption(), surname.toUpper());
+    QCOMPARE(report.label(QStringLiteral("QRLabel3"))->caption(), firstName);
+    const QImage page = renderPdf(pdf(), kDpi);
+    QCOMPARE(page.size(), blank.size());
+    // QUILBRAN_FAULTS_PAGES=<folder> keeps the printed pages, to look at them.
+    if (const QString keep = qEnvironmentVariable("QUILBRAN_FAULTS_PAGES"); !keep.isEmpty())
+        page.save(QDir(keep).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + QStringLiteral(".png")));
+
+    // Anti-aliasing may touch the pixel next to a box's edge; nothing may reach further.
+    const QRect surnameBox = boxOnPage(report, QStringLiteral("QRLabel2"), kDpi).adjusted(-1, -1, 1, 1);
+    const QRect firstNameBox = boxOnPage(report, QStringLiteral("QRLabel3"), kDpi).adjusted(-1, -1, 1, 1);
+    int inside = 0;
+    QList<QPoint> outside;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(blank.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if (a[x] == b[x])
+                continue;
+            if (surnameBox.contains(x, y) || firstNameBox.contains(x, y))
+                ++inside;
+            else if (outside.size() < 5)
+                outside << QPoint(x, y);
+        }
+    }
+    QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("drawn outside the boxes %1 and %2, e.g. at (%3,%4)")
+                                               .arg(QStringLiteral("%1,%2 %3x%4").arg(surnameBox.x()).arg(surnameBox.y()).arg(surnameBox.width()).arg(surnameBox.height()),
+                                                    QStringLiteral("%1,%2 %3x%4").arg(firstNameBox.x()).arg(firstNameBox.y()).arg(firstNameBox.width()).arg(firstNameBox.height()))
+                                               .arg(outside.value(0).x())
+                                               .arg(outside.value(0).y())));
+    QVERIFY2(inside > 20, "the names did not reach the page");
+}
+
+void TestFaults::pastedDate(const QString &text, TestSupport::Snapshot &expected)
+{
+    MaskedDateEdit *field = programform->EditNAISSANCE;
+    const QString before = field->maskedText();
+    BoxAnswerer answerer;
+    // The usual gesture: into the field, select everything, paste over it.
+    clickOn(field);
+    pressKey(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(text);
+    pressKey(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    QVERIFY2(TestSupport::wellFormedDate(field->maskedText()), qPrintable(field->maskedText()));
+    // Leaving the field: an incomplete year keeps the focus there and says so; Escape gives back
+    // the date it had.
+    pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+    settle();
+    if (!answerer.boxes.isEmpty()) {
+        QCOMPARE(answerer.texts(), QStringList{MaskedDateEdit::kInvalidEntryText});
+        QCOMPARE(answerer.boxes.first().title, Application::title());
+        QCOMPARE(answerer.boxes.first().icon, QMessageBox::Critical);
+        QCOMPARE(programform->focusWidget(), field);
+        pressKey(Qt::Key_Escape, QStringLiteral("\x1b"));
+        QCOMPARE(field->maskedText(), before);
+        pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+        settle();
+        QCOMPARE(answerer.boxes.size(), 1);
+    } else if (field->maskedText() != before) {
+        // Taken: whatever fitted the mask, with a complete year.
+        QVERIFY2(field->isYearComplete(), qPrintable(field->maskedText()));
+        expected.identification[2] = field->maskedText();
+    }
+    QVERIFY(programform->focusWidget() != field);
+}
+
+void TestFaults::pastedExaminationDate(const QString &text)
+{
+    MaskedDateEdit *field = programform->EditEXAMEN;
+    const QString before = field->maskedText();
+    BoxAnswerer answerer;
+    // Reached with Tab (a click only starts a drag), then pasted into, typed into, cut from.
+    clickOn(programform->EditNAISSANCE);
+    pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+    QCOMPARE(programform->focusWidget(), field);
+    QGuiApplication::clipboard()->setText(text);
+    pressKey(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    pressKey(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    pressKey(Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+    pressKey(Qt::Key_Delete, QStringLiteral("\x7f"));
+    pressKey(Qt::Key_1, QStringLiteral("1"));
+    clickOn(field);
+    settle();
+    QCOMPARE(field->maskedText(), before);
+    QCOMPARE(answerer.texts(), QStringList());
+}
+
+// Runs a copy of this program from a folder of its own, with `helpContent` beside it as the help
+// file (or none), from yet another current directory.
+void TestFaults::runChild(const QString &function, const QString &mode, const QByteArray &helpContent,
+                          bool helpPresent, const QProcessEnvironment &extra)
+{
+    QTemporaryDir folder(m_dir.filePath(QStringLiteral("child-XXXXXX")));
+    QTemporaryDir elsewhere(m_dir.filePath(QStringLiteral("cwd-XXXXXX")));
+    QVERIFY(folder.isValid() && elsewhere.isValid());
+    const QString exe = folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), exe));
+    QVERIFY(QFile::setPermissions(exe, QFile::permissions(QCoreApplication::applicationFilePath())));
+    if (helpPresent) {
+        QFile help(folder.filePath(kHelpName));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        QCOMPARE(help.write(helpContent), qint64(helpContent.size()));
+    }
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUILBRAN_FAULTS_CHILD"), mode.isEmpty() ? QStringLiteral("1") : mode);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString &key : extra.keys())
+        env.insert(key, extra.value(key));
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(elsewhere.path());
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(exe, {function});
+    QVERIFY(child.waitForStarted());
+    const bool finished = child.waitForFinished(120000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (!finished)
+        child.kill();
+    QVERIFY2(finished, qPrintable(QStringLiteral("the child did not end:\n") + output));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(QStringLiteral("the child failed (exit %1):\n%2").arg(child.exitCode()).arg(output)));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : TestFaultsChild::%1()").arg(function)), qPrintable(output));
+}
+
+void TestFaults::currentDirectoryElsewhere()
+{
+    // F1 looks beside the executable, "Aide" in the current directory first: with an unreadable
+    // help file in the current directory, F1 still opens the real one and "Aide" says what is wrong.
+    if (!QFileInfo::exists(builtHelpFile()))
+        SKIP_ROW("the compiled help file is not beside the test program (is the help component built?)");
+    QTemporaryDir elsewhere(m_dir.filePath(QStringLiteral("cwd-XXXXXX")));
+    QVERIFY(elsewhere.isValid());
+    {
+        QFile bad(elsewhere.filePath(kHelpName));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("ceci n'est pas un fichier d'aide compilé\n");
+    }
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+
+    BoxAnswerer answerer;
+    pressKey(Qt::Key_F1);
+    settle();
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(QFileInfo(helpWindows().first()->filePath()).canonicalFilePath(),
+             QFileInfo(builtHelpFile()).canonicalFilePath());
+
+    clickOn(command("Image8"));
+    settle();
+    QCOMPARE(answerer.boxes.size(), 1);
+    QVERIFY2(answerer.boxes.first().text.startsWith(QStringLiteral("Le fichier d'aide")), qPrintable(answerer.boxes.first().text));
+    QVERIFY2(answerer.boxes.first().text.contains(QDir::toNativeSeparators(QFileInfo(elsewhere.filePath(kHelpName)).canonicalFilePath())),
+             qPrintable(answerer.boxes.first().text));
+    for (HelpWindow *w : helpWindows())
+        w->close();
+}
+
+void TestFaults::printerFails(bool noPrinterAtAll)
+{
+    // The printer is looked for after the question has been answered: it may be gone by then.
+    if (!noPrinterAtAll)
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    ReportForm::setPrinterSource([this, noPrinterAtAll]() -> std::unique_ptr<QPrinter> {
+        ++m_printers;
+        if (noPrinterAtAll)
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPrinterName(QStringLiteral("QUILBRAN-retirée"));
+        return printer;
+    });
+    const QStringList messages = printNow();
+    QCOMPARE(m_printers, 1);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("n'a pas été imprimée")), qPrintable(messages.first()));
+    // The report was filled in all the same, and the next print, on a printer that works, prints.
+    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel2"))->caption(), programform->EditNOM->text());
+    QFile::remove(pdf());
+    TestSupport::printToPdf(pdf(), &m_printers);
+    QCOMPARE(printNow(), QStringList());
+    QVERIFY(QFileInfo(pdf()).size() > 0);
+}
+
+void TestFaults::printedTwice(TestSupport::Snapshot &expected)
+{
+    if (!havePoppler())
+        SKIP_ROW("pdftoppm (poppler-utils) is needed to look at the printed page");
+    programform->Image10Click(programform);
+    programform->Image10Click(programform);  // Shireman: real numbers on the page
+    const QString first = m_dir.filePath(QStringLiteral("first.pdf"));
+    const QString second = m_dir.filePath(QStringLiteral("second.pdf"));
+    expected = TestSupport::takeSnapshot();
+    TestSupport::printToPdf(first);
+    QCOMPARE(printNow(), QStringList());
+    TestSupport::printToPdf(second);
+    QCOMPARE(printNow(), QStringList());
+    const QImage a = renderPdf(first, 100);
+    const QImage b = renderPdf(second, 100);
+    QVERIFY(!a.isNull());
+    QVERIFY(a == b);
+    QCOMPARE(pdfText(first), pdfText(second));
+}
+
+void TestFaults::acrossMidnight(TestSupport::Snapshot &expected)
+{
+    // The examination date is the day the program started, set once by FormCreate. Past midnight
+    // nothing may read the clock again: give the field the day before and use the program.
+    const QDate started = QDate::currentDate().addDays(-1);
+    const QString yesterday = started.toString(QStringLiteral("dd/MM/yyyy"));
+    programform->EditEXAMEN->setMaskedText(yesterday);
+    for (int i = 0; i < 4; ++i)
+        programform->Image10Click(programform);
+    for (int i = 0; i < 4; ++i)
+        programform->Image9Click(programform);
+    programform->Image5Click(programform);  // a new assessment keeps the examination date
+    expected = TestSupport::takeSnapshot();
+    QCOMPARE(expected.identification[3], yesterday);
+
+    programform->hide();
+    programform->show();  // the show event evaluates the first sheet again, nothing more
+    settle();
+    for (int i = 0; i < 4; ++i)
+        programform->Image10Click(programform);
+    for (int i = 0; i < 4; ++i)
+        programform->Image9Click(programform);
+    clickOn(programform->EditNOM);
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+    QCOMPARE(programform->focusWidget(), programform->EditEXAMEN);
+    QCOMPARE(printNow(), QStringList());
+    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel5"))->caption(), yesterday);
+    {
+        BoxAnswerer answerer;  // closes the reference window as soon as it is up
+        programform->Image2Click(programform);
+        QCOMPARE(answerer.otherWindows, 1);
+    }
+    QCOMPARE(programform->EditEXAMEN->maskedText(), yesterday);
+}
+
+void TestFaults::locale(const QLocale &locale, TestSupport::Snapshot &expected)
+{
+    const QChar separator = locale.decimalPoint().at(0);
+    auto number = [separator](const char *whole, const char *fraction) {
+        return QString::fromLatin1(whole) + separator + QString::fromLatin1(fraction);
+    };
+    // The program reads the user's settings at start: start it again under this locale.
+    TestSupport::tearDownWindows();
+    QLocale::setDefault(locale);
+    const QDate before = QDate::currentDate();
+    createWindows();
+    const QDate after = QDate::currentDate();
+    programform->show();
+    settle();
+    TestSupport::printToPdf(pdf(), &m_printers);
+
+    // The examination date fills the day/month/year mask whatever the locale's own short format.
+    const QString examination = programform->EditEXAMEN->maskedText();
+    QVERIFY2(examination == before.toString(QStringLiteral("dd/MM/yyyy"))
+                 || examination == after.toString(QStringLiteral("dd/MM/yyyy")),
+             qPrintable(examination));
+
+    // Chart marks: at most two decimals, the locale's separator.
+    const BarSeries &series = *programform->Series1;
+    QCOMPARE(series.point(1).value, 1.88);
+    QCOMPARE(ChartModel::formatMark(series.point(1).value), number("1", "88"));
+    QCOMPARE(ChartModel::formatMark(series.point(0).value), QStringLiteral("2"));
+
+    // The Shireman report prints reals with the locale's separator, on the label and on the page.
+    programform->Image10Click(programform);
+    programform->Image10Click(programform);
+    expected = TestSupport::takeSnapshot();
+    QCOMPARE(printNow(), QStringList());
+    const ScoreReport &report = *QuickReportImage4;
+    QCOMPARE(report.label(QStringLiteral("QRLabel12"))->caption(), number("0", "71"));
+    QCOMPARE(report.label(QStringLiteral("QRLabel45"))->caption(), number("0", "58"));
+    QCOMPARE(report.label(QStringLiteral("QRLabel8"))->caption(), number("1", "29"));
+    QCOMPARE(report.label(QStringLiteral("QRLabel5"))->caption(), examination);
+    if (havePoppler()) {
+        const QString page = pdfText(pdf());
+        for (const QString &value : {number("0", "71"), number("1", "29")})
+            QVERIFY2(page.contains(value), qPrintable(value + QStringLiteral(" not on the page:\n") + page));
+        QVERIFY2(page.contains(examination), qPrintable(page));
+    }
+    // The chart paints its marks in this locale too.
+    QVERIFY(!programform->Chart1->grab().isNull());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What a child process does: one case in a folder of its own.
+
+class TestFaultsChild : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void helpFile();
+    void deadScheduler();
+};
+
+void TestFaultsChild::init()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    createWindows();
+    programform->show();
+    programform->activateWindow();
+    settle();
+}
+
+void TestFaultsChild::cleanup()
+{
+    ReportForm::setPrinterSource({});
+    TestSupport::tearDownWindows();
+}
+
+void TestFaultsChild::helpFile()
+{
+    const QString mode = qEnvironmentVariable("QUILBRAN_FAULTS_CHILD");
+    QVERIFY(programform->HHComp1);
+    const QString besideMe = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(kHelpName);
+    QCOMPARE(QFileInfo(programform->HHComp1->fullHelpPath()).absoluteFilePath(), besideMe);
+    QVERIFY(QDir::currentPath() != QCoreApplication::applicationDirPath());
+
+    TestSupport::InvariantMemory memory;
+    QCOMPARE(TestSupport::checkInvariants(memory), QString());
+    const TestSupport::Snapshot before = TestSupport::takeSnapshot();
+    BoxAnswerer answerer;
+
+    // F1 asks for the file beside the executable; "Aide" for the bare name, which is not in the
+    // current directory and so is found (or not) beside the executable too.
+    pressKey(Qt::Key_F1);
+    settle();
+    const int afterF1 = int(answerer.boxes.size());
+    clickOn(programform->findChild<QWidget *>(QStringLiteral("Image8")));
+    settle();
+
+    if (mode == QLatin1String("truncated") && !helpWindows().isEmpty()) {
+        // A viewer that opens a damaged file must say so in its topic pane, in French; it must not
+        // show what chmlib makes of the missing bytes.
+        QCOMPARE(answerer.texts(), QStringList());
+        const QString shown = helpWindows().first()->browser()->toPlainText();
+        QVERIFY2(!shown.contains(QChar(0)) && !shown.contains(QChar::ReplacementCharacter),
+                 qPrintable(QStringLiteral("the topic pane shows the file's missing bytes: %1 characters, %2 of them NUL")
+                                .arg(shown.size())
+                                .arg(shown.count(QChar(0)))));
+        QVERIFY2(shown.contains(QStringLiteral("rubrique"), Qt::CaseInsensitive)
+                     || shown.contains(QStringLiteral("fichier d'aide"), Qt::CaseInsensitive),
+                 qPrintable(shown.left(200)));
+    } else if (mode == QLatin1String("good")) {
+        QCOMPARE(answerer.texts(), QStringList());
+        QCOMPARE(helpWindows().size(), 1);
+        QCOMPARE(QFileInfo(helpWindows().first()->filePath()).canonicalFilePath(), QFileInfo(besideMe).canonicalFilePath());
+        QCOMPARE(helpWindows().first()->currentTab(), int(HelpWindow::IndexTab));
+    } else {
+        QCOMPARE(helpWindows().size(), 0);
+        QCOMPARE(afterF1, 1);
+        QCOMPARE(answerer.boxes.size(), 2);
+        for (const BoxAnswerer::Box &box : std::as_const(answerer.boxes)) {
+            QCOMPARE(box.title, Application::title());
+            QVERIFY2(box.text.startsWith(QStringLiteral("Le fichier d'aide")), qPrintable(box.text));
+            const QString why = mode == QLatin1String("missing") ? QStringLiteral("introuvable")
+                                                                 : QStringLiteral("ne peut pas être ouvert");
+            // "truncated" ends here when the viewer refuses the file as it refuses an empty one.
+            QVERIFY2(box.text.contains(why), qPrintable(box.text));
+        }
+    }
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(TestSupport::checkInvariants(memory), QString());
+    QVERIFY(TestSupport::takeSnapshot() == before);
+    // The program goes on: the next command works.
+    programform->Image10Click(programform);
+    QCOMPARE(programform->pageIndex(), 1);
+    QVERIFY(!TestSupport::quitRequested());
+}
+
+void TestFaultsChild::deadScheduler()
+{
+    QVERIFY(!qEnvironmentVariable("CUPS_SERVER").isEmpty());
+    TestSupport::InvariantMemory memory;
+    const TestSupport::Snapshot before = TestSupport::takeSnapshot();
+    // The real printer lookup, through a scheduler that does not answer.
+    ReportForm::setPrinterSource({});
+    const QStringList messages = printNow();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("n'a pas été imprimée")), qPrintable(messages.first()));
+    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("2"));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(TestSupport::checkInvariants(memory), QString());
+    QVERIFY(TestSupport::takeSnapshot() == before);
+    QVERIFY(!TestSupport::quitRequested());
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (qEnvironmentVariableIsSet("QUILBRAN_FAULTS_CHILD")) {
+        TestFaultsChild child;
+        return QTest::qExec(&child, argc, argv);
+    }
+    TestFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_faults.moc"
