@@ -187,14 +187,15 @@ void TestPropos::rightClickAnywhereCloses()
 
 void TestPropos::otherInputLeavesItOpen()
 {
-    // Left-clicks off the links do nothing, and Escape does not close it as it would a dialog.
+    // Left-clicks off the links do nothing; Escape closes it, as it does the reference window.
     TProposForm form;
     form.show();
     for (const char *name : {"GradPan1", "Image1", "Image2", "Label5", "TextFader1", "Label4"})
         QTest::mouseClick(form.findChild<QWidget *>(QString::fromLatin1(name)), Qt::LeftButton);
     QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(form.isVisible());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
 }
 
 void TestPropos::aboutCommandShowsItModally()

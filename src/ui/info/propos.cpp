@@ -10,7 +10,6 @@
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
@@ -170,15 +169,4 @@ void TProposForm::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
     PopupMenu1Popup(this);
-}
-
-void TProposForm::keyPressEvent(QKeyEvent *event)
-{
-    // A dialog would close on Escape; this window closes only through its context menu (a right-click,
-    // or the context-menu key).
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
