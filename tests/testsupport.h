@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
@@ -117,6 +118,16 @@ inline QString checkInvariants(InvariantMemory &memory)
                          evaluated ? QString() : QStringLiteral(", sheet never evaluated"))
                     .arg(value)
                     .arg(expected);
+        }
+
+        // Only the checked button of an item is reached with Tab; an unanswered item has none.
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            for (const QRadioButton *button : {sheet.yesButton(row), sheet.noButton(row)}) {
+                if (bool(button->focusPolicy() & Qt::TabFocus) != button->isChecked())
+                    return QStringLiteral("tabstop: %1 is %2checked but %3a tab stop")
+                        .arg(button->objectName(), button->isChecked() ? QString() : QStringLiteral("not "),
+                             button->isChecked() ? QStringLiteral("not ") : QString());
+            }
         }
 
         int linkedYes = 0;

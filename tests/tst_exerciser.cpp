@@ -903,7 +903,14 @@ void TestExerciser::shrinkFindsTheFailingEvents()
 void TestExerciser::randomInput_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {1u, 20240517u, 3141592653u, 777u})
+    // QUILBRAN_EXERCISER_SEEDS="5,6,7" explores other seeds; the suite runs the four fixed ones.
+    QList<quint32> seeds{1u, 20240517u, 3141592653u, 777u};
+    if (const QString chosen = qEnvironmentVariable("QUILBRAN_EXERCISER_SEEDS"); !chosen.isEmpty()) {
+        seeds.clear();
+        for (const QString &seed : chosen.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            seeds << seed.trimmed().toUInt();
+    }
+    for (quint32 seed : std::as_const(seeds))
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
 }
 

@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -269,6 +270,7 @@ public:
         Emoji,
         PastedDate,
         PastedExaminationDate,
+        OtherButtonOnAnswer,
         HelpMissing,
         HelpEmpty,
         HelpTruncated,
@@ -298,6 +300,7 @@ private:
     void longNames(const QString &surname, const QString &firstName, TestSupport::Snapshot &expected);
     void pastedDate(const QString &text, TestSupport::Snapshot &expected);
     void pastedExaminationDate(const QString &text);
+    void otherButtonOnAnswer();
     void runChild(const QString &function, const QString &mode, const QByteArray &helpContent, bool helpPresent,
                   const QProcessEnvironment &extra = QProcessEnvironment());
     void currentDirectoryElsewhere();
@@ -380,6 +383,7 @@ void TestFaults::faults_data()
     row("pasted date of 300 digits", Fault::PastedDate, QString(300, u'7'));
     row("pasted date with a line break", Fault::PastedDate, QStringLiteral("18/05\n/1965"));
     row("pasted into the examination date", Fault::PastedExaminationDate, QStringLiteral("01/01/2000"));
+    row("right and middle click on an answer not given", Fault::OtherButtonOnAnswer);
     row("help file missing", Fault::HelpMissing);
     row("help file empty", Fault::HelpEmpty);
     row("help file truncated", Fault::HelpTruncated);
@@ -433,6 +437,9 @@ void TestFaults::faults()
         break;
     case Fault::PastedExaminationDate:
         pastedExaminationDate(text);
+        break;
+    case Fault::OtherButtonOnAnswer:
+        otherButtonOnAnswer();
         break;
     case Fault::HelpMissing:
         runChild(QStringLiteral("helpFile"), QStringLiteral("missing"), QByteArray(), false);
@@ -619,6 +626,27 @@ void TestFaults::pastedExaminationDate(const QString &text)
     settle();
     QCOMPARE(field->maskedText(), before);
     QCOMPARE(answerer.texts(), QStringList());
+}
+
+void TestFaults::otherButtonOnAnswer()
+{
+    // Only a left click answers. The right button asks the quit question (answered "Non"), the
+    // middle one does nothing; neither may move the item's tab stop off its checked button.
+    ScoreSheet *sheet = programform->sheet(0);
+    QRadioButton *yes = sheet->yesButton(1);
+    QVERIFY(sheet->noButton(1)->isChecked());
+    BoxAnswerer answerer;
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        const QPoint pos = yes->mapTo(programform, yes->rect().center());
+        QCursor::setPos(programform->mapToGlobal(pos));
+        QTest::mouseClick(programform->windowHandle(), button, Qt::NoModifier, pos);
+        settle();
+    }
+    QCOMPARE(answerer.quitQuestions, 1);
+    QVERIFY(!yes->isChecked());
+    QVERIFY(sheet->noButton(1)->isChecked());
+    TestSupport::InvariantMemory memory;
+    QCOMPARE(TestSupport::checkInvariants(memory), QString());
 }
 
 // Runs a copy of this program from a folder of its own, with `helpContent` beside it as the help
