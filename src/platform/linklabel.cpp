@@ -1,14 +1,16 @@
 #include "platform/linklabel.h"
 
 #include <QDesktopServices>
-#include <QMouseEvent>
 #include <QUrl>
 
 LinkLabel::LinkLabel(QWidget *parent)
-    : QLabel(parent)
+    : ClickableImage(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    connect(this, &ClickableImage::clicked, this, [this] {
+        const QString address = addressToOpen();
+        QDesktopServices::openUrl(QUrl(address)); // the result is not examined
+        emit opened(address);
+    });
 }
 
 void LinkLabel::setNormalLook(const QFont &font, const QColor &color)
@@ -40,37 +42,12 @@ void LinkLabel::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
     applyLook(m_hoverFont, m_hoverColor);
-    QLabel::enterEvent(event);
+    ClickableImage::enterEvent(event);
 }
 
 void LinkLabel::leaveEvent(QEvent *event)
 {
     m_hovered = false;
     applyLook(m_normalFont, m_normalColor);
-    QLabel::leaveEvent(event);
-}
-
-void LinkLabel::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        event->accept();
-        return;
-    }
-    QLabel::mousePressEvent(event);
-}
-
-void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && m_pressed) {
-        m_pressed = false;
-        event->accept();
-        if (rect().contains(event->position().toPoint())) {
-            const QString address = addressToOpen();
-            QDesktopServices::openUrl(QUrl(address)); // the result is not examined
-            emit opened(address);
-        }
-        return;
-    }
-    QLabel::mouseReleaseEvent(event);
+    ClickableImage::leaveEvent(event);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/clickableimage.h"
+
 #include <QColor>
 #include <QFont>
-#include <QLabel>
 #include <QString>
 
 // A label that opens an address through the desktop when clicked. While the pointer is over it, it
 // shows its hover look (colour and underline); leaving restores its normal look. Failures to open
 // the address are silent.
-class LinkLabel : public QLabel
+class LinkLabel : public ClickableImage
 {
     Q_OBJECT
 public:
@@ -30,8 +31,6 @@ signals:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void applyLook(const QFont &font, const QColor &color);
@@ -42,5 +41,4 @@ private:
     QFont m_hoverFont;
     QColor m_hoverColor;
     bool m_hovered = false;
-    bool m_pressed = false;
 };
