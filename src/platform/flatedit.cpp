@@ -2,7 +2,12 @@
 
 #include "platform/fonts.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QValidator>
 
 #include <limits>
@@ -24,12 +29,80 @@ public:
     }
 };
 
+// The frame is one pixel wide; the text keeps one more pixel from it on the left and right.
+constexpr QMargins kContentMargins(2, 1, 2, 1);
+
+// The flat look: a white ground under a one-pixel frame in the field's frame colour, the same in
+// every state. The application's style does everything else (text, caret, selection, size rules),
+// so the field behaves as any other line edit.
+class FlatEditStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        const auto *edit = qobject_cast<const FlatEdit *>(widget);
+        if (element != PE_PanelLineEdit || !edit) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QRect r = option->rect;
+        const QColor frame = edit->frameColor();
+        painter->fillRect(r, Qt::white);
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), frame);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), frame);
+        painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), frame);
+        painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), frame);
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (element == SE_LineEditContents && qobject_cast<const FlatEdit *>(widget))
+            return option->rect.marginsRemoved(kContentMargins);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        if (type == CT_LineEdit && qobject_cast<const FlatEdit *>(widget))
+            return size.grownBy(kContentMargins);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+};
+
+// One style for all the fields, built on the application's own style and owned by the application.
+QStyle *flatEditStyle()
+{
+    static QPointer<FlatEditStyle> style;
+    if (!style) {
+        style = new FlatEditStyle(QApplication::style()->name());
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 } // namespace
 
 FlatEdit::FlatEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setFrame(false);
+    setStyle(flatEditStyle());
+    // The frame is all the field shows of its focus; no focus ring around it where a style draws one.
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Every state (focused, read-only, disabled) keeps the black text on the white ground.
+    QPalette pal = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+            pal.setColor(group, role, Qt::white);
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            pal.setColor(group, role, Qt::black);
+        pal.setColor(group, QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+    }
+    setPalette(pal);
     setFont(Fonts::msSansSerif(11));
     // A name is never cut short.
     setMaxLength(std::numeric_limits<int>::max());
@@ -57,10 +130,7 @@ void FlatEdit::setCharCase(CharCase charCase)
 void FlatEdit::setFrameColor(const QColor &color)
 {
     m_frameColor = color;
-    // Every state (focused, read-only, disabled) keeps the white ground and the black text.
-    setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; background: white; color: black;"
-                                 " padding: 0px 1px; }")
-                      .arg(color.name()));
+    update();
 }
 
 void FlatEdit::keyPressEvent(QKeyEvent *event)
