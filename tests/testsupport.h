@@ -62,6 +62,9 @@ inline bool wellFormedDate(const QString &text)
     return true;
 }
 
+// The name of the keyboard invariant, which checkInvariants() checks after all the others.
+inline constexpr char kTabStopInvariant[] = "tabstop";
+
 // The invariants of the running program. Returns an empty text when they hold, otherwise
 // "<invariant>: <what was seen>"; the word before the colon names the invariant.
 inline QString checkInvariants(InvariantMemory &memory)
@@ -118,16 +121,6 @@ inline QString checkInvariants(InvariantMemory &memory)
                          evaluated ? QString() : QStringLiteral(", sheet never evaluated"))
                     .arg(value)
                     .arg(expected);
-        }
-
-        // Only the checked button of an item is reached with Tab; an unanswered item has none.
-        for (int row = 0; row < sheet.rowCount(); ++row) {
-            for (const QRadioButton *button : {sheet.yesButton(row), sheet.noButton(row)}) {
-                if (bool(button->focusPolicy() & Qt::TabFocus) != button->isChecked())
-                    return QStringLiteral("tabstop: %1 is %2checked but %3a tab stop")
-                        .arg(button->objectName(), button->isChecked() ? QString() : QStringLiteral("not "),
-                             button->isChecked() ? QStringLiteral("not ") : QString());
-            }
         }
 
         int linkedYes = 0;
@@ -189,6 +182,21 @@ inline QString checkInvariants(InvariantMemory &memory)
             return QStringLiteral("reference: FormuleForm shows page %1").arg(reference);
     }
     memory.primed = true;
+
+    // Checked last, so that a slip here hides none of the checks above: only the checked button of
+    // an item is reached with Tab; an unanswered item has none.
+    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
+        const ScoreSheet &sheet = *programform->sheet(p);
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            for (const QRadioButton *button : {sheet.yesButton(row), sheet.noButton(row)}) {
+                if (bool(button->focusPolicy() & Qt::TabFocus) != button->isChecked())
+                    return QStringLiteral("%1: %2 is %3checked but %4a tab stop")
+                        .arg(QLatin1String(kTabStopInvariant), button->objectName(),
+                             button->isChecked() ? QString() : QStringLiteral("not "),
+                             button->isChecked() ? QStringLiteral("not ") : QString());
+            }
+        }
+    }
     return QString();
 }
 

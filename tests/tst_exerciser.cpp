@@ -297,7 +297,7 @@ public:
         }
         ReportForm::setPrinterSource({});
         TestSupport::tearDownWindows();
-        return m_result;
+        return m_result.failed ? m_result : m_tabStop;
     }
 
 protected:
@@ -382,6 +382,13 @@ private:
             violation = QStringLiteral("planted: Beyth total %1").arg(programform->sheet(4)->sum());
         if (violation.isEmpty())
             return;
+        // A wrong tab stop leaves nothing else wrong: note the first one and go on, so that the
+        // other invariants keep being checked; it is reported at the end if nothing worse comes.
+        if (invariantOf(violation) == QLatin1String(TestSupport::kTabStopInvariant)) {
+            if (!m_tabStop.failed)
+                m_tabStop = Result{true, m_delivered - 1, violation};
+            return;
+        }
         m_result.failed = true;
         m_result.index = m_delivered - 1;
         m_result.message = violation;
@@ -823,6 +830,7 @@ private:
     int m_lastProgress = -1;
     bool m_stop = false;
     Result m_result;
+    Result m_tabStop;
     TestSupport::InvariantMemory m_memory;
     QList<QPointer<QWidget>> m_driven;
     QPointer<QWidget> m_lastTarget;
