@@ -19,9 +19,31 @@ constexpr int kRowTop = 24;
 constexpr int kRowStep = 24;
 const QColor kTitleColor(255, 255, 128);
 
+// Only the checked button of a box is a tab stop; an unanswered box has none.
+void restoreTabStops(QWidget *box)
+{
+    for (QRadioButton *button : box->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// Qt hands the tab stop of a radio group to whichever button takes the focus, and a right or middle
+// click focuses a button without checking it: the rule is put back after Qt's own handling.
+class AnswerButton : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QRadioButton::focusInEvent(event);
+        restoreTabStops(parentWidget());
+    }
+};
+
 QRadioButton *makeButton(QWidget *box, const char *name, const QString &caption, int left)
 {
-    auto *button = new QRadioButton(caption, box);
+    auto *button = new AnswerButton(caption, box);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, 1, 41, 17);
     button->setFont(Fonts::msSansSerif());
@@ -104,9 +126,7 @@ Answer ScoreSheet::answer(int row) const
 
 void ScoreSheet::updateTabStops(const Row &row)
 {
-    // Only the checked button of a box is a tab stop; an unanswered box has none.
-    for (QRadioButton *button : {row.yes, row.no})
-        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    restoreTabStops(row.yes->parentWidget());
 }
 
 QList<const ScoreSheet::Row *> ScoreSheet::rowsBy(int RiskItem::*key) const
