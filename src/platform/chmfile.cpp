@@ -3,6 +3,7 @@
 #include <chm_lib.h>
 
 #include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
@@ -185,6 +186,41 @@ ChmFile::~ChmFile()
     chm_close(m_handle);
 }
 
+namespace {
+
+quint64 littleEndian64(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<quint64>(bytes.constData() + at);
+}
+
+// Whether the compressed content lies wholly inside the file. chmlib reads only the header and the
+// directory when it opens a file, and later decompresses whatever a cut-off file leaves into a topic
+// of the full length: a truncated file has to be recognised here.
+bool contentIsComplete(chmFile *handle, const QString &path, qint64 fileSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(0x60);
+    if (header.size() < 0x58 || !header.startsWith("ITSF"))
+        return false;
+    const qint32 version = qFromLittleEndian<qint32>(header.constData() + 4);
+    const quint64 directoryOffset = littleEndian64(header, 0x48);
+    const quint64 directoryLength = littleEndian64(header, 0x50);
+    const quint64 size = quint64(fileSize);
+    if (directoryOffset > size || directoryLength > size - directoryOffset)
+        return false;
+    const quint64 dataOffset = version >= 3 && header.size() >= 0x60 ? littleEndian64(header, 0x58)
+                                                                       : directoryOffset + directoryLength;
+    chmUnitInfo content{};
+    if (chm_resolve_object(handle, "::DataSpace/Storage/MSCompressed/Content", &content) != CHM_RESOLVE_SUCCESS)
+        return true; // nothing compressed to lose
+    return dataOffset <= size && content.start <= size - dataOffset
+           && content.length <= size - dataOffset - content.start;
+}
+
+} // namespace
+
 std::unique_ptr<ChmFile> ChmFile::open(const QString &path)
 {
     // A file too short to hold even the header is refused before chmlib looks at it.
@@ -194,6 +230,10 @@ std::unique_ptr<ChmFile> ChmFile::open(const QString &path)
     chmFile *handle = chm_open(QFile::encodeName(info.absoluteFilePath()).constData());
     if (!handle)
         return nullptr;
+    if (!contentIsComplete(handle, info.absoluteFilePath(), info.size())) {
+        chm_close(handle);
+        return nullptr;
+    }
     return std::unique_ptr<ChmFile>(new ChmFile(handle, info.absoluteFilePath()));
 }
 
@@ -230,7 +270,7 @@ std::optional<QByteArray> ChmFile::readObject(const QByteArray &path) const
     constexpr LONGUINT64 kLimit = 64u * 1024u * 1024u;
     if (unit.length > kLimit)
         return std::nullopt;
-    QByteArray data(static_cast<qsizetype>(unit.length), Qt::Uninitialized);
+    QByteArray data(static_cast<qsizetype>(unit.length), '\0'); // never show memory nothing wrote
     if (unit.length == 0)
         return data;
     const LONGINT64 got = chm_retrieve_object(m_handle, &unit, reinterpret_cast<unsigned char *>(data.data()), 0,
