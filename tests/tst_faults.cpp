@@ -731,8 +731,11 @@ void TestFaults::printerFails(bool noPrinterAtAll)
         ++m_printers;
         if (noPrinterAtAll)
             return nullptr;
+        // A printer that is gone by the time the job starts. (A made-up queue name would not do: with a
+        // print scheduler running, Qt quietly sends a job for an unknown queue to the default one.)
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setPrinterName(QStringLiteral("QUILBRAN-retirée"));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QStringLiteral("/nonexistent-quilbran-printer/page.pdf"));
         return printer;
     });
     const QStringList messages = printNow();
