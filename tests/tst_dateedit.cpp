@@ -506,18 +506,24 @@ void TestDateEdit::upperCaseKeepsUndo()
 void TestDateEdit::namesOfAnyKind_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("very long") << QString(20000, u'a') + QStringLiteral("z");
-    QTest::newRow("Arabic") << QString::fromUtf8("عبد الرحمن");
-    QTest::newRow("Hebrew with Latin") << QString::fromUtf8("כהן Levi");
-    QTest::newRow("emoji sequences") << QString::fromUtf8("Jean 👨‍👩‍👧 🇫🇷 ✌🏽");
-    QTest::newRow("combining accents") << QString::fromUtf8("Ame\u0301lie Zoe\u0308");
+    QTest::addColumn<QString>("stored"); // what the field keeps, before capitals
+    const auto same = [](const QString &name) { QTest::newRow(qPrintable(name.left(20))) << name << name; };
+    QTest::newRow("very long") << QString(20000, u'a') + QStringLiteral("z") << QString(20000, u'a') + QStringLiteral("z");
+    same(QString::fromUtf8("عبد الرحمن"));
+    same(QString::fromUtf8("כהן Levi"));
+    same(QString::fromUtf8("Jean 👨‍👩‍👧 🇫🇷 ✌🏽"));
+    same(QString::fromUtf8("Ame\u0301lie Zoe\u0308"));
+    // A name stays on one line: breaks and tabs become spaces, other control characters go; format
+    // characters (direction marks, joiners) stay.
     QTest::newRow("control and format characters")
-        << QString::fromUtf8("a\tb\u200Fc\u202Ed") + QChar(0) + QStringLiteral("e");
+        << QString::fromUtf8("a\tb\u200Fc\u202Ed") + QChar(0) + QStringLiteral("e\r\nf\ng\x7f")
+        << QString::fromUtf8("a b\u200Fc\u202Ede f g");
 }
 
 void TestDateEdit::namesOfAnyKind()
 {
     QFETCH(QString, name);
+    QFETCH(QString, stored);
     QWidget window;
     auto *upper = new FlatEdit(&window);
     upper->setCharCase(FlatEdit::CharCase::Upper);
@@ -528,7 +534,7 @@ void TestDateEdit::namesOfAnyKind()
     window.show();
     for (FlatEdit *edit : {upper, asTyped}) {
         edit->setText(name);
-        QCOMPARE(edit->text(), edit == upper ? name.toUpper() : name);
+        QCOMPARE(edit->text(), edit == upper ? stored.toUpper() : stored);
         edit->setFocus();
         edit->end(false);
         type(edit, QStringLiteral("x"));

@@ -297,7 +297,9 @@ private slots:
 
 private:
     // Each case may change the expected data, for what it changes on purpose.
-    void longNames(const QString &surname, const QString &firstName, TestSupport::Snapshot &expected);
+    // `storedSurname`/`storedFirstName`: what the fields keep when it differs from what was pasted.
+    void longNames(const QString &surname, const QString &firstName, TestSupport::Snapshot &expected,
+                   const QString &storedSurname = QString(), const QString &storedFirstName = QString());
     void pastedDate(const QString &text, TestSupport::Snapshot &expected);
     void pastedExaminationDate(const QString &text);
     void otherButtonOnAnswer();
@@ -423,8 +425,9 @@ void TestFaults::faults()
         longNames(QStringLiteral("mot ").repeated(2500), QStringLiteral("Jean Pierre ").repeated(834).left(10000), expected);
         break;
     case Fault::ControlCharacters:
+        // A name stays on one line: breaks and tabs become spaces, other control characters go.
         longNames(QStringLiteral("DU\tPONT\nMARTIN\r\x01\x1b\x7f"), QStringLiteral("Jean\u0000Pierre\x08\u200B\u2028fin"),
-                  expected);
+                  expected, QStringLiteral("DU PONT MARTIN "), QStringLiteral("JeanPierre\u200B fin"));
         break;
     case Fault::RightToLeft:
         longNames(QStringLiteral("שלום DUPONT عبد الله"), QStringLiteral("\u202Eerreip naej\u202C محمد"), expected);
@@ -512,8 +515,11 @@ void TestFaults::faults()
     QVERIFY(m_urls.opened.isEmpty());
 }
 
-void TestFaults::longNames(const QString &surname, const QString &firstName, TestSupport::Snapshot &expected)
+void TestFaults::longNames(const QString &surname, const QString &firstName, TestSupport::Snapshot &expected,
+                           const QString &storedSurname, const QString &storedFirstName)
 {
+    const QString keptSurname = (storedSurname.isNull() ? surname : storedSurname).toUpper();
+    const QString keptFirstName = storedFirstName.isNull() ? firstName : storedFirstName;
     if (!havePoppler())
         SKIP_ROW("pdftoppm and pdftotext (poppler-utils) are needed to look at the printed page");
     // The page with empty names first: everything the names add must fall inside their boxes.
@@ -531,18 +537,18 @@ void TestFaults::longNames(const QString &surname, const QString &firstName, Tes
         settle();
         QCOMPARE(answerer.texts(), QStringList());
     }
-    // Nothing is cut off or changed on the way in, except that the surname is in capitals.
-    QCOMPARE(programform->EditNOM->text(), surname.toUpper());
-    QCOMPARE(programform->EditPRENOM->text(), firstName);
-    expected.identification[0] = surname.toUpper();
-    expected.identification[1] = firstName;
+    // Nothing is cut off on the way in; the surname is in capitals.
+    QCOMPARE(programform->EditNOM->text(), keptSurname);
+    QCOMPARE(programform->EditPRENOM->text(), keptFirstName);
+    expected.identification[0] = keptSurname;
+    expected.identification[1] = keptFirstName;
     // The window paints them.
     QVERIFY(!programform->grab().isNull());
 
     QCOMPARE(printNow(), QStringList());
     const ScoreReport &report = *QuickReportImage;
-    QCOMPARE(report.label(QStringLiteral("QRLabel2"))->caption(), surname.toUpper());
-    QCOMPARE(report.label(QStringLiteral("QRLabel3"))->caption(), firstName);
+    QCOMPARE(report.label(QStringLiteral("QRLabel2"))->caption(), keptSurname);
+    QCOMPARE(report.label(QStringLiteral("QRLabel3"))->caption(), keptFirstName);
     const QImage page = renderPdf(pdf(), kDpi);
     QCOMPARE(page.size(), blank.size());
     // QUILBRAN_FAULTS_PAGES=<folder> keeps the printed pages, to look at them.

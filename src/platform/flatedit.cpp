@@ -14,21 +14,6 @@
 
 namespace {
 
-// Capitalises whatever enters the field (paste, drop, input method, assignment), keeping the caret
-// after the same character even where a capital is longer than its letter ("ß" gives "SS").
-class UpperCaseValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        const QString before = input.left(pos).toUpper();
-        input = before + input.mid(pos).toUpper();
-        pos = int(before.size());
-        return Acceptable;
-    }
-};
-
 // The frame is one pixel wide; the text keeps one more pixel from it on the left and right.
 constexpr QMargins kContentMargins(2, 1, 2, 1);
 
@@ -86,6 +71,48 @@ QStyle *flatEditStyle()
 
 } // namespace
 
+// Keeps a name on one line: line breaks and tabs that arrive with pasted or dropped text become
+// spaces, other control characters are dropped (they would print as boxes, and a line break would cut
+// the printed name short). In capitals mode it also capitalises whatever enters the field (paste,
+// drop, input method, assignment), keeping the caret after the same character even where a capital is
+// longer than its letter ("ß" gives "SS").
+class FlatEdit::NameValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    bool upperCase = false;
+
+    State validate(QString &input, int &pos) const override
+    {
+        QString before = clean(input.left(pos));
+        QString after = clean(input.mid(pos));
+        if (upperCase) {
+            before = before.toUpper();
+            after = after.toUpper();
+        }
+        input = before + after;
+        pos = int(before.size());
+        return Acceptable;
+    }
+
+private:
+    static QString clean(const QString &text)
+    {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                continue; // one space for a CR LF pair
+            if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                out += u' ';
+            else if (c.category() != QChar::Other_Control)
+                out += c;
+        }
+        return out;
+    }
+};
+
 FlatEdit::FlatEdit(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -107,6 +134,8 @@ FlatEdit::FlatEdit(QWidget *parent)
     // A name is never cut short.
     setMaxLength(std::numeric_limits<int>::max());
     setFrameColor(QColor(174, 0, 0));
+    m_nameValidator = new NameValidator(this);
+    setValidator(m_nameValidator);
 }
 
 void FlatEdit::setCharCase(CharCase charCase)
@@ -114,17 +143,10 @@ void FlatEdit::setCharCase(CharCase charCase)
     if (charCase == m_charCase)
         return;
     m_charCase = charCase;
-    if (charCase == CharCase::Upper) {
-        m_upperCase = new UpperCaseValidator(this);
-        setValidator(m_upperCase);
+    m_nameValidator->upperCase = charCase == CharCase::Upper;
+    // A subclass with a validator of its own (the date fields) keeps it.
+    if (validator() == m_nameValidator && charCase == CharCase::Upper)
         setText(text().toUpper());
-    } else {
-        // Only the capitalising validator goes; a subclass may have one of its own.
-        if (validator() == m_upperCase)
-            setValidator(nullptr);
-        delete m_upperCase;
-        m_upperCase = nullptr;
-    }
 }
 
 void FlatEdit::setFrameColor(const QColor &color)

@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 
-class QValidator;
 
 // A single-line edit field without 3-D border: a one-pixel frame in the frame colour, a white
 // background whether or not it has the focus, black text in MS Sans Serif of 11 pixels. It takes text
@@ -16,6 +15,8 @@ public:
     explicit FlatEdit(QWidget *parent = nullptr);
 
     // Upper: letters are turned into capitals as they are typed, pasted, dropped or assigned.
+    // Either way a name stays on one line: pasted line breaks and tabs become spaces and other
+    // control characters are dropped.
     void setCharCase(CharCase charCase);
     CharCase charCase() const { return m_charCase; }
 
@@ -27,6 +28,7 @@ protected:
 
 private:
     CharCase m_charCase = CharCase::Normal;
-    QValidator *m_upperCase = nullptr;
+    class NameValidator;
+    NameValidator *m_nameValidator = nullptr;
     QColor m_frameColor;
 };
