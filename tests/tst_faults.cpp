@@ -958,6 +958,8 @@ void TestFaultsChild::deadScheduler()
     const QStringList messages = printNow();
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(QStringLiteral("n'a pas été imprimée")), qPrintable(messages.first()));
+    // It says what is wrong: the print service, not a missing printer.
+    QVERIFY2(messages.first().contains(QStringLiteral("le service d'impression ne répond pas")), qPrintable(messages.first()));
     QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("2"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(TestSupport::checkInvariants(memory), QString());

@@ -226,7 +226,17 @@ ReportPrintResult ReportForm::print()
     std::unique_ptr<QPrinter> printer = printerSource() ? printerSource()() : defaultPrinter();
     if (!printer) {
         ReportPrintResult result;
-        if (printerSource() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+        if (printerSource()) {
+            result.status = ReportPrintResult::Status::NoPrinter;
+            return result;
+        }
+        // No printer, or a print service that does not answer: the second is not "no printer installed".
+        const SpoolerStatus spooler;
+        spooler.reset();
+        const bool noneListed = QPrinterInfo::availablePrinterNames().isEmpty();
+        if (const QString error = spooler.error(); noneListed && !error.isEmpty())
+            return failure(QString(), QStringLiteral("le service d'impression ne répond pas (%1)").arg(error));
+        if (noneListed) {
             result.status = ReportPrintResult::Status::NoPrinter;
             return result;
         }
