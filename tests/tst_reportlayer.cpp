@@ -17,6 +17,8 @@ private slots:
     void noPrinterPrintsNothing();
     void unopenableJobFails();
     void labelWrapsAndIsCutAtItsBox();
+    void overlongWordShowsItsStart_data();
+    void overlongWordShowsItsStart();
     void imageKeepsItsNaturalSize();
 
 private:
@@ -147,6 +149,34 @@ void TestReportLayer::labelWrapsAndIsCutAtItsBox()
     QVERIFY(inkInRows(200, 250, 200, 500) > 0);                   // the first line
     QCOMPARE(inkInRows(250, 400, 150, 600), 0);                   // nothing below the box
     QCOMPARE(inkInRows(150, 250, 500, 800), 0);                   // nothing right of it
+}
+
+void TestReportLayer::overlongWordShowsItsStart_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("one word wider than the box") << QStringLiteral("DUPONTDURANDMARTINBERNARDTHOMAS") << false;
+    QTest::newRow("short word") << QStringLiteral("DUPONT") << true;
+}
+
+// A right-aligned value (a surname on the report) too long for its box shows its beginning, as a
+// left-aligned one would; one that fits stays right-aligned.
+void TestReportLayer::overlongWordShowsItsStart()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, fits);
+    auto render = [&](Qt::Alignment alignment) {
+        ReportForm form;
+        form.page().margins = QMarginsF(0, 0, 0, 0);
+        ReportBand *band = form.createBand(QStringLiteral("DetailBand1"), QSizeF(210, 297));
+        ReportLabel *label = band->addLabel(QStringLiteral("QRLabel2"), QRectF(20, 20, 30, 5));
+        label->alignment = alignment;
+        label->setCaption(caption);
+        return renderAt10PxPerMm(form).copy(200, 200, 300, 50);
+    };
+    const QImage right = render(Qt::AlignRight);
+    const QImage left = render(Qt::AlignLeft);
+    QCOMPARE(right == left, !fits);
 }
 
 void TestReportLayer::imageKeepsItsNaturalSize()

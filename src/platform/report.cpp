@@ -103,6 +103,12 @@ void ReportLabel::draw(QPainter &painter, const QRectF &box, double) const
     int flags = int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
     if (wordWrap)
         flags |= Qt::TextWordWrap;
+    // A text that still does not fit the box's width once wrapped (one long word) is shown from its
+    // start: aligned right or centred, its beginning would be the part cut off.
+    if (!(flags & Qt::AlignLeft)
+        && painter.boundingRect(QRectF(box.topLeft(), QSizeF(box.width(), 1e6)), flags, m_caption).width()
+               > box.width())
+        flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     painter.drawText(box, flags, m_caption);
     painter.restore();
 }
