@@ -137,6 +137,7 @@ private slots:
     void tabOrder();
     void points_data();
     void points();
+    void answerBoxesAreWhite();
 
     void startState_data();
     void startState();
@@ -723,6 +724,23 @@ void TestSheets::beythLinks()
     verifyFieldsAgree(kBeyth);
     verifyBars(kBeyth, total, total == 0 ? kLow : total < 3 ? kMid : kHigh,
                total == 0 ? 3.0 : total < 3 ? 8.0 : 30.0);
+}
+
+// The answer box and both its buttons are white right to their edges, whatever the style's button colour.
+void TestSheets::answerBoxesAreWhite()
+{
+    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+        visit(page);
+        for (int row = 0; row < sheet(page)->rowCount(); ++row) {
+            for (QRadioButton *button : {sheet(page)->yesButton(row), sheet(page)->noButton(row)}) {
+                const QImage image = button->grab().toImage();
+                for (const QPoint corner : {QPoint(image.width() - 1, 0), QPoint(image.width() - 1, image.height() - 1)})
+                    QVERIFY2(image.pixel(corner) == qRgb(255, 255, 255), qPrintable(button->objectName()));
+            }
+            const QImage box = sheet(page)->yesButton(row)->parentWidget()->grab().toImage();
+            QCOMPARE(box.pixel(box.width() / 2, box.height() - 1), qRgb(255, 255, 255));
+        }
+    }
 }
 
 QTEST_MAIN(TestSheets)

@@ -48,7 +48,9 @@ QRadioButton *makeButton(QWidget *box, const char *name, const QString &caption,
     button->setGeometry(left, 1, 41, 17);
     button->setFont(Fonts::msSansSerif());
     QPalette pal = button->palette();
+    // White behind the button (a button's background role is Button, not Window) and its indicator.
     pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Button, Qt::white);
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::WindowText, Qt::black);
     pal.setColor(QPalette::ButtonText, Qt::black);
