@@ -28,6 +28,33 @@
 
 namespace TestSupport {
 
+// The offscreen platform says at every pop-up and every activation that it cannot raise windows or
+// grab the keyboard; those lines would bury the test's own output. quietenPlatform() filters them
+// out until restoreMessages().
+inline QtMessageHandler &previousMessageHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+inline void quietPlatformMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (QtMessageHandler previous = previousMessageHandler())
+        previous(type, context, message);
+}
+
+inline void quietenPlatform()
+{
+    previousMessageHandler() = qInstallMessageHandler(quietPlatformMessages);
+}
+
+inline void restoreMessages()
+{
+    qInstallMessageHandler(previousMessageHandler());
+}
+
 // What the checks remember between two calls: the point fields as they were, since an unanswered
 // item must keep the value its field had, and the examination date, which never changes.
 struct InvariantMemory

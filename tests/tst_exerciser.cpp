@@ -859,25 +859,9 @@ private:
     UrlSink m_urls;
 };
 
-namespace {
-
-QtMessageHandler g_testHandler = nullptr;
-
-// The offscreen platform says at every pop-up and every activation that it cannot raise windows or
-// grab the keyboard; those lines would bury the test's own output.
-void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (g_testHandler)
-        g_testHandler(type, context, message);
-}
-
-} // namespace
-
 void TestExerciser::initTestCase()
 {
-    g_testHandler = qInstallMessageHandler(quietPlatform);
+    TestSupport::quietenPlatform();
     programClock();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QVERIFY(m_dir.isValid());
@@ -887,7 +871,7 @@ void TestExerciser::initTestCase()
 
 void TestExerciser::cleanupTestCase()
 {
-    qInstallMessageHandler(g_testHandler);
+    TestSupport::restoreMessages();
     for (const char *scheme : {"mailto", "http", "https"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }

@@ -120,15 +120,6 @@ private:
     QTimer m_timer;
 };
 
-QtMessageHandler g_testHandler = nullptr;
-
-void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (g_testHandler)
-        g_testHandler(type, context, message);
-}
 
 // Lets the event loop run until nothing is left to do (posted boxes shown and answered).
 void settle()
@@ -328,7 +319,7 @@ private:
 
 void TestFaults::initTestCase()
 {
-    g_testHandler = qInstallMessageHandler(quietPlatform);
+    TestSupport::quietenPlatform();
     QVERIFY(m_dir.isValid());
     for (const char *scheme : {"mailto", "http", "https"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "open");
@@ -338,7 +329,7 @@ void TestFaults::cleanupTestCase()
 {
     for (const char *scheme : {"mailto", "http", "https"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    qInstallMessageHandler(g_testHandler);
+    TestSupport::restoreMessages();
 }
 
 void TestFaults::init()

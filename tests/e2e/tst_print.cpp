@@ -69,13 +69,7 @@ private:
 void showSheet(int page)
 {
     programform->Notebook1->setCurrentIndex(page);
-    switch (page) {
-    case 0: programform->RadioButton7Click(programform); break;
-    case 1: programform->FlatRadioButton1Click(programform); break;
-    case 2: programform->RadioButton81Click(programform); break;
-    case 3: programform->RadioButton29Click(programform); break;
-    case 4: programform->RadioButton53Click(programform); break;
-    }
+    programform->evaluatePage(page);
 }
 
 } // namespace
