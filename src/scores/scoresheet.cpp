@@ -104,10 +104,10 @@ ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
                 makeButton(box, item.noName, QStringLiteral("non"), 56)};
         row.yes->setChecked(item.start == Answer::Yes);
         row.no->setChecked(item.start == Answer::No);
-        updateTabStops(row);
+        restoreTabStops(box);
         for (QRadioButton *button : {row.yes, row.no}) {
-            connect(button, &QRadioButton::toggled, this, [this, row](bool checked) {
-                updateTabStops(row);
+            connect(button, &QRadioButton::toggled, this, [this, box](bool checked) {
+                restoreTabStops(box);
                 if (checked)
                     emit answered();
             });
@@ -124,11 +124,6 @@ Answer ScoreSheet::answer(int row) const
     if (r.no->isChecked())
         return Answer::No;
     return Answer::Unanswered;
-}
-
-void ScoreSheet::updateTabStops(const Row &row)
-{
-    restoreTabStops(row.yes->parentWidget());
 }
 
 QList<const ScoreSheet::Row *> ScoreSheet::rowsBy(int RiskItem::*key) const

@@ -61,7 +61,6 @@ private:
         QRadioButton *no;
     };
 
-    void updateTabStops(const Row &row);
     QList<const Row *> rowsBy(int RiskItem::*key) const;
     QList<const Row *> readingOrder() const;
 
