@@ -5,7 +5,7 @@
 #include "app/windows.h"
 #include "platform/application.h"
 #include "platform/chart.h"
-#include "scores/scoresheet.h"
+#include "ui/main/scoresheet.h"
 #include "ui/main/programme.h"
 
 #include <QElapsedTimer>

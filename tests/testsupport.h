@@ -8,8 +8,8 @@
 #include "platform/flatedit.h"
 #include "platform/maskeddateedit.h"
 #include "platform/report.h"
-#include "scores/riskchart.h"
-#include "scores/scoresheet.h"
+#include "ui/main/riskchart.h"
+#include "ui/main/scoresheet.h"
 #include "ui/info/formules.h"
 #include "ui/main/programme.h"
 

@@ -1,4 +1,4 @@
-#include "app/authors.h"
+#include "platform/authors.h"
 #include "platform/application.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,10 @@
 #include "platform/chart.h"
 #include "platform/picture.h"
-#include "scores/riskchart.h"
+#include "report/charttransfer.h"
+#include "ui/main/riskchart.h"
 #include "scores/scoredefinition.h"
 #include "ui/main/programme.h"
-#include "ui/palette.h"
+#include "platform/colors.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -403,13 +404,11 @@ void TestChart::assignCopiesSettings()
     QCOMPARE(b.depthPercent, 12);
     QCOMPARE(b.backWallVisible || b.leftWallVisible || b.bottomWallVisible, false);
     QCOMPARE(b.titleVisible, false);
-    QCOMPARE(b.legendVisible, false);
     QCOMPARE(b.leftAxis.visible, false);
     QCOMPARE(b.bottomAxis.visible, true);
     QCOMPARE(b.bottomAxis.labelColor, QColor(Qt::white));
     QCOMPARE(b.bottomAxis.labelFont, a.bottomAxis.labelFont);
     QCOMPARE(b.clipPoints, false);
-    QCOMPARE(b.zoomEnabled || b.panningEnabled, false);
     QCOMPARE(target.verticalOffset(), 0.06);
     // Settings only: the target keeps its own series.
     QCOMPARE(target.seriesCount(), 1);

@@ -2,8 +2,8 @@
 #include "platform/chart.h"
 #include "platform/flatedit.h"
 #include "platform/maskeddateedit.h"
-#include "scores/riskchart.h"
-#include "scores/scoresheet.h"
+#include "ui/main/riskchart.h"
+#include "ui/main/scoresheet.h"
 #include "ui/main/programme.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/flatedit.h"
 #include "platform/linklabel.h"
 #include "platform/maskeddateedit.h"
-#include "scores/scoresheet.h"
+#include "ui/main/scoresheet.h"
 #include "ui/info/formules.h"
 #include "ui/info/propos.h"
 #include "ui/main/programme.h"

@@ -12,7 +12,7 @@
 #include "report/impression4.h"
 #include "report/printcommand.h"
 #include "report/reportlayout.h"
-#include "scores/scoresheet.h"
+#include "ui/main/scoresheet.h"
 #include "ui/info/hhcomp.h"
 #include "ui/main/programme.h"
 

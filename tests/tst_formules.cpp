@@ -4,7 +4,7 @@
 #include "platform/picture.h"
 #include "ui/info/formules.h"
 #include "ui/main/programme.h"
-#include "ui/palette.h"
+#include "platform/colors.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -238,11 +238,11 @@ void TestFormules::opaqueFactorTexts()
     const QImage picture = Picture::image(QStringLiteral("ref-disc"), QSize(320, 320));
     const QPoint opaque[] = {{270, 330}, {276, 353}};
     for (const QPoint &p : opaque) {
-        QVERIFY(picture.pixelColor(p - disc) != clInfoBack);
-        QCOMPARE(hemorrhages.pixelColor(p + notebook), clInfoBack);
+        QVERIFY(picture.pixelColor(p - disc) != kInfoBack);
+        QCOMPARE(hemorrhages.pixelColor(p + notebook), kInfoBack);
     }
     const QPoint transparent(270, 306);
-    QVERIFY(picture.pixelColor(transparent - disc) != clInfoBack);
+    QVERIFY(picture.pixelColor(transparent - disc) != kInfoBack);
     QCOMPARE(hemorrhages.pixelColor(transparent + notebook), picture.pixelColor(transparent - disc));
 }
 

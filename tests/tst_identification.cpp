@@ -1,9 +1,9 @@
-#include "app/authors.h"
+#include "platform/authors.h"
 #include "platform/application.h"
 #include "platform/clickableimage.h"
 #include "platform/flatedit.h"
 #include "platform/maskeddateedit.h"
-#include "scores/scoresheet.h"
+#include "ui/main/scoresheet.h"
 #include "ui/main/programme.h"
 
 #include <QAbstractButton>

@@ -1,11 +1,11 @@
-#include "app/authors.h"
+#include "platform/authors.h"
 #include "app/windows.h"
 #include "platform/filledpanel.h"
 #include "platform/linklabel.h"
 #include "platform/textfader.h"
 #include "ui/info/propos.h"
 #include "ui/main/programme.h"
-#include "ui/palette.h"
+#include "platform/colors.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -112,7 +112,7 @@ void TestPropos::linkHoverLookIsRestored()
     QEnterEvent enter(inside, link->mapTo(&form, inside), link->mapToGlobal(inside));
     QApplication::sendEvent(link, &enter);
     QVERIFY(link->isHovered());
-    checkLook(clInfoGold, true);
+    checkLook(kInfoGold, true);
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(link, &leave);
@@ -206,6 +206,7 @@ void TestPropos::aboutCommandShowsItModally()
     main.move(0, 0);
     main.show();
     ProposForm = new TProposForm(&main);
+    main.setCompanions(nullptr, ProposForm, {});
     for (int opening = 0; opening < 2; ++opening) {
         QPoint centre;
         bool wasModal = false;

@@ -9,9 +9,9 @@
 #include "report/impression3.h"
 #include "report/impression4.h"
 #include "report/printcommand.h"
-#include "scores/scoresheet.h"
+#include "ui/main/scoresheet.h"
 #include "ui/main/programme.h"
-#include "ui/palette.h"
+#include "platform/colors.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -311,7 +311,7 @@ void TestReport::identification()
         else
             programform->EditNAISSANCE->setMaskedText(birth);
         QCOMPARE(printAnswering(true), QStringList());
-        ScoreReport *form = PrintCommand::reportOfPage(page);
+        ScoreReport *form = programform->reportOfPage(page);
         QCOMPARE(form->label(QStringLiteral("QRLabel2"))->caption(), surname);
         QCOMPARE(form->label(QStringLiteral("QRLabel3"))->caption(), firstName);
         QCOMPARE(form->label(QStringLiteral("QRLabel4"))->caption(), printedBirth);
@@ -492,7 +492,6 @@ void TestReport::pageLayout()
     QCOMPARE(form.page().margins, QMarginsF(10, 10, 10, 10));
     QCOMPARE(form.page().title, QStringLiteral(" Aperçu avant impression"));
     QCOMPARE(form.page().copies, 1);
-    QVERIFY(!form.page().showProgress);
 
     // Ten pixels a millimetre; probes 0.3 mm or more inside or outside an edge, in paper millimetres.
     QImage page(2100, 2970, QImage::Format_RGB32);

@@ -1,5 +1,5 @@
 #include "platform/chart.h"
-#include "scores/scoresheet.h"
+#include "ui/main/scoresheet.h"
 #include "ui/main/programme.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/windows.h"
 
-#include "app/authors.h"
+#include "platform/authors.h"
 #include "platform/application.h"
 #include "report/impression.h"
 #include "report/impression1.h"
@@ -50,6 +50,9 @@ void createWindows()
     QuickReportImage2 = new TQuickReportImage2;
     QuickReportImage3 = new TQuickReportImage3;
     QuickReportImage4 = new TQuickReportImage4;
+    programform->setCompanions(FormuleForm, ProposForm,
+                               {QuickReportImage, QuickReportImage1, QuickReportImage2, QuickReportImage3,
+                                QuickReportImage4});
 }
 
 void destroyWindows()

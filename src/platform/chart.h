@@ -73,7 +73,6 @@ struct ChartAxis
     QColor labelColor = Qt::black;
     bool ticksVisible = true;
     bool gridVisible = true;
-    QString title;
 };
 
 struct ChartSettings
@@ -89,12 +88,9 @@ struct ChartSettings
     QString titleText;
     QColor titleFillColor = Qt::white;
     QColor titleTextColor = Qt::black;
-    bool legendVisible = true;
     ChartAxis leftAxis;
     ChartAxis bottomAxis;
     bool clipPoints = true;
-    bool zoomEnabled = true;
-    bool panningEnabled = true;
 };
 
 class ChartModel : public QObject

@@ -183,8 +183,6 @@ ReportChart *ReportBand::addChart(const QString &name, const QString &chartName,
 ReportForm::ReportForm(QObject *parent)
     : QObject(parent)
 {
-    m_page.font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    m_page.font.setPointSize(10);
 }
 
 ReportForm::~ReportForm() = default;

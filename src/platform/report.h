@@ -56,8 +56,6 @@ public:
     QColor fillColor = Qt::white;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool transparent = false;  // opaque labels paint their fill behind the text
-    bool autoSize = false;
-    bool autoStretch = false;
     bool wordWrap = true;
 
     void draw(QPainter &painter, const QRectF &box, double dotsPerMm) const override;
@@ -128,21 +126,13 @@ struct ReportPageSettings
     QPageSize::PageSizeId paper = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10.0, 10.0, 10.0, 10.0};  // millimetres
-    int columns = 1;
-    double columnSpacing = 0.0;
-    int zoom = 100;
     QString title;              // never printed; the print job's document name
-    bool showProgress = false;  // no progress window (none is built either way)
     // Printer settings: the current default printer, all pages (0 to 0).
     int copies = 1;
     QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
     QPrinter::PaperSource tray = QPrinter::Auto;
     int firstPage = 0;
     int lastPage = 0;
-    QFont font;                 // the report's font; every element sets its own
-    bool printFirstPageHeader = true;
-    bool printLastPageFooter = true;
-    bool printIfEmpty = true;
 };
 
 // How a print ended.

@@ -3,19 +3,19 @@
 namespace {
 
 constexpr ReportItemRow kRows[] = {
-    {122.5, "QRLabel27", "Age supérieur à 65 ans", 65.9, 5.0, "QRLabel35", 1},
-    {128.9, "QRLabel22", "Artériopathie périphérique", 55.3, 5.0, "QRLabel29", 2},
-    {135.2, "QRLabel23", "Insuffisance cardiaque", 55.3, 5.0, "QRLabel30", 3},
-    {141.6, "QRLabel9", "Diabète sucré", 55.3, 5.0, "QRLabel31", 4},
-    {147.9, "QRLabel32", "Hypercholestérolémie", 65.9, 5.0, "QRLabel28", 5},
-    {154.3, "QRLabel1", "Hypertension artérielle", 76.5, 5.0, "QRLabel36", 6},
-    {160.6, "QRLabel25", "Tabagisme chronique", 65.9, 5.0, "QRLabel37", 7},
-    {167.0, "QRLabel34", "Acide acétylsalicylique", 65.9, 5.0, "QRLabel38", 8},
-    {174.1, "QRLabel7", "Autres antiagrégants plaquettaires", 68.0, 5.3, "QRLabel10", 9},
-    {180.4, "QRLabel21", "Antivitamines K", 55.3, 5.3, "QRLabel12", 10},
+    {122.5, "QRLabel27", 65.9, 5.0, "QRLabel35", 1},
+    {128.9, "QRLabel22", 55.3, 5.0, "QRLabel29", 2},
+    {135.2, "QRLabel23", 55.3, 5.0, "QRLabel30", 3},
+    {141.6, "QRLabel9", 55.3, 5.0, "QRLabel31", 4},
+    {147.9, "QRLabel32", 65.9, 5.0, "QRLabel28", 5},
+    {154.3, "QRLabel1", 76.5, 5.0, "QRLabel36", 6},
+    {160.6, "QRLabel25", 65.9, 5.0, "QRLabel37", 7},
+    {167.0, "QRLabel34", 65.9, 5.0, "QRLabel38", 8},
+    {174.1, "QRLabel7", 68.0, 5.3, "QRLabel10", 9},
+    {180.4, "QRLabel21", 55.3, 5.3, "QRLabel12", 10},
 };
 
-constexpr ReportDefinition kDefinition{"QuickReportImage2", "Score de DUCROCQ", "QRLabel33", kRows};
+constexpr ReportDefinition kDefinition{&ducrocqDefinition, "QRLabel33", kRows};
 
 } // namespace
 

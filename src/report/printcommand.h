@@ -4,17 +4,12 @@
 
 #include <cstdint>
 
-class ScoreReport;
-
-// The print command's pieces, besides Tprogramform::Image11Click itself.
+// The print command's texts and number formats; the command itself is the main window's.
 namespace PrintCommand {
 
 // The question asked before printing, with its nine trailing spaces.
 inline const QString kQuestion = QStringLiteral("Imprimer le contenu de la fiche en cours ?         ");
 inline const QString kNoPrinter = QStringLiteral("Aucune imprimante n'est installée : la fiche n'a pas été imprimée.");
-
-// The report form that prints notebook page `page` (0 to 4): the forms do not follow the page order.
-ScoreReport *reportOfPage(int page);
 
 // Numbers as the reports print them: integers in plain digits; weighted values in the general
 // format with 15 significant digits and the user's decimal separator, never grouped.

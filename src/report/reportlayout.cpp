@@ -1,12 +1,11 @@
 #include "report/reportlayout.h"
 
-#include "app/authors.h"
-#include "app/windows.h"
+#include "platform/authors.h"
 #include "platform/chart.h"
+#include "platform/colors.h"
 #include "platform/picture.h"
 #include "report/charttransfer.h"
-#include "ui/main/programme.h"
-#include "ui/palette.h"
+#include "report/printcommand.h"
 
 namespace {
 
@@ -42,8 +41,6 @@ void style(ReportLabel &label, Look look)
     label.fillColor = Qt::white;
     label.alignment = Qt::AlignLeft;
     label.transparent = false;
-    label.autoSize = false;
-    label.autoStretch = false;
     label.wordWrap = true;
     switch (look) {
     case Look::Caption:
@@ -114,16 +111,13 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
     : ReportForm(parent)
     , m_definition(definition)
 {
-    setObjectName(QString::fromLatin1(definition.instanceName));
+    const ScoreDefinition &score = definition.score();
+    setObjectName(QString::fromLatin1(score.reportName));
     ReportPageSettings &settings = page();
     settings.paper = QPageSize::A4;
     settings.orientation = QPageLayout::Portrait;
     settings.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
-    settings.columns = 1;
-    settings.columnSpacing = 0.0;
-    settings.zoom = 100;
     settings.title = kTitle;
-    settings.showProgress = false;
     settings.copies = 1;
     settings.duplex = QPrinter::DuplexNone;
     settings.tray = QPrinter::Auto;
@@ -147,7 +141,6 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
     stored.leftWallVisible = false;
     stored.bottomWallVisible = false;
     stored.titleVisible = false;
-    stored.legendVisible = false;
     stored.leftAxis.visible = false;
     stored.leftAxis.gridVisible = false;
     stored.leftAxis.ticksVisible = false;
@@ -159,11 +152,14 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
     placeholder->gradient = true;
     chart.addSeries(placeholder);
 
-    addLabel(band, {"QRLabel19", kCaptionLeft, 113.2, 59.5, 6.1, Look::Title, definition.titleCaption});
+    addLabel(band, {"QRLabel19", kCaptionLeft, 113.2, 59.5, 6.1, Look::Title, score.titleCaption});
     addLabel(band, {definition.totalName, kValueLeft, 113.2, kValueWidth, 6.1, Look::Total, nullptr});
     for (const ReportItemRow &row : definition.rows) {
+        const auto item = std::find_if(score.items.begin(), score.items.end(),
+                                       [&row](const RiskItem &i) { return i.field == row.field; });
+        Q_ASSERT(item != score.items.end());
         addLabel(band, {row.captionName, kCaptionLeft, row.top, row.captionWidth, row.captionHeight, Look::Caption,
-                        row.caption});
+                        reportCaption(*item)});
         addLabel(band, {row.valueName, kValueLeft, row.top, kValueWidth, kValueHeight, Look::Value, nullptr});
     }
 
@@ -210,8 +206,25 @@ ReportLabel *ScoreReport::totalLabel() const
     return label(QString::fromLatin1(m_definition.totalName));
 }
 
+void ScoreReport::fill(const ReportData &data)
+{
+    label(QStringLiteral("QRLabel2"))->setCaption(data.surname);
+    label(QStringLiteral("QRLabel3"))->setCaption(data.firstName);
+    label(QStringLiteral("QRLabel4"))->setCaption(data.birthDate);
+    label(QStringLiteral("QRLabel5"))->setCaption(data.examinationDate);
+    const Evaluation &result = data.result;
+    const auto text = [&result](std::int32_t value) {
+        return result.divisor == 1 ? PrintCommand::integerText(value)
+                                   : PrintCommand::realText(double(value) / result.divisor);
+    };
+    for (int field = 1; field <= int(result.points.size()); ++field)
+        valueLabel(field)->setCaption(text(result.pointField(field)));
+    totalLabel()->setCaption(text(result.sum));
+    m_source = data.chart;
+}
+
 void ScoreReport::QuickRepNeedData(QObject *, bool &)
 {
-    if (programform)
-        transferChart(*programform->Chart1, *m_chart);
+    if (m_source)
+        transferChart(*m_source, *m_chart);
 }

@@ -1,19 +1,22 @@
 #pragma once
 
 #include "platform/report.h"
+#include "scores/evaluation.h"
+
+#include <QString>
 
 #include <span>
 
+class Chart;
 class ReportChart;
 class ReportLabel;
 
 // One item row of a printed score: the caption at 33.9 mm and the value at 154.5 mm (15.1 x 5.3 mm),
-// both at the row's top.
+// both at the row's top. The caption is the item's, from the score's definition.
 struct ReportItemRow
 {
     double top;
     const char *captionName;
-    const char *caption;
     double captionWidth;
     double captionHeight;
     const char *valueName;
@@ -23,14 +26,25 @@ struct ReportItemRow
 // What sets one score's page apart from the others; everything else is the shared layout.
 struct ReportDefinition
 {
-    const char *instanceName;  // the form's object name
-    const char *titleCaption;  // caption of QRLabel19
-    const char *totalName;     // the label of the total, in the title row
+    const ScoreDefinition &(*score)();  // the score printed: the form's name, title and captions
+    const char *totalName;              // the label of the total, in the title row
     std::span<const ReportItemRow> rows;
 };
 
+// What one page prints: the patient's identity as typed, the sheet's evaluation, and the risk chart
+// to copy onto the page.
+struct ReportData
+{
+    QString surname;
+    QString firstName;
+    QString birthDate;
+    QString examinationDate;
+    Evaluation result;
+    Chart *chart = nullptr;
+};
+
 // A printed score: the one-page layout the five report forms share, filled with its own title, total
-// label and item rows. Its data event copies the main window's risk chart into QRChart1.
+// label and item rows. Its data event copies the chart it was handed into QRChart1.
 class ScoreReport : public ReportForm
 {
     Q_OBJECT
@@ -48,7 +62,11 @@ public:
     ReportLabel *valueLabel(int field) const;
     ReportLabel *totalLabel() const;
 
-    // The data event: the main window's chart, in print colours, into QRChart1.
+    // Writes the identity, the point fields and the total into their labels, and keeps the chart for
+    // the data event.
+    void fill(const ReportData &data);
+
+    // The data event: the chart handed to fill(), in print colours, into QRChart1.
     void QuickRepNeedData(QObject *Sender, bool &MoreData);
 
     static const QString kTitle;         // the print job's document name
@@ -57,4 +75,5 @@ public:
 private:
     const ReportDefinition &m_definition;
     ReportChart *m_chart = nullptr;
+    Chart *m_source = nullptr;
 };

@@ -5,13 +5,46 @@
 namespace {
 
 constexpr RiskItem kItems[] = {
-    {"Label37", "Age supérieur à 65 ans", 143, "FlatGroupBox32", "RadioButton53", "RadioButton54", Answer::No, 1, 1, 3},
-    {"Label41", "Antécédents d' accident vasculaire cérébral", 231, "FlatGroupBox31", "RadioButton51", "RadioButton52", Answer::No, 2, 1, 2},
-    {"Label42", "Antécédents de saignement gastro intestinal", 231, "FlatGroupBox30", "RadioButton49", "RadioButton50", Answer::Yes, 3, 1, 1},
-    {"Label44", "Infarctus du myocarde récent", 167, "FlatGroupBox29", "RadioButton47", "RadioButton48", Answer::No, 4, 1, 0, ItemLabelStyle::Arial, true},
-    {"Label47", "Hématocrite inférieur à 33 %", 167, "FlatGroupBox33", "RadioButton55", "RadioButton56", Answer::No, 5, 1, 4, ItemLabelStyle::Arial, true},
-    {"Label49", "Créatinine sérique supérieure à 133 µmol/l", 207, "FlatGroupBox34", "RadioButton57", "RadioButton58", Answer::Yes, 6, 1, 6, ItemLabelStyle::Arial, true},
-    {"Label50", "Diabète sucré", 95, "FlatGroupBox35", "RadioButton59", "RadioButton60", Answer::No, 7, 1, 5, ItemLabelStyle::Arial, true},
+    {.caption = "Age supérieur à 65 ans",
+     .points = 1,
+     .field = 1,
+     .start = Answer::No,
+     .minimumAge = 66,
+     .widgets = {.label = "Label37", .labelWidth = 143, .box = "FlatGroupBox32", .yes = "RadioButton53", .no = "RadioButton54", .tabOrder = 3}},
+    {.caption = "Antécédents d' accident vasculaire cérébral",
+     .points = 1,
+     .field = 2,
+     .start = Answer::No,
+     .widgets = {.label = "Label41", .labelWidth = 231, .box = "FlatGroupBox31", .yes = "RadioButton51", .no = "RadioButton52", .tabOrder = 2}},
+    {.caption = "Antécédents de saignement gastro intestinal",
+     .points = 1,
+     .field = 3,
+     .start = Answer::Yes,
+     .widgets = {.label = "Label42", .labelWidth = 231, .box = "FlatGroupBox30", .yes = "RadioButton49", .no = "RadioButton50", .tabOrder = 1}},
+    {.caption = "Infarctus du myocarde récent",
+     .points = 1,
+     .field = 4,
+     .start = Answer::No,
+     .linked = true,
+     .widgets = {.label = "Label44", .labelWidth = 167, .box = "FlatGroupBox29", .yes = "RadioButton47", .no = "RadioButton48", .tabOrder = 0}},
+    {.caption = "Hématocrite inférieur à 33 %",
+     .points = 1,
+     .field = 5,
+     .start = Answer::No,
+     .linked = true,
+     .widgets = {.label = "Label47", .labelWidth = 167, .box = "FlatGroupBox33", .yes = "RadioButton55", .no = "RadioButton56", .tabOrder = 4}},
+    {.caption = "Créatinine sérique supérieure à 133 µmol/l",
+     .points = 1,
+     .field = 6,
+     .start = Answer::Yes,
+     .linked = true,
+     .widgets = {.label = "Label49", .labelWidth = 207, .box = "FlatGroupBox34", .yes = "RadioButton57", .no = "RadioButton58", .tabOrder = 6}},
+    {.caption = "Diabète sucré",
+     .points = 1,
+     .field = 7,
+     .start = Answer::No,
+     .linked = true,
+     .widgets = {.label = "Label50", .labelWidth = 95, .box = "FlatGroupBox35", .yes = "RadioButton59", .no = "RadioButton60", .tabOrder = 5}},
 };
 
 constexpr BandRow kBands[] = {
@@ -21,8 +54,23 @@ constexpr BandRow kBands[] = {
     {3, Band::High, 30},
 };
 
-constexpr ScoreDefinition kDefinition{"Label35", "Score de BEYTH", 145, "BEYTH", "BeythItem", "BeythTotal", 1,
-                                      "Image15", 18, kItems, kBands};
+constexpr ScoreDefinition kDefinition{
+    .scoreName = "Beyth",
+    .chartLabel = "BEYTH",
+    .fieldPrefix = "BeythItem",
+    .totalName = "BeythTotal",
+    .divisor = 1,
+    .riskUnit = "% d'hémorragies majeures à 12 mois",
+    .source = "Beyth 1998",
+    .reportName = "QuickReportImage3",
+    .items = kItems,
+    .bands = kBands,
+    .titleName = "Label35",
+    .titleCaption = "Score de BEYTH",
+    .titleWidth = 145,
+    .backgroundName = "Image15",
+    .backgroundTop = 18,
+};
 
 } // namespace
 

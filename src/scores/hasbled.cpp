@@ -4,15 +4,54 @@
 namespace {
 
 constexpr RiskItem kItems[] = {
-    {"Label65", "Hypertension artérielle", 143, "FlatGroupBox9", "RadioButton7", "RadioButton8", Answer::Yes, 1, 1, 0},
-    {"Label9", "Dysfonction hépatique ", 143, "FlatGroupBox10", "RadioButton9", "RadioButton10", Answer::No, 2, 1, 1},
-    {"Label11", "Dysfonction rénale", 215, "FlatGroupBox11", "RadioButton11", "RadioButton12", Answer::No, 3, 1, 2},
-    {"Label10", "Accident vasculaire cérébral", 167, "FlatGroupBox12", "RadioButton13", "RadioButton14", Answer::No, 4, 1, 8},
-    {"Label17", "Antécédents hémorragiques ", 215, "FlatGroupBox13", "RadioButton15", "RadioButton16", Answer::No, 5, 1, 7},
-    {"Label18", "INR instable", 215, "FlatGroupBox14", "RadioButton17", "RadioButton18", Answer::No, 6, 1, 6},
-    {"Label21", "Age supérieur à 65 ans", 215, "FlatGroupBox16", "RadioButton21", "RadioButton22", Answer::No, 7, 1, 5},
-    {"Label13", "Prise d' antiagrégants ou d' antiinflammatoires", 231, "FlatGroupBox18", "RadioButton25", "RadioButton26", Answer::No, 9, 1, 3},
-    {"Label22", "Prise de boissons alcoolisées", 215, "FlatGroupBox17", "RadioButton23", "RadioButton24", Answer::Yes, 8, 1, 4},
+    {.caption = "Hypertension artérielle",
+     .points = 1,
+     .field = 1,
+     .start = Answer::Yes,
+     .widgets = {.label = "Label65", .labelWidth = 143, .box = "FlatGroupBox9", .yes = "RadioButton7", .no = "RadioButton8", .tabOrder = 0}},
+    {.caption = "Dysfonction hépatique ",
+     .points = 1,
+     .field = 2,
+     .start = Answer::No,
+     .widgets = {.label = "Label9", .labelWidth = 143, .box = "FlatGroupBox10", .yes = "RadioButton9", .no = "RadioButton10", .tabOrder = 1}},
+    {.caption = "Dysfonction rénale",
+     .points = 1,
+     .field = 3,
+     .start = Answer::No,
+     .widgets = {.label = "Label11", .labelWidth = 215, .box = "FlatGroupBox11", .yes = "RadioButton11", .no = "RadioButton12", .tabOrder = 2}},
+    {.caption = "Accident vasculaire cérébral",
+     .points = 1,
+     .field = 4,
+     .start = Answer::No,
+     .widgets = {.label = "Label10", .labelWidth = 167, .box = "FlatGroupBox12", .yes = "RadioButton13", .no = "RadioButton14", .tabOrder = 8}},
+    {.caption = "Antécédents hémorragiques ",
+     .points = 1,
+     .field = 5,
+     .start = Answer::No,
+     .widgets = {.label = "Label17", .labelWidth = 215, .box = "FlatGroupBox13", .yes = "RadioButton15", .no = "RadioButton16", .tabOrder = 7}},
+    {.caption = "INR instable",
+     .points = 1,
+     .field = 6,
+     .start = Answer::No,
+     .widgets = {.label = "Label18", .labelWidth = 215, .box = "FlatGroupBox14", .yes = "RadioButton17", .no = "RadioButton18", .tabOrder = 6}},
+    {.caption = "Age supérieur à 65 ans",
+     .points = 1,
+     .field = 7,
+     .start = Answer::No,
+     .minimumAge = 66,
+     .widgets = {.label = "Label21", .labelWidth = 215, .box = "FlatGroupBox16", .yes = "RadioButton21", .no = "RadioButton22", .tabOrder = 5}},
+    {.caption = "Prise d' antiagrégants ou d' antiinflammatoires",
+     .points = 1,
+     .field = 9,
+     .start = Answer::No,
+     // The printed page has always spelt it so.
+     .reportCaption = "Prise d' anntiagrégants ou d' antiinflammatoires",
+     .widgets = {.label = "Label13", .labelWidth = 231, .box = "FlatGroupBox18", .yes = "RadioButton25", .no = "RadioButton26", .tabOrder = 3}},
+    {.caption = "Prise de boissons alcoolisées",
+     .points = 1,
+     .field = 8,
+     .start = Answer::Yes,
+     .widgets = {.label = "Label22", .labelWidth = 215, .box = "FlatGroupBox17", .yes = "RadioButton23", .no = "RadioButton24", .tabOrder = 4}},
 };
 
 constexpr BandRow kBands[] = {
@@ -25,7 +64,22 @@ constexpr BandRow kBands[] = {
 };
 
 constexpr ScoreDefinition kDefinition{
-    "Label6", "Score HAS BLED", 145, "HAS BLED", "HasBledItem", "HasBledTotal", 1, "Image12", 17, kItems, kBands};
+    .scoreName = "HAS-BLED",
+    .chartLabel = "HAS BLED",
+    .fieldPrefix = "HasBledItem",
+    .totalName = "HasBledTotal",
+    .divisor = 1,
+    .riskUnit = "hémorragies majeures pour 100 patients-années",
+    .source = "Pisters 2010",
+    .reportName = "QuickReportImage",
+    .items = kItems,
+    .bands = kBands,
+    .titleName = "Label6",
+    .titleCaption = "Score HAS BLED",
+    .titleWidth = 145,
+    .backgroundName = "Image12",
+    .backgroundTop = 17,
+};
 
 } // namespace
 

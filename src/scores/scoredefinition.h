@@ -6,7 +6,7 @@
 #include <span>
 
 // A score sheet described as data: its items in on-screen order and its band table. The sheet widget,
-// the evaluation and the chart bars are built from it by code written once.
+// the evaluation, the chart bars and the printed page are built from it by code written once.
 
 enum class Answer { Yes, No, Unanswered };
 
@@ -16,35 +16,50 @@ enum class ItemLabelStyle {
     MsSansSerifOpaque, // MS Sans Serif, painted in the notebook colour
 };
 
-struct RiskItem
+// How an item is laid out on its sheet: widget data, apart from what the item means.
+struct ItemWidgets
 {
-    const char *labelName;
-    const char *caption;
+    const char *label;    // object name of the caption label
     int labelWidth;
-    const char *boxName;
-    const char *yesName;
-    const char *noName;
-    Answer start;
-    int field;            // number of the point field: the position in the reading order, from 1
-    std::int32_t points;  // points when answered "oui" (hundredths on a weighted score)
+    const char *box;      // object name of the answer box
+    const char *yes;      // object names of the "oui" and "non" buttons
+    const char *no;
     int tabOrder;         // of the answer box within the sheet
     ItemLabelStyle style = ItemLabelStyle::Arial;
+};
+
+// One risk item: what it means and scores, then where it sits on the sheet.
+struct RiskItem
+{
+    const char *caption;
+    std::int32_t points;  // points when answered "oui" (hundredths on a weighted score)
+    int field;            // number of the point field: the position in the reading order, from 1
+    Answer start;         // the answer when the program starts
     bool linked = false;  // at most one linked item may be "oui"; the first in row order wins
+    int minimumAge = 0;   // an age item: "oui" from this age in whole years; 0 for any other item
+    const char *definition = "";         // what counts as "oui", with its source
+    const char *reportCaption = nullptr; // the printed caption, where it differs from the sheet's
+    ItemWidgets widgets;
 };
 
 struct ScoreDefinition
 {
-    const char *titleName;
-    const char *titleCaption;
-    int titleWidth;
+    const char *scoreName;    // the score's usual name, "HAS-BLED"
     const char *chartLabel;   // label of the score bar
     const char *fieldPrefix;  // point fields are named fieldPrefix + number
     const char *totalName;
     int divisor;              // the total is the integer sum divided by this (100 on a weighted score)
-    const char *backgroundName;
-    int backgroundTop;
+    const char *riskUnit;     // what the risk figure counts, after the number: "hémorragies ... "
+    const char *source;       // the publication the bands come from, "Pisters 2010"
+    const char *reportName;   // object name of the report form that prints this sheet
     std::span<const RiskItem> items;
     std::span<const BandRow> bands;
+    // The sheet's widgets.
+    const char *titleName;
+    const char *titleCaption;
+    int titleWidth;
+    const char *backgroundName;
+    int backgroundTop;
 };
 
 const ScoreDefinition &hasBledDefinition();
@@ -55,3 +70,9 @@ const ScoreDefinition &beythDefinition();
 
 // The five sheets in notebook page order.
 std::span<const ScoreDefinition *const> sheetDefinitions();
+
+// The printed caption of item `item`.
+inline const char *reportCaption(const RiskItem &item)
+{
+    return item.reportCaption ? item.reportCaption : item.caption;
+}

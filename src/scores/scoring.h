@@ -13,18 +13,18 @@ struct Rgb
     constexpr bool operator==(const Rgb &) const = default;
 };
 
-constexpr Rgb clBandLow{0, 145, 0};
-constexpr Rgb clBandMid{255, 132, 9};
-constexpr Rgb clBandHigh{168, 0, 0};
+constexpr Rgb kBandLow{0, 145, 0};
+constexpr Rgb kBandMid{255, 132, 9};
+constexpr Rgb kBandHigh{168, 0, 0};
 
 constexpr Rgb bandColor(Band band)
 {
     switch (band) {
-    case Band::Low: return clBandLow;
-    case Band::Mid: return clBandMid;
-    case Band::High: return clBandHigh;
+    case Band::Low: return kBandLow;
+    case Band::Mid: return kBandMid;
+    case Band::High: return kBandHigh;
     }
-    return clBandLow;
+    return kBandLow;
 }
 
 // One row of a band table: it applies from `fromSum` (the integer sum of the point fields) up to the

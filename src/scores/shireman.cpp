@@ -6,14 +6,47 @@
 namespace {
 
 constexpr RiskItem kItems[] = {
-    {"Label54", "Anémie", 143, "FlatGroupBox46", "RadioButton81", "RadioButton82", Answer::No, 1, 86, 7},
-    {"Label63", "Alcool ou antiinflammatoires non stéroïdiens", 231, "FlatGroupBox45", "RadioButton79", "RadioButton80", Answer::Yes, 2, 71, 6},
-    {"Label56", "Hémorragies récentes", 143, "FlatGroupBox44", "RadioButton77", "RadioButton78", Answer::No, 3, 62, 5},
-    {"Label57", "Antécédents hémorragiques ", 167, "FlatGroupBox43", "RadioButton75", "RadioButton76", Answer::Yes, 4, 58, 4},
-    {"Label58", "Age égal ou supérieur à 70 ans", 175, "FlatGroupBox42", "RadioButton73", "RadioButton74", Answer::No, 5, 49, 3},
-    {"Label59", "Sexe féminin", 87, "FlatGroupBox41", "RadioButton71", "RadioButton72", Answer::No, 6, 32, 2},
-    {"Label61", "Prise d' antiagrégants plaquettaires", 183, "FlatGroupBox40", "RadioButton69", "RadioButton70", Answer::No, 7, 32, 1},
-    {"Label62", "Diabète sucré", 79, "FlatGroupBox39", "RadioButton67", "RadioButton68", Answer::No, 8, 27, 0},
+    {.caption = "Anémie",
+     .points = 86,
+     .field = 1,
+     .start = Answer::No,
+     .widgets = {.label = "Label54", .labelWidth = 143, .box = "FlatGroupBox46", .yes = "RadioButton81", .no = "RadioButton82", .tabOrder = 7}},
+    {.caption = "Alcool ou antiinflammatoires non stéroïdiens",
+     .points = 71,
+     .field = 2,
+     .start = Answer::Yes,
+     .widgets = {.label = "Label63", .labelWidth = 231, .box = "FlatGroupBox45", .yes = "RadioButton79", .no = "RadioButton80", .tabOrder = 6}},
+    {.caption = "Hémorragies récentes",
+     .points = 62,
+     .field = 3,
+     .start = Answer::No,
+     .widgets = {.label = "Label56", .labelWidth = 143, .box = "FlatGroupBox44", .yes = "RadioButton77", .no = "RadioButton78", .tabOrder = 5}},
+    {.caption = "Antécédents hémorragiques ",
+     .points = 58,
+     .field = 4,
+     .start = Answer::Yes,
+     .widgets = {.label = "Label57", .labelWidth = 167, .box = "FlatGroupBox43", .yes = "RadioButton75", .no = "RadioButton76", .tabOrder = 4}},
+    {.caption = "Age égal ou supérieur à 70 ans",
+     .points = 49,
+     .field = 5,
+     .start = Answer::No,
+     .minimumAge = 70,
+     .widgets = {.label = "Label58", .labelWidth = 175, .box = "FlatGroupBox42", .yes = "RadioButton73", .no = "RadioButton74", .tabOrder = 3}},
+    {.caption = "Sexe féminin",
+     .points = 32,
+     .field = 6,
+     .start = Answer::No,
+     .widgets = {.label = "Label59", .labelWidth = 87, .box = "FlatGroupBox41", .yes = "RadioButton71", .no = "RadioButton72", .tabOrder = 2}},
+    {.caption = "Prise d' antiagrégants plaquettaires",
+     .points = 32,
+     .field = 7,
+     .start = Answer::No,
+     .widgets = {.label = "Label61", .labelWidth = 183, .box = "FlatGroupBox40", .yes = "RadioButton69", .no = "RadioButton70", .tabOrder = 1}},
+    {.caption = "Diabète sucré",
+     .points = 27,
+     .field = 8,
+     .start = Answer::No,
+     .widgets = {.label = "Label62", .labelWidth = 79, .box = "FlatGroupBox39", .yes = "RadioButton67", .no = "RadioButton68", .tabOrder = 0}},
 };
 
 constexpr BandRow kBands[] = {
@@ -22,8 +55,23 @@ constexpr BandRow kBands[] = {
     {219, Band::High, 5.4},
 };
 
-constexpr ScoreDefinition kDefinition{"Label53", "Score de SHIREMAN", 145, "SHIREMAN", "ShiremanItem", "ShiremanTotal",
-                                      100, "Image16", 17, kItems, kBands};
+constexpr ScoreDefinition kDefinition{
+    .scoreName = "Shireman",
+    .chartLabel = "SHIREMAN",
+    .fieldPrefix = "ShiremanItem",
+    .totalName = "ShiremanTotal",
+    .divisor = 100,
+    .riskUnit = "% d'hémorragies majeures à 90 jours",
+    .source = "Shireman 2006",
+    .reportName = "QuickReportImage4",
+    .items = kItems,
+    .bands = kBands,
+    .titleName = "Label53",
+    .titleCaption = "Score de SHIREMAN",
+    .titleWidth = 145,
+    .backgroundName = "Image16",
+    .backgroundTop = 17,
+};
 
 } // namespace
 

@@ -3,8 +3,9 @@
 #include "platform/clickableimage.h"
 #include "platform/fonts.h"
 #include "platform/justifiedlabel.h"
+#include "platform/labels.h"
 #include "platform/picture.h"
-#include "ui/palette.h"
+#include "platform/colors.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -166,22 +167,6 @@ QString pageName(int page, const char *element, int row = 0)
     return name;
 }
 
-QLabel *addLabel(QWidget *page, const QString &name, const char *text, const QRect &geometry, const QFont &font,
-                 const QColor &color, Qt::Alignment alignment)
-{
-    auto *label = new QLabel(page);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(QString::fromUtf8(text));
-    label->setGeometry(geometry);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
-
 JustifiedLabel *addParagraph(QWidget *page, const QString &name, const char *text, const QRect &geometry)
 {
     auto *paragraph = new JustifiedLabel(page);
@@ -204,38 +189,38 @@ QWidget *buildPage(int index, const ReferencePage &def, QWidget *parent)
     disc->setGeometry(kDiscLeft, def.discTop, kDiscSize, kDiscSize);
     disc->setPixmap(Picture::pixmap(QStringLiteral("ref-disc"), QSize(kDiscSize, kDiscSize)));
 
-    addLabel(page, pageName(index, "Heading"), def.heading, QRect(0, 0, def.headingWidth, def.headingHeight),
-             Fonts::arial(21), clInfoTitle, Qt::AlignLeft | Qt::AlignTop);
+    Labels::make(page, pageName(index, "Heading"), QString::fromUtf8(def.heading), QRect(0, 0, def.headingWidth, def.headingHeight),
+             Fonts::arial(21), kInfoTitle, Qt::AlignLeft | Qt::AlignTop);
     addParagraph(page, pageName(index, "Description"), def.description,
                  QRect(0, 32, kPageWidth, def.descriptionHeight));
 
     const int pointsLeft = kPointsRight - kPointsWidth;
-    addLabel(page, pageName(index, "FactorsHeading"), "Facteurs de risque",
+    Labels::make(page, pageName(index, "FactorsHeading"), QString::fromUtf8("Facteurs de risque"),
              QRect(kFactorLeft, def.columnTop, kFactorsHeadingWidth, kFactorHeight), Fonts::arial(15, true),
-             clInfoTitle, Qt::AlignLeft | Qt::AlignVCenter);
-    addLabel(page, pageName(index, "PointsHeading"), "Points",
-             QRect(pointsLeft, def.columnTop, kPointsWidth, kPointsHeight), Fonts::arial(16, true), clInfoGold,
+             kInfoTitle, Qt::AlignLeft | Qt::AlignVCenter);
+    Labels::make(page, pageName(index, "PointsHeading"), QString::fromUtf8("Points"),
+             QRect(pointsLeft, def.columnTop, kPointsWidth, kPointsHeight), Fonts::arial(16, true), kInfoGold,
              Qt::AlignRight | Qt::AlignTop);
 
     int top = def.columnTop + kFirstRowOffset;
     int row = 1;
     for (const FactorRow &factor : def.factors) {
         if (factor.letter)
-            addLabel(page, pageName(index, "Letter", row), factor.letter,
-                     QRect(kLetterLeft, top, kLetterWidth, kFactorHeight), Fonts::arial(15, true), clInfoTitle,
+            Labels::make(page, pageName(index, "Letter", row), QString::fromUtf8(factor.letter),
+                     QRect(kLetterLeft, top, kLetterWidth, kFactorHeight), Fonts::arial(15, true), kInfoTitle,
                      Qt::AlignLeft | Qt::AlignVCenter);
-        QLabel *text = addLabel(page, pageName(index, "Factor", row), factor.text,
+        QLabel *text = Labels::make(page, pageName(index, "Factor", row), QString::fromUtf8(factor.text),
                                 QRect(kFactorLeft, top, factor.opaque ? kOpaqueFactorWidth : kFactorWidth,
                                       kFactorHeight),
                                 Fonts::arial(15, true), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
         if (factor.opaque) {
             QPalette pal = text->palette();
-            pal.setColor(QPalette::Window, clInfoBack);
+            pal.setColor(QPalette::Window, kInfoBack);
             text->setPalette(pal);
             text->setAutoFillBackground(true);
         }
-        addLabel(page, pageName(index, "Points", row), factor.points,
-                 QRect(pointsLeft, top, kPointsWidth, kPointsHeight), Fonts::arial(15, true), clInfoGold,
+        Labels::make(page, pageName(index, "Points", row), QString::fromUtf8(factor.points),
+                 QRect(pointsLeft, top, kPointsWidth, kPointsHeight), Fonts::arial(15, true), kInfoGold,
                  Qt::AlignRight | Qt::AlignTop);
         top += kRowPitch;
         ++row;
@@ -268,7 +253,7 @@ TFormuleForm::TFormuleForm(QWidget *parent)
     setWindowTitle(QStringLiteral("FormuleForm"));
     setFixedSize(kClientWidth, kClientHeight);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, clInfoBack);
+    pal.setColor(QPalette::Window, kInfoBack);
     setPalette(pal);
     setAutoFillBackground(true);
 

@@ -1,12 +1,13 @@
 #include "ui/info/propos.h"
 
-#include "app/authors.h"
+#include "platform/authors.h"
 #include "platform/filledpanel.h"
 #include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/linklabel.h"
 #include "platform/picture.h"
 #include "platform/textfader.h"
-#include "ui/palette.h"
+#include "platform/colors.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -44,30 +45,6 @@ QString webSiteCaption()
     return url.host() + url.path();
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, color);
-    widget->setPalette(pal);
-}
-
-// A white label without background. An empty size means "sized to its text".
-void setUpLabel(QLabel *label, const char *name, const QString &text, QPoint position, QSize size,
-                const QFont &font, Qt::Alignment alignment)
-{
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    setTextColor(label, Qt::white);
-    label->move(position);
-    if (size.isEmpty())
-        label->adjustSize();
-    else
-        label->resize(size);
-}
-
 void setUpLink(LinkLabel *link, const char *name, const QString &text, const QString &url, const QRect &geometry,
                Qt::Alignment alignment)
 {
@@ -80,7 +57,7 @@ void setUpLink(LinkLabel *link, const char *name, const QString &text, const QSt
     QFont hover = Fonts::arial(16);
     hover.setUnderline(true);
     link->setNormalLook(Fonts::arial(16), Qt::white);
-    link->setHoverLook(hover, clInfoGold);
+    link->setHoverLook(hover, kInfoGold);
 }
 
 } // namespace
@@ -105,7 +82,7 @@ TProposForm::TProposForm(QWidget *parent)
     setFixedSize(kClientWidth, kClientHeight);
     setSizeGripEnabled(false);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, clInfoBack);
+    pal.setColor(QPalette::Window, kInfoBack);
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -113,14 +90,14 @@ TProposForm::TProposForm(QWidget *parent)
     Image2->setGeometry(148, 11, 105, 105);
     Image2->setPixmap(Picture::pixmap(QStringLiteral("about-disc"), QSize(105, 105)));
 
-    setUpLabel(Label6, "Label6", kCredit, {55, 16}, {289, 22}, Fonts::arial(16, true), Qt::AlignHCenter | Qt::AlignTop);
-    setUpLabel(Label5, "Label5", kAuthorName, {56, 44}, {289, 22}, Fonts::arial(21), Qt::AlignHCenter | Qt::AlignTop);
-    setUpLabel(Label2, "Label2", kSpecialty, {56, 68}, {289, 22}, Fonts::arial(16), Qt::AlignHCenter | Qt::AlignTop);
+    Labels::setUp(Label6, QStringLiteral("Label6"), kCredit, QRect(QPoint{55, 16}, QSize{289, 22}), Fonts::arial(16, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    Labels::setUp(Label5, QStringLiteral("Label5"), kAuthorName, QRect(QPoint{56, 44}, QSize{289, 22}), Fonts::arial(21), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    Labels::setUp(Label2, QStringLiteral("Label2"), kSpecialty, QRect(QPoint{56, 68}, QSize{289, 22}), Fonts::arial(16), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
 
     TextFader1->setObjectName(QStringLiteral("TextFader1"));
     TextFader1->setGeometry(26, 88, 349, 25);
     TextFader1->setFont(Fonts::arial(13));
-    setTextColor(TextFader1, Qt::white);
+    Labels::setTextColor(TextFader1, Qt::white);
     TextFader1->setLines(QStringList(std::begin(kQualifications), std::end(kQualifications)));
     TextFader1->setLineDelay(1250);
     TextFader1->setFadeDelay(30);
@@ -139,11 +116,11 @@ TProposForm::TProposForm(QWidget *parent)
         connect(own, &QWidget::customContextMenuRequested, this, [this, own] { PopupMenu1Popup(own); });
     }
 
-    setUpLabel(Label4, "Label4", QStringLiteral("Site Web :"), {60, 184}, {}, Fonts::arial(16, true),
+    Labels::setUp(Label4, QStringLiteral("Label4"), QStringLiteral("Site Web :"), QRect(QPoint{60, 184}, QSize{}), Fonts::arial(16, true), Qt::white,
                Qt::AlignLeft | Qt::AlignTop);
     setUpLink(AsUrlLabel3, "AsUrlLabel3", webSiteCaption(), kWebSite, QRect(143, 184, 206, 18),
               Qt::AlignLeft | Qt::AlignTop);
-    setUpLabel(Label1, "Label1", QStringLiteral("E mail :"), {74, 204}, {}, Fonts::arial(16, true),
+    Labels::setUp(Label1, QStringLiteral("Label1"), QStringLiteral("E mail :"), QRect(QPoint{74, 204}, QSize{}), Fonts::arial(16, true), Qt::white,
                Qt::AlignLeft | Qt::AlignTop);
     setUpLink(AsUrlLabel2, "AsUrlLabel2", kAuthorEmail, QStringLiteral("mailto:") + kAuthorEmail,
               QRect(135, 204, 200, 18), Qt::AlignLeft | Qt::AlignVCenter);

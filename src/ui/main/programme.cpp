@@ -1,25 +1,27 @@
 #include "ui/main/programme.h"
 
-#include "app/authors.h"
-#include "app/windows.h"
+#include "platform/authors.h"
 #include "platform/chart.h"
 #include "platform/clickableimage.h"
 #include "platform/filledpanel.h"
 #include "platform/flatedit.h"
 #include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/linklabel.h"
 #include "platform/maskeddateedit.h"
 #include "platform/messagebox.h"
 #include "platform/picture.h"
-#include "scores/riskchart.h"
-#include "scores/scoresheet.h"
-#include "ui/info/formules.h"
+#include "platform/report.h"
+#include "report/printcommand.h"
+#include "report/reportlayout.h"
 #include "ui/info/hhcomp.h"
-#include "ui/info/propos.h"
-#include "ui/palette.h"
+#include "ui/main/riskchart.h"
+#include "ui/main/scoresheet.h"
+#include "platform/colors.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QCursor>
 #include <QDate>
 #include <QGuiApplication>
@@ -35,23 +37,10 @@ namespace {
 constexpr int kClientWidth = 769;
 constexpr int kClientHeight = 566;
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, color);
-    widget->setPalette(pal);
-}
-
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry,
                   const QFont &font, const QColor &color, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    setTextColor(label, color);
-    return label;
+    return Labels::make(parent, QString::fromLatin1(name), text, geometry, font, color, alignment);
 }
 
 // The command bar: picture, its caption label, the caption's left and width, the caption text.
@@ -181,7 +170,7 @@ void Tprogramform::buildIdentification()
     Panel1->setAlignment(vcentre);
     Panel1->setAutoFillBackground(true);
     Panel1->setFocusPolicy(Qt::NoFocus);
-    setTextColor(Panel1, Qt::white);
+    Labels::setTextColor(Panel1, Qt::white);
 
     EditNOM->setObjectName(QStringLiteral("EditNOM"));
     EditNOM->setGeometry(272, 19, 105, 19);
@@ -282,29 +271,37 @@ void Tprogramform::evaluatePage(int page)
     }
 }
 
+void Tprogramform::showResult(int page)
+{
+    ScoreSheet &sheet = *m_sheets[std::size_t(page)];
+    // Nested evaluations (linked items) have written their bars already; these are the last word.
+    const Evaluation &result = sheet.evaluate();
+    writeBars(*Series1, sheet.definition(), result);
+}
+
 void Tprogramform::RadioButton7Click(QObject *)
 {
-    m_sheets[0]->evaluate(*Series1);
+    showResult(0);
 }
 
 void Tprogramform::FlatRadioButton1Click(QObject *)
 {
-    m_sheets[1]->evaluate(*Series1);
+    showResult(1);
 }
 
 void Tprogramform::RadioButton81Click(QObject *)
 {
-    m_sheets[2]->evaluate(*Series1);
+    showResult(2);
 }
 
 void Tprogramform::RadioButton29Click(QObject *)
 {
-    m_sheets[3]->evaluate(*Series1);
+    showResult(3);
 }
 
 void Tprogramform::RadioButton53Click(QObject *)
 {
-    m_sheets[4]->evaluate(*Series1);
+    showResult(4);
 }
 
 std::int32_t Tprogramform::pointField(const QString &name) const
@@ -354,8 +351,7 @@ void Tprogramform::Image5Click(QObject *)
     ScoreSheet *sheet = currentSheet();
     sheet->answerAllNo();
     // The zero-total bars, both green, whatever the evaluations above left in the chart.
-    const ScoreDefinition &def = sheet->definition();
-    writeBars(*Series1, QString::fromUtf8(def.chartLabel), 0.0, BandRow{0, Band::Low, bandFor(def.bands, 0).risk});
+    writeBars(*Series1, sheet->definition(), zeroEvaluation(sheet->definition()));
     EditNOM->setFocus(Qt::OtherFocusReason);
 }
 
@@ -398,14 +394,60 @@ void Tprogramform::Image10Click(QObject *)
     evaluatePage(pageIndex());
 }
 
+void Tprogramform::setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports)
+{
+    m_results = results;
+    m_about = about;
+    m_reports = reports;
+}
+
+ScoreReport *Tprogramform::reportOfPage(int page) const
+{
+    if (page < 0 || page >= kPageCount)
+        return nullptr;
+    // The forms do not follow the page order: each sheet names the form that prints it.
+    const QLatin1String name(m_sheets[std::size_t(page)]->definition().reportName);
+    for (ScoreReport *report : m_reports) {
+        if (report && report->objectName() == name)
+            return report;
+    }
+    return nullptr;
+}
+
+void Tprogramform::Image11Click(QObject *)
+{
+    if (!MessageBox::confirm(this, PrintCommand::kQuestion))
+        return;
+    const int page = pageIndex();
+    ScoreReport *report = reportOfPage(page);
+    if (!report)
+        return;
+    report->fill({EditNOM->text(), EditPRENOM->text(), EditNAISSANCE->maskedText(), EditEXAMEN->maskedText(),
+                  sheet(page)->result(), Chart1});
+
+    const ReportPrintResult result = report->print();
+    switch (result.status) {
+    case ReportPrintResult::Status::Printed:
+        break;
+    case ReportPrintResult::Status::NoPrinter:
+        MessageBox::warning(this, PrintCommand::kNoPrinter);
+        break;
+    case ReportPrintResult::Status::Failed:
+        MessageBox::error(this, PrintCommand::failureText(result.printerName, result.reason));
+        break;
+    }
+}
+
 void Tprogramform::Image2Click(QObject *)
 {
-    FormuleForm->exec();
+    if (m_results)
+        m_results->exec();
 }
 
 void Tprogramform::Image7Click(QObject *)
 {
-    ProposForm->exec();
+    if (m_about)
+        m_about->exec();
 }
 
 void Tprogramform::Image8Click(QObject *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -12,8 +13,10 @@ class FilledPanel;
 class FlatEdit;
 class LinkLabel;
 class MaskedDateEdit;
+class QDialog;
 class QLabel;
 class QStackedWidget;
+class ScoreReport;
 class ScoreSheet;
 class THHComp;
 
@@ -46,6 +49,11 @@ public:
     void Chart1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void Chart1MouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
                           bool &Handled);
+
+    // The windows the commands open and the report forms that print the sheets, once they exist.
+    void setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports);
+    // The report form that prints notebook page `page` (0 to 4), or null.
+    ScoreReport *reportOfPage(int page) const;
 
     // Runs the evaluation handler of `page`.
     void evaluatePage(int page);
@@ -82,8 +90,13 @@ private:
     void buildCommandBar();
     void buildBanner();
     void buildTabOrder();
+    // Evaluates the sheet of `page` and shows its result in the chart.
+    void showResult(int page);
 
     std::array<ScoreSheet *, kPageCount> m_sheets{};
     bool m_shown = false;
     bool m_injectingClick = false;
+    QDialog *m_results = nullptr;
+    QDialog *m_about = nullptr;
+    QList<ScoreReport *> m_reports;
 };

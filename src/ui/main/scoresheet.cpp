@@ -1,17 +1,14 @@
-#include "scores/scoresheet.h"
+#include "ui/main/scoresheet.h"
 
-#include "platform/chart.h"
 #include "platform/flatgroupbox.h"
 #include "platform/fonts.h"
 #include "platform/picture.h"
-#include "scores/riskchart.h"
-#include "ui/palette.h"
+#include "platform/colors.h"
 
 #include <QLabel>
 #include <QRadioButton>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -65,7 +62,7 @@ QRadioButton *makeButton(QWidget *box, const char *name, const QString &caption,
 ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
     : QWidget(parent)
     , m_definition(definition)
-    , m_points(int(definition.items.size()), 0)
+    , m_result(zeroEvaluation(definition))
 {
     auto *background = new QLabel(this);
     background->setObjectName(QString::fromLatin1(definition.backgroundName));
@@ -85,23 +82,23 @@ ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
     for (const RiskItem &item : definition.items) {
         const int top = kRowTop + kRowStep * k++;
         auto *label = new QLabel(QString::fromUtf8(item.caption), this);
-        label->setObjectName(QString::fromLatin1(item.labelName));
-        label->setGeometry(10, top, item.labelWidth, 20);
+        label->setObjectName(QString::fromLatin1(item.widgets.label));
+        label->setGeometry(10, top, item.widgets.labelWidth, 20);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setFont(item.style == ItemLabelStyle::Arial ? Fonts::arial(11) : Fonts::msSansSerif());
+        label->setFont(item.widgets.style == ItemLabelStyle::Arial ? Fonts::arial(11) : Fonts::msSansSerif());
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
         pal.setColor(QPalette::Window, kWindowColor);
         label->setPalette(pal);
-        label->setAutoFillBackground(item.style == ItemLabelStyle::MsSansSerifOpaque);
+        label->setAutoFillBackground(item.widgets.style == ItemLabelStyle::MsSansSerifOpaque);
 
         auto *box = new FlatGroupBox(this);
-        box->setObjectName(QString::fromLatin1(item.boxName));
+        box->setObjectName(QString::fromLatin1(item.widgets.box));
         box->setGeometry(256, top, 105, 19);
         box->setColors(Qt::white, Qt::white);
 
-        Row row{&item, makeButton(box, item.yesName, QStringLiteral("oui"), 8),
-                makeButton(box, item.noName, QStringLiteral("non"), 56)};
+        Row row{&item, makeButton(box, item.widgets.yes, QStringLiteral("oui"), 8),
+                makeButton(box, item.widgets.no, QStringLiteral("non"), 56)};
         row.yes->setChecked(item.start == Answer::Yes);
         row.no->setChecked(item.start == Answer::No);
         restoreTabStops(box);
@@ -126,63 +123,43 @@ Answer ScoreSheet::answer(int row) const
     return Answer::Unanswered;
 }
 
-QList<const ScoreSheet::Row *> ScoreSheet::rowsBy(int RiskItem::*key) const
+std::vector<Answer> ScoreSheet::answers() const
 {
-    QList<const Row *> rows;
-    for (const Row &row : m_rows)
-        rows.append(&row);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [key](const Row *a, const Row *b) { return a->item->*key < b->item->*key; });
-    return rows;
-}
-
-QList<const ScoreSheet::Row *> ScoreSheet::readingOrder() const
-{
-    return rowsBy(&RiskItem::field);
+    std::vector<Answer> all;
+    all.reserve(std::size_t(m_rows.size()));
+    for (int row = 0; row < m_rows.size(); ++row)
+        all.push_back(answer(row));
+    return all;
 }
 
 QList<QWidget *> ScoreSheet::tabChain() const
 {
+    QList<const Row *> rows;
+    for (const Row &row : m_rows)
+        rows.append(&row);
+    std::stable_sort(rows.begin(), rows.end(), [](const Row *a, const Row *b) {
+        return a->item->widgets.tabOrder < b->item->widgets.tabOrder;
+    });
     QList<QWidget *> chain;
-    for (const Row *row : rowsBy(&RiskItem::tabOrder))
+    for (const Row *row : rows)
         chain << row->yes << row->no;
     return chain;
 }
 
-void ScoreSheet::evaluate(BarSeries &series)
+const Evaluation &ScoreSheet::evaluate()
 {
     ++m_evaluations;
-
-    // 1. Answers into point fields, in reading order. An unanswered item keeps its value.
-    for (const Row *row : readingOrder()) {
-        std::int32_t &field = m_points[row->item->field - 1];
-        if (row->yes->isChecked())
-            field = row->item->points;
-        if (row->no->isChecked())
-            field = 0;
-    }
-
-    // 2. Linked items: when one is "oui", every other is set to "non", in row order. Each check that
-    // changes a button runs the whole evaluation again, nested, before the next statement.
-    for (const Row &row : m_rows) {
-        if (!row.item->linked || !row.yes->isChecked())
-            continue;
-        for (const Row &other : m_rows) {
-            if (other.item->linked && &other != &row)
-                other.no->setChecked(true);
-        }
-    }
-
-    // 3. The total from the point fields as they stand now (nested runs have updated them).
-    m_sum = std::accumulate(m_points.cbegin(), m_points.cend(), std::int32_t(0));
-
-    // 4 and 5. The two bars.
-    writeBars(series, QString::fromUtf8(m_definition.chartLabel), total(),
-              bandFor(m_definition.bands, m_sum));
+    // 1. Answers into point fields, in reading order; an unanswered item keeps its value.
+    m_result = ::evaluate(m_definition, answers(), m_result.points);
+    // 2. Linked items: each check that changes a button runs the whole evaluation again, nested,
+    // before the next one, and leaves the sheet's result as the answers now stand.
+    for (int row : linkedRowsToClear(m_definition, answers()))
+        m_rows.at(row).no->setChecked(true);
+    return m_result;
 }
 
 void ScoreSheet::answerAllNo()
 {
-    for (const Row *row : readingOrder())
-        row->no->setChecked(true);
+    for (int row : readingOrder(m_definition))
+        m_rows.at(row).no->setChecked(true);
 }

@@ -1,9 +1,9 @@
-#include "scores/riskchart.h"
+#include "ui/main/riskchart.h"
 
 #include "platform/chart.h"
 #include "platform/fonts.h"
 #include "platform/picture.h"
-#include "ui/palette.h"
+#include "platform/colors.h"
 
 void setupRiskChart(Chart &chart)
 {
@@ -15,7 +15,6 @@ void setupRiskChart(Chart &chart)
     s.leftWallVisible = false;
     s.bottomWallVisible = false;
     s.titleVisible = false;
-    s.legendVisible = false;
     s.leftAxis.visible = false;
     s.leftAxis.labelsVisible = false;
     s.leftAxis.ticksVisible = false;
@@ -24,8 +23,6 @@ void setupRiskChart(Chart &chart)
     s.bottomAxis.labelFont = Fonts::arial(11);
     s.bottomAxis.gridVisible = false;
     s.clipPoints = false;
-    s.zoomEnabled = false;
-    s.panningEnabled = false;
     model.setSettings(s);
     applyScreenLook(model);
 
@@ -46,21 +43,15 @@ void applyScreenLook(ChartModel &chart)
     chart.setSettings(s);
 }
 
-void applyPrintLook(ChartModel &chart)
-{
-    ChartSettings s = chart.settings();
-    s.backgroundImage = QImage();
-    s.panelColor = Qt::white;
-    s.titleFillColor = Qt::white;
-    s.titleTextColor = Qt::black;
-    s.bottomAxis.labelColor = Qt::black;
-    chart.setSettings(s);
-}
-
 void writeBars(BarSeries &series, const QString &label, double total, const BandRow &row)
 {
     const QColor color = toQColor(bandColor(row.band));
     series.clear();
     series.add(total, label, color);
     series.add(row.risk, QStringLiteral("RISQUE"), color);
+}
+
+void writeBars(BarSeries &series, const ScoreDefinition &definition, const Evaluation &result)
+{
+    writeBars(series, QString::fromUtf8(definition.chartLabel), result.total(), result.band);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "scores/scoredefinition.h"
+#include "scores/evaluation.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
-class BarSeries;
 class QLabel;
 class QRadioButton;
 
@@ -22,26 +22,29 @@ public:
     const ScoreDefinition &definition() const { return m_definition; }
 
     // The evaluation protocol: reads the answers into the point fields in reading order, applies the
-    // linked items (each programmatic check re-runs the evaluation nested), sums, and writes the two
-    // bars into `series`.
-    void evaluate(BarSeries &series);
+    // linked items (each programmatic check re-runs the evaluation nested), and sums. The result stays
+    // the sheet's until its next evaluation.
+    const Evaluation &evaluate();
+    const Evaluation &result() const { return m_result; }
 
     // Checks every "non" of the sheet in point-field order; each change re-evaluates at once.
     void answerAllNo();
 
     // Point field `field` (numbered from 1 in reading order).
-    std::int32_t pointField(int field) const { return m_points.at(field - 1); }
-    int pointFieldCount() const { return int(m_points.size()); }
+    std::int32_t pointField(int field) const { return m_result.pointField(field); }
+    int pointFieldCount() const { return int(m_result.points.size()); }
     // The integer sum of the point fields at the last evaluation.
-    std::int32_t sum() const { return m_sum; }
+    std::int32_t sum() const { return m_result.sum; }
     // The total: the sum divided by the definition's divisor.
-    double total() const { return double(m_sum) / m_definition.divisor; }
+    double total() const { return m_result.total(); }
 
     // The buttons of the item in row `row` (on-screen order).
     QRadioButton *yesButton(int row) const { return m_rows.at(row).yes; }
     QRadioButton *noButton(int row) const { return m_rows.at(row).no; }
     int rowCount() const { return int(m_rows.size()); }
     Answer answer(int row) const;
+    // Every item's answer, in row order.
+    std::vector<Answer> answers() const;
 
     // Focusable widgets in the sheet's tab order.
     QList<QWidget *> tabChain() const;
@@ -61,12 +64,8 @@ private:
         QRadioButton *no;
     };
 
-    QList<const Row *> rowsBy(int RiskItem::*key) const;
-    QList<const Row *> readingOrder() const;
-
     const ScoreDefinition &m_definition;
     QList<Row> m_rows;
-    QList<std::int32_t> m_points;
-    std::int32_t m_sum = 0;
+    Evaluation m_result;
     int m_evaluations = 0;
 };
