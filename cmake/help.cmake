@@ -1,6 +1,9 @@
 # The help file quilbran.chm, compiled from the French sources in help/ with chmcmd and placed beside
 # the executable, in the build folder and in the installed tree.
 find_program(CHMCMD_EXECUTABLE chmcmd REQUIRED)
+# The contents and index are written in UTF-8 with plain letters; the compiler copies their names into
+# the file as they are, and readers take them in the code page the file declares (French, 1252).
+find_program(ICONV_EXECUTABLE iconv REQUIRED)
 
 file(GLOB QUILBRAN_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
 set(QUILBRAN_HELP_STAGE ${CMAKE_BINARY_DIR}/help-stage)
@@ -14,6 +17,10 @@ add_custom_command(
   OUTPUT ${QUILBRAN_HELP_FILE} ${QUILBRAN_HELP_TEST_FILE}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${QUILBRAN_HELP_STAGE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/help ${QUILBRAN_HELP_STAGE}
+  COMMAND ${ICONV_EXECUTABLE} -f UTF-8 -t WINDOWS-1252 -o ${QUILBRAN_HELP_STAGE}/quilbran.hhc
+          ${CMAKE_SOURCE_DIR}/help/quilbran.hhc
+  COMMAND ${ICONV_EXECUTABLE} -f UTF-8 -t WINDOWS-1252 -o ${QUILBRAN_HELP_STAGE}/quilbran.hhk
+          ${CMAKE_SOURCE_DIR}/help/quilbran.hhk
   COMMAND ${CMAKE_COMMAND} -E chdir ${QUILBRAN_HELP_STAGE} ${CHMCMD_EXECUTABLE} --verbosity 1 quilbran.hhp
   COMMAND ${CMAKE_COMMAND} -E copy ${QUILBRAN_HELP_STAGE}/quilbran.chm ${QUILBRAN_HELP_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tests

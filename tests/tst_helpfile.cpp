@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +71,41 @@ void walk(const QList<SitemapEntry> &entries, const std::function<void(const Sit
     }
 }
 
+// iconv, outside the program, converts between UTF-8 and the file's code page.
+QByteArray iconv(const QByteArray &bytes, const char *from, const char *to)
+{
+    QProcess process;
+    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(from), QStringLiteral("-t"),
+                                             QString::fromLatin1(to)});
+    if (!process.waitForStarted())
+        return {};
+    process.write(bytes);
+    process.closeWriteChannel();
+    process.waitForFinished();
+    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+QByteArray windows1252(const QByteArray &utf8)
+{
+    return iconv(utf8, "UTF-8", "WINDOWS-1252");
+}
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    return QString::fromUtf8(iconv(bytes, "WINDOWS-1252", "UTF-8"));
+}
+
+// The names of a sitemap as an outside reader takes them: every Name value, as written.
+QStringList sitemapNames(const QString &html)
+{
+    static const QRegularExpression name(QStringLiteral("<param name=\"Name\" value=\"([^\"]*)\">"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (auto it = name.globalMatch(html); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
 } // namespace
 
 class TestHelpFile : public QObject
@@ -89,6 +126,8 @@ private slots:
     void sitemapParsing();
     void brokenFilesAreRefused_data();
     void brokenFilesAreRefused();
+    void independentReaderSeesPlainNames_data();
+    void independentReaderSeesPlainNames();
 
 private:
     QString topic(const QString &path) const;
@@ -131,7 +170,11 @@ void TestHelpFile::everySourceIsCompiled()
         QVERIFY(source.open(QIODevice::ReadOnly));
         const std::optional<QByteArray> compiled = m_chm->read(name);
         QVERIFY2(compiled, qPrintable(name));
-        QVERIFY2(*compiled == source.readAll(), qPrintable(name));
+        QByteArray expected = source.readAll();
+        // The contents and the index go into the file in its declared code page.
+        if (name.endsWith(QLatin1String(".hhc")) || name.endsWith(QLatin1String(".hhk")))
+            expected = windows1252(expected);
+        QVERIFY2(*compiled == expected, qPrintable(name));
     }
 }
 
@@ -320,6 +363,10 @@ void TestHelpFile::sitemapParsing_data()
         << QByteArray("<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Diab\xc3\xa8te\">"
                       "<param name=\"Local\" value=\"d.html\"><param name=\"Local\" value=\"e.html\"></object></ul>")
         << QStringLiteral("Diabète=d.html");
+    QTest::newRow("Windows-1252 text, with its letters beyond Latin-1")
+        << QByteArray("<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"C\x9cur \xe0 l\x92\xe9tude\">"
+                      "<param name=\"Local\" value=\"c.html\"></object></ul>")
+        << QStringLiteral("Cœur à l’étude=c.html");
     QTest::newRow("unbalanced lists and an object without name")
         << QByteArray("</ul><ul><li><object type=\"text/sitemap\"><param name=\"Local\" value=\"z.html\"></object>"
                       "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Y\"></object>")
@@ -359,6 +406,71 @@ void TestHelpFile::brokenFilesAreRefused()
     QVERIFY(!ChmFile::open(path));
     QVERIFY(!ChmFile::open(dir.filePath(QStringLiteral("absent.chm"))));
     QVERIFY(!ChmFile::open(dir.path()));
+}
+
+void TestHelpFile::independentReaderSeesPlainNames_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("contents: warning") << "quilbran.hhc" << "Avertissement : une aide à la décision";
+    QTest::newRow("contents: œ") << "quilbran.hhc" << "Les cinq scores en un coup d'œil";
+    QTest::newRow("contents: report") << "quilbran.hhc" << "Le compte rendu imprimé";
+    QTest::newRow("index: about") << "quilbran.hhk" << "A propos (fenêtre)";
+    QTest::newRow("index: stroke") << "quilbran.hhk" << "Accident vasculaire cérébral";
+    QTest::newRow("index: creatinine") << "quilbran.hhk" << "Créatinine sérique supérieure à 133 µmol/l";
+}
+
+// chmlib's own tools list and extract the compiled file; the names the compiler copied into it are
+// plain letters in the code page the file declares (French, 1252), never HTML entities, and the
+// program's viewer reads the same names.
+void TestHelpFile::independentReaderSeesPlainNames()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, name);
+    const QString extract = QStandardPaths::findExecutable(QStringLiteral("extract_chmLib"));
+    const QString list = QStandardPaths::findExecutable(QStringLiteral("enum_chmLib"));
+    QVERIFY2(!extract.isEmpty() && !list.isEmpty(), "chmlib's tools (libchm-bin) are not installed");
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quilbran.chm"));
+    QTemporaryDir dir;
+    QCOMPARE(QProcess::execute(extract, {path, dir.path()}), 0);
+    QProcess listing;
+    listing.start(list, {path});
+    QVERIFY(listing.waitForFinished());
+    const QString objects = QString::fromUtf8(listing.readAllStandardOutput());
+
+    static const QRegularExpression entity(QStringLiteral("&[A-Za-z#][A-Za-z0-9]*;"));
+    QFile file(dir.filePath(object));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(object));
+    const QByteArray bytes = file.readAll();
+    const QString text = fromWindows1252(bytes);
+    QVERIFY(!text.isEmpty());
+    const QStringList names = sitemapNames(text);
+    QVERIFY2(names.contains(name), qPrintable(names.join(u'|')));
+    for (const QString &written : names)
+        QVERIFY2(!written.contains(entity), qPrintable(written));
+
+    // The compiler's string tables, where it wrote them, hold the same plain names.
+    for (const char *table : {"#STRINGS", "#TOPICS", "#URLSTR"}) {
+        if (!objects.contains(QStringLiteral("/%1\n").arg(QLatin1String(table))))
+            continue;
+        QFile strings(dir.filePath(QLatin1String(table)));
+        QVERIFY(strings.open(QIODevice::ReadOnly));
+        for (const QByteArray &entry : strings.readAll().split('\0'))
+            QVERIFY2(!fromWindows1252(entry).contains(entity), table);
+    }
+    // A binary index, where there is one, spells each keyword in UTF-16, as readers take it.
+    if (object.endsWith(QLatin1String(".hhk")) && objects.contains(QLatin1String("/$WWKeywordLinks/BTree"))) {
+        QFile tree(dir.filePath(QStringLiteral("$WWKeywordLinks/BTree")));
+        QVERIFY(tree.open(QIODevice::ReadOnly));
+        const QByteArray utf16(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
+        QVERIFY2(tree.readAll().contains(utf16), qPrintable(name));
+    }
+
+    // The program's own viewer decodes the names to the same letters.
+    QStringList viewerNames;
+    walk(object.endsWith(QLatin1String(".hhc")) ? m_chm->contents() : m_chm->index(),
+         [&viewerNames](const SitemapEntry &entry) { viewerNames << entry.name; });
+    QVERIFY2(viewerNames.contains(name), qPrintable(viewerNames.join(u'|')));
 }
 
 QTEST_GUILESS_MAIN(TestHelpFile)

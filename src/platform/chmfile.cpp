@@ -10,15 +10,33 @@
 
 namespace {
 
-// Help compilers of either era write sitemaps in UTF-8 or in the Windows code page; anything that is
-// not valid UTF-8 is read as Latin-1, which covers the French letters of the code page.
+// Windows-1252 differs from Latin-1 only from 0x80 to 0x9F (œ, ’, «…», €, dashes); the five codes it
+// leaves unassigned keep their Latin-1 meaning.
+QString fromWindows1252(const QByteArray &bytes)
+{
+    static constexpr char16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += byte >= 0x80 && byte < 0xA0 ? QChar(kHigh[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+// Help compilers write names and sitemaps either in UTF-8 or in the code page the file declares,
+// Windows-1252 for a French file; anything that is not valid UTF-8 is read in that code page.
 QString decodeBytes(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    return QString::fromLatin1(bytes);
+    return fromWindows1252(bytes);
 }
 
 QString decodeEntities(const QString &text)
