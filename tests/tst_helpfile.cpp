@@ -120,6 +120,7 @@ private slots:
     void linksBetweenTopicsResolve();
     void scoreTopicStatesTheProgramsTable_data();
     void scoreTopicStatesTheProgramsTable();
+    void everyItemHasItsDefinition();
     void indexHasEveryScoreAndRiskFactor_data();
     void indexHasEveryScoreAndRiskFactor();
     void sitemapParsing_data();
@@ -269,6 +270,23 @@ void TestHelpFile::scoreTopicStatesTheProgramsTable()
                 found = true;
         }
         QVERIFY2(found, qPrintable(caption + QStringLiteral(" = ") + points));
+
+        // Its definition, line for line, in the row's last cell: the help says what the sheet says.
+        const QString definition = QString::fromUtf8(item.definition).simplified();
+        bool defined = false;
+        static const QRegularExpression rowPattern(QStringLiteral("<tr>(.*?)</tr>"),
+                                                   QRegularExpression::DotMatchesEverythingOption);
+        for (auto it = rowPattern.globalMatch(html); it.hasNext();) {
+            QString row = it.next().captured(1);
+            if (!row.contains(QStringLiteral(">%1</td>").arg(caption)))
+                continue;
+            row.replace(QLatin1String("<br>"), QLatin1String(" "));
+            const QString last = row.mid(row.lastIndexOf(QLatin1String("<td")));
+            QString text = stripTags(last);
+            text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+            defined = defined || text == definition;
+        }
+        QVERIFY2(defined, qPrintable(caption + QStringLiteral(": ") + definition));
     }
 
     // The band table, row for row: where the row starts, its band, its risk.
@@ -304,6 +322,22 @@ void TestHelpFile::scoreTopicStatesTheProgramsTable()
     QVERIFY(html.contains(author));
     QVERIFY(html.contains(journal));
     QVERIFY(html.contains(QLatin1String("jugement clinique")));
+}
+
+// Every item of the five sheets says what counts as "oui": two to four short lines, the last one the
+// score's source, as the tooltip and the help show it.
+void TestHelpFile::everyItemHasItsDefinition()
+{
+    for (const ScoreDefinition *def : sheetDefinitions()) {
+        for (const RiskItem &item : def->items) {
+            const QStringList lines = QString::fromUtf8(item.definition).split(u'\n');
+            const QString where = QString::fromUtf8(def->scoreName) + QStringLiteral(": ") + QString::fromUtf8(item.caption);
+            QVERIFY2(lines.size() >= 2 && lines.size() <= 4, qPrintable(where));
+            QCOMPARE(lines.last(), QString::fromUtf8(def->source));
+            for (const QString &line : lines)
+                QVERIFY2(!line.trimmed().isEmpty() && line.size() <= 80, qPrintable(where + QStringLiteral(" | ") + line));
+        }
+    }
 }
 
 void TestHelpFile::indexHasEveryScoreAndRiskFactor_data()
