@@ -5,6 +5,7 @@
 # printers and /etc/cups are never touched; only the tested processes see this scheduler, through
 # CUPS_SERVER in cups.env.
 # Usage: cups.sh SERVICES_FOLDER   (leaves cups.pid and cups.env there)
+# The configuration also holds a policy "password" for a queue that asks for a password.
 set -euo pipefail
 services=$1
 if ! command -v cupsd >/dev/null || ! command -v lpadmin >/dev/null; then
@@ -27,7 +28,8 @@ for part in /usr/lib/cups/*; do
   [ "$name" = backend ] || ln -sfn "$part" "$bin/$name"
 done
 
-# keep:/folder -- writes the job's document to folder/job-ID.pdf and its job name to job-ID.title.
+# keep:/folder -- writes the job's document to folder/job-ID.pdf, its job name to job-ID.title and
+# the copies and options it was given to job-ID.options.
 cat >"$bin/backend/keep" <<'BACKEND'
 #!/bin/sh
 if [ $# -eq 0 ]; then
@@ -39,6 +41,7 @@ dir=${DEVICE_URI#keep:}
 out="$dir/job-$1"
 if [ -n "${6:-}" ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi
 printf '%s\n' "$3" >"$out.title"
+printf 'copies=%s %s\n' "$4" "$5" >"$out.options"
 mv "$out.part" "$out.pdf"
 exit 0
 BACKEND
@@ -78,6 +81,17 @@ MaxJobs 500
     Order deny,allow
   </Limit>
 </Policy>
+# For a queue that asks for a password before it takes a job (lpadmin -o printer-op-policy=password).
+<Policy password>
+  <Limit Create-Job Print-Job Print-URI Send-Document>
+    AuthType Basic
+    Require user quilbran-nobody
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
 CONF
 
 cupsd -f -c "$etc/cupsd.conf" -s "$etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
@@ -93,8 +107,11 @@ if ! lpstat -r >/dev/null 2>&1; then
   cat "$root/log/cupsd.out" "$root/log/error_log" >&2 2>/dev/null || true
   exit 1
 fi
-lpadmin -p quilbran-keep -E -v "keep:$kept" -D "QUILBRAN test queue"
-lpadmin -d quilbran-keep
+# QUILBRAN_CUPS_NO_QUEUE=1: a scheduler without any queue, as on a fresh system.
+if [ "${QUILBRAN_CUPS_NO_QUEUE:-0}" != 1 ]; then
+  lpadmin -p quilbran-keep -E -v "keep:$kept" -D "QUILBRAN test queue"
+  lpadmin -d quilbran-keep
+fi
 
 cat >"$services/cups.env" <<ENV
 export CUPS_SERVER="$sock"

@@ -19,11 +19,13 @@ void centreOnScreen(QMessageBox &box)
     }
 }
 
-void information(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+void information(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &details)
 {
     QMessageBox box(icon, Application::title(), text, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     centreOnScreen(box);
@@ -50,14 +52,14 @@ bool confirm(QWidget *parent, const QString &text)
     return box.clickedButton() == yes;
 }
 
-void error(QWidget *parent, const QString &text)
+void error(QWidget *parent, const QString &text, const QString &details)
 {
-    information(parent, QMessageBox::Critical, text);
+    information(parent, QMessageBox::Critical, text, details);
 }
 
-void warning(QWidget *parent, const QString &text)
+void warning(QWidget *parent, const QString &text, const QString &details)
 {
-    information(parent, QMessageBox::Warning, text);
+    information(parent, QMessageBox::Warning, text, details);
 }
 
 } // namespace MessageBox

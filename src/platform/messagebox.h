@@ -11,10 +11,11 @@ namespace MessageBox {
 // counts as "Non". Returns true only for "Oui".
 bool confirm(QWidget *parent, const QString &text);
 
-// Error box captioned with the application title: error icon, OK.
-void error(QWidget *parent, const QString &text);
+// Error box captioned with the application title: error icon, OK. `details`, when given, is kept
+// behind the box's details button (for a technician: the system's own words).
+void error(QWidget *parent, const QString &text, const QString &details = QString());
 
-// Warning box captioned with the application title: warning icon, OK.
-void warning(QWidget *parent, const QString &text);
+// Warning box captioned with the application title: warning icon, OK; `details` as for error.
+void warning(QWidget *parent, const QString &text, const QString &details = QString());
 
 } // namespace MessageBox

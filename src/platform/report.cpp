@@ -1,10 +1,13 @@
 #include "platform/report.h"
 
 #include "platform/chart.h"
+#include "platform/printspooler.h"
 
+#include <QBuffer>
 #include <QLibrary>
 #include <QLocale>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 
 #include <exception>
@@ -40,15 +43,15 @@ public:
         if (usable())
             m_reset(0, nullptr, 0);
     }
-    // The spooler's error text, empty when the last request succeeded.
+    // The spooler's own words when the last request failed (for a technician), empty when it succeeded.
     QString error() const
     {
         constexpr int kFirstError = 0x0400;  // IPP client and server errors start here
         if (!usable() || m_last() < kFirstError)
             return QString();
         const char *text = m_lastText();
-        return text && *text ? QString::fromLocal8Bit(text)
-                             : QStringLiteral("erreur 0x%1").arg(m_last(), 4, 16, QLatin1Char('0'));
+        const QString code = QStringLiteral("0x%1").arg(m_last(), 4, 16, QLatin1Char('0'));
+        return text && *text ? QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(text), code) : code;
     }
 
 private:
@@ -65,12 +68,13 @@ bool submitsThroughCups(const QPrinter &printer)
     return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
 }
 
-ReportPrintResult failure(const QString &printerName, const QString &reason)
+ReportPrintResult failure(const QString &printerName, const QString &reason, const QString &details = QString())
 {
     ReportPrintResult result;
     result.status = ReportPrintResult::Status::Failed;
     result.printerName = printerName;
     result.reason = reason;
+    result.details = details;
     return result;
 }
 
@@ -227,26 +231,99 @@ void ReportForm::applySettings(QPrinter &printer) const
 
 ReportPrintResult ReportForm::print()
 {
-    std::unique_ptr<QPrinter> printer = printerSource() ? printerSource()() : defaultPrinter();
+    if (!printerSource())
+        return printOnDefault();
+    std::unique_ptr<QPrinter> printer = printerSource()();
     if (!printer) {
         ReportPrintResult result;
-        if (printerSource()) {
-            result.status = ReportPrintResult::Status::NoPrinter;
-            return result;
-        }
-        // No printer, or a print service that does not answer: the second is not "no printer installed".
-        const SpoolerStatus spooler;
-        spooler.reset();
-        const bool noneListed = QPrinterInfo::availablePrinterNames().isEmpty();
-        if (const QString error = spooler.error(); noneListed && !error.isEmpty())
-            return failure(QString(), QStringLiteral("le service d'impression ne répond pas (%1)").arg(error));
-        if (noneListed) {
-            result.status = ReportPrintResult::Status::NoPrinter;
-            return result;
-        }
-        return failure(QString(), QStringLiteral("aucune imprimante par défaut n'est choisie dans le système"));
+        result.status = ReportPrintResult::Status::NoPrinter;
+        return result;
     }
     return print(*printer);
+}
+
+ReportPrintResult ReportForm::printOnDefault()
+{
+    PrintSpooler::Budget budget;
+    const PrintSpooler::Destination destination = PrintSpooler::findDefault(budget);
+    switch (destination.status) {
+    case PrintSpooler::Destination::Status::NoPrinter: {
+        ReportPrintResult result;
+        result.status = ReportPrintResult::Status::NoPrinter;
+        return result;
+    }
+    case PrintSpooler::Destination::Status::Failed:
+        return failure(destination.name, destination.reason, destination.details);
+    case PrintSpooler::Destination::Status::Found:
+        break;
+    }
+    const QString name = destination.name;
+
+    // The page is drawn (without limit of time) before the job is opened: an error there leaves no
+    // half-made job on the spooler.
+    QString reason;
+    const QByteArray pdf = pdfPage(reason);
+    if (pdf.isEmpty())
+        return failure(name, reason);
+
+    PrintSpooler::JobSettings job;
+    job.documentName = m_page.title;
+    job.copies = m_page.copies;
+    job.portrait = m_page.orientation == QPageLayout::Portrait;
+    job.twoSided = m_page.duplex != QPrinter::DuplexNone;
+    const PrintSpooler::Submission sent = PrintSpooler::submit(name, pdf, job, budget);
+    if (!sent.accepted)
+        return failure(name, sent.reason, sent.details);
+    ReportPrintResult result;
+    result.printerName = name;
+    result.warning = sent.warning;
+    result.details = sent.details;
+    return result;
+}
+
+bool ReportForm::firstDataEvent(bool &moreData, QString &reason)
+{
+    try {
+        emit needData(this, moreData);
+    } catch (const std::exception &e) {
+        reason = QStringLiteral("la page n'a pas pu être préparée (%1)").arg(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+QByteArray ReportForm::pdfPage(QString &reason)
+{
+    bool moreData = true;
+    if (!firstDataEvent(moreData, reason))
+        return QByteArray();
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(m_page.paper), m_page.orientation, QMarginsF(), QPageLayout::Millimeter));
+        writer.setTitle(m_page.title);
+        writer.setCreator(m_page.title);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            reason = QStringLiteral("la page n'a pas pu être préparée");
+            return QByteArray();
+        }
+        if (moreData) {
+            renderPage(painter);
+            moreData = false;
+            emit needData(this, moreData);
+        }
+        if (!painter.end()) {
+            reason = QStringLiteral("la page n'a pas pu être préparée");
+            return QByteArray();
+        }
+    }
+    if (pdf.isEmpty())
+        reason = QStringLiteral("la page n'a pas pu être préparée");
+    return pdf;
 }
 
 ReportPrintResult ReportForm::print(QPrinter &printer)
@@ -259,11 +336,9 @@ ReportPrintResult ReportForm::print(QPrinter &printer)
     // The first data event runs before the job is opened: an error there leaves no half-made job
     // on the spooler, which could not be taken back.
     bool moreData = true;
-    try {
-        emit needData(this, moreData);
-    } catch (const std::exception &e) {
-        return failure(name, QStringLiteral("la page n'a pas pu être préparée (%1)").arg(QString::fromUtf8(e.what())));
-    }
+    QString reason;
+    if (!firstDataEvent(moreData, reason))
+        return failure(name, reason);
 
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -286,7 +361,7 @@ ReportPrintResult ReportForm::print(QPrinter &printer)
         return failure(name, QStringLiteral("le système d'impression n'a pas pu terminer le travail"));
     if (askSpooler) {
         if (const QString error = spooler.error(); !error.isEmpty())
-            return failure(name, QStringLiteral("le système d'impression a refusé le travail (%1)").arg(error));
+            return failure(name, QStringLiteral("le système d'impression n'a pas accepté le travail"), error);
     }
     ReportPrintResult result;
     result.printerName = name;

@@ -141,7 +141,9 @@ struct ReportPrintResult
     enum class Status { Printed, NoPrinter, Failed };
     Status status = Status::Printed;
     QString printerName;
-    QString reason;  // why it failed, in French, for the user
+    QString reason;   // why it failed, in French, without final punctuation, for the user
+    QString warning;  // printed, but it will not come out at once: a French sentence, for the user
+    QString details;  // the print service's own words, for a technician
 
     bool printed() const { return status == Status::Printed; }
 };
@@ -163,7 +165,9 @@ public:
     ReportBand *createBand(const QString &name, const QSizeF &size);
 
     // Prints one page on the printer the printer source gives: normally the system's default
-    // printer. No preview, no dialog, no progress window.
+    // printer, through its print service with the page's settings (one copy, portrait, one-sided,
+    // the paper size, the document name). No preview, no dialog, no progress window. The waits on
+    // the print service are bounded to a few seconds in all, the windows painting meanwhile.
     ReportPrintResult print();
 
     // Prints one page on `printer`, set up first with the page settings (paper, orientation, copies,
@@ -187,6 +191,11 @@ signals:
 
 private:
     void applySettings(QPrinter &printer) const;
+    ReportPrintResult printOnDefault();
+    // Raises the first data event; false (and the reason) if it failed.
+    bool firstDataEvent(bool &moreData, QString &reason);
+    // The page as a PDF document, the data events raised around the band; empty if it failed.
+    QByteArray pdfPage(QString &reason);
 
     ReportPageSettings m_page;
     ReportBand *m_band = nullptr;

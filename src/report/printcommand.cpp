@@ -18,9 +18,13 @@ QString realText(double value)
 
 QString failureText(const QString &printerName, const QString &reason)
 {
+    // The sentence ends once: a reason ending in its own full stop does not double it.
+    QString why = reason.trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
     if (printerName.isEmpty())
-        return QStringLiteral("La fiche n'a pas été imprimée : %1.").arg(reason);
-    return QStringLiteral("La fiche n'a pas été imprimée sur « %1 » : %2.").arg(printerName, reason);
+        return QStringLiteral("La fiche n'a pas été imprimée : %1.").arg(why);
+    return QStringLiteral("La fiche n'a pas été imprimée sur « %1 » : %2.").arg(printerName, why);
 }
 
 } // namespace PrintCommand

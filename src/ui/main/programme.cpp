@@ -428,12 +428,14 @@ void Tprogramform::Image11Click(QObject *)
     const ReportPrintResult result = report->print();
     switch (result.status) {
     case ReportPrintResult::Status::Printed:
+        if (!result.warning.isEmpty())
+            MessageBox::warning(this, result.warning, result.details);
         break;
     case ReportPrintResult::Status::NoPrinter:
         MessageBox::warning(this, PrintCommand::kNoPrinter);
         break;
     case ReportPrintResult::Status::Failed:
-        MessageBox::error(this, PrintCommand::failureText(result.printerName, result.reason));
+        MessageBox::error(this, PrintCommand::failureText(result.printerName, result.reason), result.details);
         break;
     }
 }
