@@ -272,20 +272,21 @@ Destination lookUpDefault(int milliseconds)
 }
 
 // Cancels a job that did not get through, on a connection of its own (the first may be cut).
-void cancelJob(const QString &queue, int jobId, int milliseconds)
+// False when it could not be cancelled (the service did not answer, or the job was done already).
+bool cancelJob(const QString &queue, int jobId, int milliseconds)
 {
     Connection connection(milliseconds);
     if (!connection.open())
-        return;
+        return false;
     ipp_t *request = newRequest(IPP_OP_CANCEL_JOB, queue);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
     ippAddBoolean(request, IPP_TAG_OPERATION, "purge-job", 1);
-    connection.request(request, "/jobs/");
+    return connection.request(request, "/jobs/").succeeded();
 }
 
 // Sends the document of job `jobId`; the reply must be complete and a success.
 Reply sendDocument(Connection &connection, const QString &queue, int jobId, const QByteArray &pdf,
-                   const JobSettings &settings)
+                   const JobSettings &settings, bool &documentSent)
 {
     Reply reply;
     ipp_t *request = newRequest(IPP_OP_SEND_DOCUMENT, queue);
@@ -303,6 +304,7 @@ Reply sendDocument(Connection &connection, const QString &queue, int jobId, cons
         reply.status = cupsLastError();
         return reply;
     }
+    documentSent = true;
     reply.ipp.reset(cupsGetResponse(connection.http(), resource.constData()));
     reply.status = reply.ipp ? ippGetStatusCode(reply.ipp.get()) : cupsLastError();
     return reply;
@@ -370,7 +372,9 @@ Submission sendJob(const QString &queue, const QByteArray &pdf, const JobSetting
     }
     result.jobId = ippGetInteger(id, 0);
 
-    const Reply sent = sendDocument(connection, queue, result.jobId, pdf, settings);
+    bool documentSent = false;
+    const Reply sent = sendDocument(connection, queue, result.jobId, pdf, settings, documentSent);
+    result.documentSent = documentSent;
     if (!sent.succeeded()) {
         result.reason = whyFailed(connection, sent, queue, true);
         result.details = connection.details(sent, "Send-Document");
@@ -401,8 +405,8 @@ Submission submit(const QString &queue, const QByteArray &pdf, const JobSettings
         result = sendJob(queue, pdf, settings, milliseconds);
         if (result.accepted)
             lookAgain(queue, result.jobId, kAfterwards, result);
-        else if (result.jobId > 0)
-            cancelJob(queue, result.jobId, kAfterwards);
+        else if (result.jobId > 0 && !cancelJob(queue, result.jobId, kAfterwards) && result.documentSent)
+            result.reason += QStringLiteral(" ; vérifiez sur l'imprimante si la fiche est sortie malgré tout");
     });
     return result;
 }

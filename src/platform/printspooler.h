@@ -57,6 +57,7 @@ struct Submission
 {
     bool accepted = false;
     int jobId = 0;
+    bool documentSent = false;  // the whole document went out, whatever the reply
     QString reason;   // why it was not printed, in French, without final punctuation
     QString warning;  // a full French sentence, for an accepted job that will not come out at once
     QString details;  // the service's own words, for a technician

@@ -1,3 +1,5 @@
+#include "socketrelay.h"
+
 #include "app/windows.h"
 #include "platform/flatedit.h"
 #include "platform/maskeddateedit.h"
@@ -13,8 +15,12 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <csignal>
 
 // Prints each of the five reports through a real print scheduler (the private one scripts/test
 // starts, reached through CUPS_SERVER) and reads back the document the queue kept.
@@ -27,41 +33,114 @@ private slots:
     void print_data();
     void print();
     void refusedJobSaysWhy();
+    void queueDefaultsGiveWay();
+    void serviceFaults_data();
+    void serviceFaults();
+
+public:
+    enum class Service { NoQueue, NotRunning, DefaultGone, NeverAnswers, CutWhileSending, ReplyCutShort, Slow,
+                         AsksPassword, Paused, HoldsJobs };
+    Q_ENUM(Service)
 
 private:
     QStringList printAnswering();
-    void waitForNewJob(const QStringList &before, QString &found);
+    void waitForNewJob(const QStringList &before, QString &found) { waitForNewJob(m_kept, before, found); }
+    static void waitForNewJob(const QDir &kept, const QStringList &before, QString &found);
     static QString run(const QString &program, const QStringList &args);
 
     QDir m_kept;
     QString m_queue;
+    QTemporaryDir m_dir;
+    QDir m_otherKept;  // what the test's own queues keep
 };
+
+namespace {
+// The test's own queues on the private scheduler: one whose defaults are two copies, landscape and
+// both sides, one that asks for a password before it takes a job.
+const QString kDefaultsQueue = QStringLiteral("quilbran-defaults");
+const QString kPasswordQueue = QStringLiteral("quilbran-password");
+} // namespace
 
 namespace {
 
 // Answers the confirmation with "Oui" and any other box with its button, keeping their texts.
+// Once the question is answered and until the next box, it asks the main window to repaint and
+// counts the paints that come, and counts any question box still on screen.
 class ModalDriver : public QObject
 {
 public:
     ModalDriver()
     {
+        programform->installEventFilter(this);
         connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_answered && !QApplication::activeModalWidget()) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("ConfirmationBox") && w->isVisible())
+                        ++staleQuestions;
+                programform->update();
+            }
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             if (box->objectName() == QLatin1String("ConfirmationBox")) {
                 box->findChild<QAbstractButton *>(QStringLiteral("ButtonOui"))->click();
+                m_answered = true;
             } else {
                 messages << box->text();
+                details << box->detailedText();
+                icons << box->icon();
                 box->buttons().first()->click();
             }
         });
         m_timer.start(0);
     }
+    ~ModalDriver() override { programform->removeEventFilter(this); }
+
     QStringList messages;
+    QStringList details;
+    QList<QMessageBox::Icon> icons;
+    int paintsWhileWaiting = 0;
+    int staleQuestions = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == programform && event->type() == QEvent::Paint && m_answered && !QApplication::activeModalWidget())
+            ++paintsWhileWaiting;
+        return false;
+    }
 
 private:
     QTimer m_timer;
+    bool m_answered = false;
+};
+
+// Sets an environment variable for a while, or unsets it for an empty value.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QString &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
 };
 
 
@@ -95,6 +174,19 @@ void TestPrint::initTestCase()
     run(QStringLiteral("cupsenable"), {m_queue});
     run(QStringLiteral("cupsaccept"), {m_queue});
 
+    QVERIFY(m_dir.isValid());
+    m_otherKept.setPath(m_kept.filePath(QStringLiteral("other-queues")));
+    QVERIFY(m_kept.mkpath(m_otherKept.path()));
+    const QString device = QStringLiteral("keep:") + m_otherKept.path();
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kDefaultsQueue, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                                    QStringLiteral("-o"), QStringLiteral("copies=2"), QStringLiteral("-o"),
+                                    QStringLiteral("orientation-requested=4"), QStringLiteral("-o"),
+                                    QStringLiteral("sides=two-sided-long-edge")});
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kPasswordQueue, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                                    QStringLiteral("-o"), QStringLiteral("printer-op-policy=password")});
+    QVERIFY(run(QStringLiteral("lpstat"), {QStringLiteral("-p")}).contains(kDefaultsQueue));
+    QVERIFY(run(QStringLiteral("lpstat"), {QStringLiteral("-p")}).contains(kPasswordQueue));
+
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     createWindows();
     programform->show();
@@ -107,6 +199,10 @@ void TestPrint::initTestCase()
 void TestPrint::cleanupTestCase()
 {
     destroyWindows();
+    if (!m_queue.isEmpty()) {
+        for (const QString &queue : {kDefaultsQueue, kPasswordQueue})
+            run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+    }
 }
 
 QStringList TestPrint::printAnswering()
@@ -116,13 +212,13 @@ QStringList TestPrint::printAnswering()
     return driver.messages;
 }
 
-void TestPrint::waitForNewJob(const QStringList &before, QString &found)
+void TestPrint::waitForNewJob(const QDir &kept, const QStringList &before, QString &found)
 {
     found.clear();
     auto newJob = [&] {
-        for (const QString &name : m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files)) {
+        for (const QString &name : kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files)) {
             if (!before.contains(name)) {
-                found = m_kept.filePath(name);
+                found = kept.filePath(name);
                 return true;
             }
         }
@@ -221,6 +317,203 @@ void TestPrint::refusedJobSaysWhy()
     QString pdf;
     waitForNewJob(before, pdf);
     QVERIFY(!pdf.isEmpty());
+}
+
+void TestPrint::queueDefaultsGiveWay()
+{
+    // The queue's defaults say two copies, landscape and both sides; the job says what the page is.
+    ScopedEnv printer("PRINTER", kDefaultsQueue);
+    showSheet(0);
+    const QStringList before = m_otherKept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    QCOMPARE(printAnswering(), QStringList());
+    QString pdf;
+    waitForNewJob(m_otherKept, before, pdf);
+    QVERIFY(!pdf.isEmpty());
+
+    // What the queue's device was handed: the job's copies, then its options.
+    QFile options(pdf.chopped(4) + QStringLiteral(".options"));
+    QVERIFY(options.open(QIODevice::ReadOnly));
+    const QStringList given = QString::fromUtf8(options.readAll()).simplified().split(QLatin1Char(' '));
+    for (const char *option : {"copies=1", "orientation-requested=3", "sides=one-sided", "media=iso_a4_210x297mm"})
+        QVERIFY2(given.contains(QLatin1String(option)), qPrintable(option + QStringLiteral(" not in: ") + given.join(u' ')));
+
+    // One upright A4 page.
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
+             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)$"),
+                                              QRegularExpression::MultilineOption)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Page rot:\\s+0$"), QRegularExpression::MultilineOption)),
+             qPrintable(info));
+}
+
+void TestPrint::serviceFaults_data()
+{
+    QTest::addColumn<Service>("service");
+    QTest::addColumn<QString>("expected");  // what the one box says (a part of it); empty: no box at all
+    QTest::addColumn<bool>("failure");      // an error box (nothing printed) or a warning
+
+    const QString notPrinted = QStringLiteral("La fiche n'a pas été imprimée sur « quilbran-keep » : ");
+    QTest::newRow("service running without any queue") << Service::NoQueue << PrintCommand::kNoPrinter << false;
+    QTest::newRow("service not running")
+        << Service::NotRunning << QStringLiteral("La fiche n'a pas été imprimée : le service d'impression ne répond pas") << true;
+    QTest::newRow("chosen default printer gone")
+        << Service::DefaultGone
+        << QStringLiteral("La fiche n'a pas été imprimée sur « quilbran-gone » : l'imprimante par défaut « quilbran-gone » n'existe plus")
+        << true;
+    QTest::newRow("service that never answers")
+        << Service::NeverAnswers << QStringLiteral("La fiche n'a pas été imprimée : le service d'impression ne répond pas.") << true;
+    QTest::newRow("connection cut while the job is sent")
+        << Service::CutWhileSending
+        << notPrinted + QStringLiteral("la liaison avec le service d'impression a été coupée pendant l'envoi de la fiche") << true;
+    QTest::newRow("reply cut short")
+        << Service::ReplyCutShort
+        << notPrinted + QStringLiteral("la liaison avec le service d'impression a été coupée pendant l'envoi de la fiche") << true;
+    QTest::newRow("slow service") << Service::Slow << QString() << false;
+    QTest::newRow("queue asking for a password")
+        << Service::AsksPassword
+        << QStringLiteral("La fiche n'a pas été imprimée sur « quilbran-password » : l'imprimante « quilbran-password » demande un mot de passe")
+        << true;
+    QTest::newRow("paused queue")
+        << Service::Paused
+        << QStringLiteral("L'imprimante « quilbran-defaults » est en pause : la fiche attend dans la file d'impression.") << false;
+    QTest::newRow("queue holding its jobs")
+        << Service::HoldsJobs << QStringLiteral("Le travail est retenu : la fiche attend dans la file d'impression de « quilbran-defaults »")
+        << false;
+}
+
+void TestPrint::serviceFaults()
+{
+    QFETCH(Service, service);
+    QFETCH(QString, expected);
+    QFETCH(bool, failure);
+
+    const QString scheduler = qEnvironmentVariable("CUPS_SERVER");
+    QString server = scheduler;
+    QString chosen;  // the user's chosen printer (PRINTER), if any
+    QString queue = m_queue;
+    std::unique_ptr<SocketRelay> relay;
+    auto relayed = [&](SocketRelay::Mode mode, int limit = 0, int delayMs = 0, bool tcp = false) {
+        relay = std::make_unique<SocketRelay>(scheduler, m_dir.filePath(QStringLiteral("relay.sock")), mode, limit, delayMs, tcp);
+        server = relay->address();
+    };
+    QStringList undo;  // commands that put the scheduler back as it was, "program|arg|arg"
+    qint64 emptyScheduler = 0;
+    auto stopEmptyScheduler = qScopeGuard([&emptyScheduler] {
+        if (emptyScheduler <= 0)
+            return;
+        ::kill(pid_t(emptyScheduler), SIGTERM);
+        for (int i = 0; i < 100 && ::kill(pid_t(emptyScheduler), 0) == 0; ++i)
+            QThread::msleep(50);
+    });
+    auto restore = qScopeGuard([&undo] {
+        for (const QString &command : std::as_const(undo)) {
+            QStringList parts = command.split(QLatin1Char('|'));
+            const QString program = parts.takeFirst();
+            run(program, parts);
+        }
+    });
+
+    switch (service) {
+    case Service::NoQueue: {
+        // A second private scheduler, fresh: no queue at all.
+        const QString folder = m_dir.filePath(QStringLiteral("empty"));
+        QVERIFY(QDir().mkpath(folder));
+        QProcess start;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUILBRAN_CUPS_NO_QUEUE"), QStringLiteral("1"));
+        start.setProcessEnvironment(env);
+        start.start(QStringLiteral("bash"), {qEnvironmentVariable("QUILBRAN_SOURCE_DIR") + QStringLiteral("/scripts/services/cups.sh"), folder});
+        QVERIFY(start.waitForFinished(60000));
+        QCOMPARE(start.exitCode(), 0);
+        QFile pid(folder + QStringLiteral("/cups.pid"));
+        QVERIFY(pid.open(QIODevice::ReadOnly));
+        emptyScheduler = pid.readAll().trimmed().toLongLong();
+        QVERIFY(emptyScheduler > 0);
+        server = folder + QStringLiteral("/cups/cups.sock");
+        break;
+    }
+    case Service::NotRunning:
+        server = m_dir.filePath(QStringLiteral("nobody-listens.sock"));
+        break;
+    case Service::DefaultGone:
+        chosen = QStringLiteral("quilbran-gone");
+        break;
+    case Service::NeverAnswers:
+        relayed(SocketRelay::Mode::Stall);
+        break;
+    case Service::CutWhileSending:
+        relayed(SocketRelay::Mode::CutRequest, 4096);
+        break;
+    case Service::ReplyCutShort:
+        relayed(SocketRelay::Mode::CutReply, 4096);
+        break;
+    case Service::Slow:
+        relayed(SocketRelay::Mode::Slow, 0, 20);
+        break;
+    case Service::AsksPassword:
+        relayed(SocketRelay::Mode::Forward, 0, 0, true);  // over TCP the scheduler cannot tell who asks
+        chosen = queue = kPasswordQueue;
+        break;
+    case Service::Paused:
+        chosen = queue = kDefaultsQueue;
+        run(QStringLiteral("cupsdisable"), {queue});
+        undo << QStringLiteral("cancel|-a|") + queue << QStringLiteral("cupsenable|") + queue;
+        break;
+    case Service::HoldsJobs:
+        chosen = queue = kDefaultsQueue;
+        run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), QStringLiteral("job-hold-until-default=indefinite")});
+        undo << QStringLiteral("cancel|-a|") + queue
+             << QStringLiteral("lpadmin|-p|%1|-o|job-hold-until-default=no-hold").arg(queue);
+        break;
+    }
+    QVERIFY(!server.isEmpty());
+
+    showSheet(0);
+    const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    auto waitingJobs = [&queue] {
+        return run(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const QStringList waitingBefore = waitingJobs();
+    ModalDriver driver;
+    {
+        ScopedEnv cups("CUPS_SERVER", server);
+        ScopedEnv printer("PRINTER", chosen);
+        programform->Image11Click(programform);
+    }
+
+    QCOMPARE(driver.staleQuestions, 0);
+    if (service == Service::NeverAnswers)
+        QVERIFY2(driver.paintsWhileWaiting > 0, "the window did not repaint while the print service kept it waiting");
+    if (expected.isEmpty()) {
+        QCOMPARE(driver.messages, QStringList());
+        QString pdf;
+        waitForNewJob(before, pdf);
+        QVERIFY(!pdf.isEmpty());
+        return;
+    }
+    QCOMPARE(driver.messages.size(), 1);
+    const QString text = driver.messages.first();
+    QVERIFY2(text.contains(expected), qPrintable(text));
+    QCOMPARE(driver.icons.first(), failure ? QMessageBox::Critical : QMessageBox::Warning);
+    // One French sentence: the system's own words only in the details, for a technician.
+    QVERIFY2(text.endsWith(QLatin1Char('.')) && !text.contains(QStringLiteral("..")) && !text.contains(QStringLiteral(".)."))
+                 && !text.contains(QStringLiteral(":.")),
+             qPrintable(text));
+    static const QRegularExpression english(
+        QStringLiteral("\\b(Bad|Success|Unable|No file|request|Forbidden|Destination|the|not|error|Password)\\b"));
+    QVERIFY2(!text.contains(english), qPrintable(text));
+    if (failure && service != Service::NotRunning)
+        QVERIFY2(!driver.details.first().isEmpty(), qPrintable(text));
+
+    // A failure leaves no job waiting in the queue; a warning is about the job that waits there.
+    QStringList waiting = waitingJobs();
+    for (const QString &job : waitingBefore)
+        waiting.removeAll(job);
+    if (failure)
+        QVERIFY2(waiting.isEmpty(), qPrintable(waiting.join(u'\n')));
+    else if (service != Service::NoQueue)
+        QCOMPARE(waiting.size(), 1);
 }
 
 QTEST_MAIN(TestPrint)
