@@ -39,7 +39,7 @@ private slots:
 
 public:
     enum class Service { NoQueue, NotRunning, DefaultGone, NeverAnswers, CutWhileSending, ReplyCutShort, Slow,
-                         AsksPassword, Paused, HoldsJobs };
+                         AsksPassword, Paused, HoldsJobs, NoTemporaryFolder };
     Q_ENUM(Service)
 
 private:
@@ -370,6 +370,7 @@ void TestPrint::serviceFaults_data()
         << Service::ReplyCutShort
         << notPrinted + QStringLiteral("la liaison avec le service d'impression a été coupée pendant l'envoi de la fiche") << true;
     QTest::newRow("slow service") << Service::Slow << QString() << false;
+    QTest::newRow("temporary folder unusable") << Service::NoTemporaryFolder << QString() << false;
     QTest::newRow("queue asking for a password")
         << Service::AsksPassword
         << QStringLiteral("La fiche n'a pas été imprimée sur « quilbran-password » : l'imprimante « quilbran-password » demande un mot de passe")
@@ -391,6 +392,7 @@ void TestPrint::serviceFaults()
     const QString scheduler = qEnvironmentVariable("CUPS_SERVER");
     QString server = scheduler;
     QString chosen;  // the user's chosen printer (PRINTER), if any
+    QString temporary = qEnvironmentVariable("TMPDIR");
     QString queue = m_queue;
     std::unique_ptr<SocketRelay> relay;
     auto relayed = [&](SocketRelay::Mode mode, int limit = 0, int delayMs = 0, bool tcp = false) {
@@ -451,6 +453,10 @@ void TestPrint::serviceFaults()
     case Service::Slow:
         relayed(SocketRelay::Mode::Slow, 0, 20);
         break;
+    case Service::NoTemporaryFolder:
+        // Full, gone or read-only: the page needs no temporary file on its way to the service.
+        temporary = m_dir.filePath(QStringLiteral("no-such-folder"));
+        break;
     case Service::AsksPassword:
         relayed(SocketRelay::Mode::Forward, 0, 0, true);  // over TCP the scheduler cannot tell who asks
         chosen = queue = kPasswordQueue;
@@ -479,6 +485,7 @@ void TestPrint::serviceFaults()
     {
         ScopedEnv cups("CUPS_SERVER", server);
         ScopedEnv printer("PRINTER", chosen);
+        ScopedEnv tmp("TMPDIR", temporary);
         programform->Image11Click(programform);
     }
 
