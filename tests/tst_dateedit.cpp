@@ -105,6 +105,8 @@ private slots:
     void unchangedFieldIsNotChecked();
     void clickOnControlTakingFocusIsRefused();
     void clickOnPictureDoesNotCheck();
+    void dateEntered_data();
+    void dateEntered();
     void displayOnly();
     void shortDateText_data();
     void shortDateText();
@@ -361,6 +363,86 @@ void TestDateEdit::clickOnPictureDoesNotCheck()
     QCOMPARE(closer.seen.size(), 0);
     QCOMPARE(form.window.focusWidget(), form.date);
     QCOMPARE(form.date->maskedText(), QStringLiteral("18/05/196 "));
+}
+
+void TestDateEdit::dateEntered_data()
+{
+    // Steps, run in the field (which starts at 18/05/1965 with the focus, caret at 0): "type:DIGITS",
+    // "clear" (select all, delete), "home", "tab", "backtab", "enter", "escape", "click:after",
+    // "click:picture", "focus" (Tab back into the field from the control before it), "assign:TEXT".
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("announced"); // the field's text at each dateEntered()
+
+    QTest::newRow("changed, Tab") << QStringList{"type:0101", "tab"} << QStringList{"01/01/1965"};
+    QTest::newRow("changed, Shift+Tab") << QStringList{"type:0101", "backtab"} << QStringList{"01/01/1965"};
+    QTest::newRow("changed, click on a field") << QStringList{"type:0101", "click:after"} << QStringList{"01/01/1965"};
+    QTest::newRow("changed, Enter") << QStringList{"type:0101", "enter"} << QStringList{"01/01/1965"};
+    QTest::newRow("changed, Enter, then Tab") << QStringList{"type:0101", "enter", "tab"} << QStringList{"01/01/1965"};
+    QTest::newRow("passed through") << QStringList{"tab", "focus", "backtab"} << QStringList{};
+    QTest::newRow("changed and typed back") << QStringList{"type:0101", "home", "type:1805", "tab"} << QStringList{};
+    QTest::newRow("Escape, then Tab") << QStringList{"type:0101", "escape", "tab"} << QStringList{};
+    QTest::newRow("click on a picture keeps the date pending")
+        << QStringList{"type:0101", "click:picture", "tab"} << QStringList{"01/01/1965"};
+    QTest::newRow("year refused, then completed")
+        << QStringList{"clear", "type:01011", "tab", "type:940", "tab"} << QStringList{"01/01/1940"};
+    QTest::newRow("year only") << QStringList{"clear", "type://1940", "tab"} << QStringList{"  /  /1940"};
+    QTest::newRow("emptied") << QStringList{"clear", "tab"} << QStringList{};
+    QTest::newRow("assigned from code") << QStringList{"assign:1/2/1950", "tab"} << QStringList{};
+    QTest::newRow("changed twice") << QStringList{"type:0101", "tab", "focus", "type:1805", "tab"}
+                                  << QStringList{"01/01/1965", "18/05/1965"};
+    QTest::newRow("entered again unchanged") << QStringList{"type:0101", "tab", "focus", "tab"}
+                                            << QStringList{"01/01/1965"};
+}
+
+void TestDateEdit::dateEntered()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, announced);
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.before, Qt::Key_Tab);
+    form.date->setCursorPosition(0);
+
+    QStringList seen;
+    connect(form.date, &MaskedDateEdit::dateEntered, form.date, [&] { seen << form.date->maskedText(); });
+    BoxCloser closer;
+    for (const QString &step : std::as_const(steps)) {
+        const QString verb = step.section(u':', 0, 0);
+        const QString arg = step.section(u':', 1);
+        QWidget *focus = form.window.focusWidget();
+        if (verb == QLatin1String("type")) {
+            type(form.date, arg);
+        } else if (verb == QLatin1String("clear")) {
+            QTest::keyClick(form.date, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(form.date, Qt::Key_Delete);
+        } else if (verb == QLatin1String("tab")) {
+            QTest::keyClick(focus, Qt::Key_Tab);
+        } else if (verb == QLatin1String("backtab")) {
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (verb == QLatin1String("enter")) {
+            QTest::keyClick(form.date, Qt::Key_Return);
+        } else if (verb == QLatin1String("home")) {
+            QTest::keyClick(form.date, Qt::Key_Home);
+        } else if (verb == QLatin1String("escape")) {
+            QTest::keyClick(form.date, Qt::Key_Escape);
+        } else if (verb == QLatin1String("click")) {
+            QTest::mouseClick(arg == QLatin1String("after") ? static_cast<QWidget *>(form.after) : form.picture,
+                              Qt::LeftButton);
+        } else if (verb == QLatin1String("focus")) {
+            form.before->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(form.before, Qt::Key_Tab);
+            form.date->setCursorPosition(0);
+        } else if (verb == QLatin1String("assign")) {
+            form.date->setMaskedText(arg);
+        } else {
+            QFAIL(qPrintable(step));
+        }
+        // A box that came up took the activation; the window system gives it back.
+        if (!form.window.isActiveWindow())
+            QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    }
+    QCOMPARE(seen, announced);
 }
 
 void TestDateEdit::displayOnly()

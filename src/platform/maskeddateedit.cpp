@@ -74,6 +74,7 @@ MaskedDateEdit::MaskedDateEdit(QWidget *parent)
     // Whatever is turned away, by the mask and the validator (a digit past the end, a pasted text
     // with nothing that fits) or by keyPressEvent (a letter), is answered with a beep.
     connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
+    m_lastEntered = displayText();
 }
 
 MaskedDateEdit::~MaskedDateEdit()
@@ -113,10 +114,19 @@ void MaskedDateEdit::clearMask()
 void MaskedDateEdit::setMaskedContent(const QString &content)
 {
     setText(content);
+    m_lastEntered = displayText();
     // A value assigned from code while the field has the focus is not the user's change: it becomes
     // what Escape returns to and what leaving the field compares with.
     if (m_hasEntryContent)
         m_entryContent = displayText();
+}
+
+void MaskedDateEdit::announceIfEntered()
+{
+    if (isReadOnly() || !isYearComplete() || displayText() == m_lastEntered)
+        return;
+    m_lastEntered = displayText();
+    emit dateEntered();
 }
 
 bool MaskedDateEdit::isYearComplete() const
@@ -202,6 +212,7 @@ void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
             refuseLeaving();
             return;
         }
+        announceIfEntered();
         break;
     case Qt::Key_Escape:
         if (m_hasEntryContent && displayText() != m_entryContent) {
@@ -258,6 +269,8 @@ void MaskedDateEdit::focusOutEvent(QFocusEvent *event)
         || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     if (!leaving || !mustStay() || m_refusing) {
         m_hasEntryContent = false;
+        if (leaving)
+            announceIfEntered();
         return;
     }
 

@@ -16,7 +16,9 @@ class QMouseEvent;
 // A field whose content the user changed is checked when the user leaves it (Tab, Shift+Tab, a click
 // on another control that takes the focus) or presses Enter: with a year digit missing it beeps,
 // puts the caret on that digit, keeps the focus and shows the error box. Escape gives back the
-// content the field had when it received the focus.
+// content the field had when it received the focus. A complete date the user leaves the field with, or
+// presses Enter on, is announced by dateEntered() when it differs from the last one announced or
+// assigned from code.
 class MaskedDateEdit : public FlatEdit
 {
     Q_OBJECT
@@ -55,6 +57,11 @@ public:
     // otherwise as two-digit day, two-digit month and four-digit year. Always in ASCII digits.
     static QString shortDateText(const QDate &date, const QLocale &locale);
 
+signals:
+    // The user left the field (or pressed Enter in it) with all four year digits and a content other
+    // than the one last entered or assigned from code.
+    void dateEntered();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -72,11 +79,14 @@ private:
     void startDrag();
     void stopWatchingClick();
     void setMaskedContent(const QString &content);
+    void announceIfEntered();
 
     bool m_displayOnly = false;
     // The field's content (as displayed, "_" for an empty position) when it received the focus.
     QString m_entryContent;
     bool m_hasEntryContent = false;
+    // The content (as displayed) last announced by dateEntered() or assigned from code.
+    QString m_lastEntered;
     bool m_refusing = false;
     // A click on another control was refused: its press and release must not reach that control.
     bool m_swallowPress = false;
