@@ -586,7 +586,15 @@ void TestFaults::pastedDate(const QString &text, TestSupport::Snapshot &expected
     // the date it had.
     pressKey(Qt::Key_Tab, QStringLiteral("\t"));
     settle();
-    if (!answerer.boxes.isEmpty()) {
+    if (!answerer.boxes.isEmpty() && field->isYearComplete()) {
+        // A complete date no patient's age comes from (born after the examination, over 120): it
+        // stays as pasted, a warning says so and no answer changes.
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.first().icon, QMessageBox::Warning);
+        QVERIFY2(answerer.texts().first().contains(QStringLiteral("corrigez la date de naissance")),
+                 qPrintable(answerer.texts().first()));
+        expected.identification[2] = field->maskedText();
+    } else if (!answerer.boxes.isEmpty()) {
         QCOMPARE(answerer.texts(), QStringList{MaskedDateEdit::kInvalidEntryText});
         QCOMPARE(answerer.boxes.first().title, Application::title());
         QCOMPARE(answerer.boxes.first().icon, QMessageBox::Critical);

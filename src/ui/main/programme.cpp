@@ -14,6 +14,7 @@
 #include "platform/report.h"
 #include "report/printcommand.h"
 #include "report/reportlayout.h"
+#include "scores/age.h"
 #include "ui/info/hhcomp.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -122,6 +124,7 @@ Tprogramform::Tprogramform(QWidget *parent)
         connect(sheet, &ScoreSheet::answered, this, [this, page] { evaluatePage(page); });
     }
     Notebook1->setCurrentIndex(0);
+    connect(EditNAISSANCE, &MaskedDateEdit::dateEntered, this, &Tprogramform::answerAgeItems);
 
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(400, 64, 348, 297);
@@ -239,7 +242,48 @@ void Tprogramform::buildTabOrder()
 void Tprogramform::FormCreate(QObject *)
 {
     EditNAISSANCE->setMaskedText(QStringLiteral("18/05/1965"));
-    EditEXAMEN->setMaskedText(MaskedDateEdit::shortDateText(QDate::currentDate(), QLocale()));
+    m_examinationDate = QDate::currentDate();
+    EditEXAMEN->setMaskedText(MaskedDateEdit::shortDateText(m_examinationDate, QLocale()));
+}
+
+void Tprogramform::answerAgeItems()
+{
+    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(EditNAISSANCE->maskedText());
+    if (!birth)
+        return;
+    const Age::AgeRange range = Age::ageRange(*birth, m_examinationDate);
+    bool changed = false;
+    // The sheet in view comes last: a sheet's evaluation redraws the chart.
+    for (int i = 1; i <= kPageCount; ++i) {
+        ScoreSheet &sheet = *m_sheets[std::size_t((pageIndex() + i) % kPageCount)];
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            const int minimumAge = sheet.definition().items[std::size_t(row)].minimumAge;
+            if (minimumAge <= 0)
+                continue;
+            sheet.setItemNote(row, Age::undecidedReason(range, minimumAge));
+            QRadioButton *button = nullptr;
+            switch (Age::decideAtLeast(range, minimumAge)) {
+            case Age::Decision::Yes: button = sheet.yesButton(row); break;
+            case Age::Decision::No: button = sheet.noButton(row); break;
+            case Age::Decision::Undecided:
+            case Age::Decision::Refused: break;
+            }
+            if (!button || button->isChecked())
+                continue;
+            // A programmatic check: the sheet's evaluation runs at once, nested.
+            button->setChecked(true);
+            changed = true;
+        }
+    }
+    // The chart shows the sheet in view, whichever sheets were evaluated above.
+    if (changed)
+        writeBars(*Series1, currentSheet()->definition(), currentSheet()->result());
+
+    const QString refusal = Age::refusalText(range);
+    if (!refusal.isEmpty()) {
+        // After the event that left the field, so that no box opens inside a focus change.
+        QTimer::singleShot(0, this, [this, refusal] { MessageBox::warning(this, refusal); });
+    }
 }
 
 void Tprogramform::showEvent(QShowEvent *event)
@@ -348,6 +392,11 @@ void Tprogramform::Image5Click(QObject *)
     EditNOM->clear();
     EditPRENOM->clear();
     EditNAISSANCE->clearMask();
+    // The notes on age items spoke of the date just emptied.
+    for (ScoreSheet *each : m_sheets) {
+        for (int row = 0; row < each->rowCount(); ++row)
+            each->setItemNote(row, QString());
+    }
     ScoreSheet *sheet = currentSheet();
     sheet->answerAllNo();
     // The zero-total bars, both green, whatever the evaluations above left in the chart.

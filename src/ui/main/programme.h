@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QWidget>
 
@@ -55,6 +56,12 @@ public:
     // The report form that prints notebook page `page` (0 to 4), or null.
     ScoreReport *reportOfPage(int page) const;
 
+    // The examination date, set once by FormCreate.
+    QDate examinationDate() const { return m_examinationDate; }
+
+    // Answers every age item of the five sheets from the date of birth, as the user entered it.
+    void answerAgeItems();
+
     // Runs the evaluation handler of `page`.
     void evaluatePage(int page);
     int pageIndex() const;
@@ -94,6 +101,7 @@ private:
     void showResult(int page);
 
     std::array<ScoreSheet *, kPageCount> m_sheets{};
+    QDate m_examinationDate;
     bool m_shown = false;
     bool m_injectingClick = false;
     QDialog *m_results = nullptr;

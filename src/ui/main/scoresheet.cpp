@@ -98,7 +98,7 @@ ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
         box->setColors(Qt::white, Qt::white);
 
         Row row{&item, makeButton(box, item.widgets.yes, QStringLiteral("oui"), 8),
-                makeButton(box, item.widgets.no, QStringLiteral("non"), 56)};
+                makeButton(box, item.widgets.no, QStringLiteral("non"), 56), label, box, {}, {}, {}};
         row.yes->setChecked(item.start == Answer::Yes);
         row.no->setChecked(item.start == Answer::No);
         restoreTabStops(box);
@@ -130,6 +130,25 @@ std::vector<Answer> ScoreSheet::answers() const
     for (int row = 0; row < m_rows.size(); ++row)
         all.push_back(answer(row));
     return all;
+}
+
+void ScoreSheet::setItemNote(int row, const QString &note)
+{
+    Row &r = m_rows[row];
+    if (r.note == note)
+        return;
+    if (r.note.isEmpty()) {
+        r.labelTip = r.label->toolTip();
+        r.boxTip = r.box->toolTip();
+    }
+    r.note = note;
+    const auto withNote = [&note](const QString &tip) {
+        if (note.isEmpty())
+            return tip;
+        return tip.isEmpty() ? note : tip + QStringLiteral("\n\n") + note;
+    };
+    r.label->setToolTip(withNote(r.labelTip));
+    r.box->setToolTip(withNote(r.boxTip));
 }
 
 QList<QWidget *> ScoreSheet::tabChain() const

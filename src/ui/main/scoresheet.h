@@ -3,6 +3,7 @@
 #include "scores/evaluation.h"
 
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -46,6 +47,11 @@ public:
     // Every item's answer, in row order.
     std::vector<Answer> answers() const;
 
+    // A note on the item in row `row`, shown as the tooltip of its label and its answer box after any
+    // tooltip they had; an empty note takes it away.
+    void setItemNote(int row, const QString &note);
+    QString itemNote(int row) const { return m_rows.at(row).note; }
+
     // Focusable widgets in the sheet's tab order.
     QList<QWidget *> tabChain() const;
 
@@ -62,6 +68,11 @@ private:
         const RiskItem *item;
         QRadioButton *yes;
         QRadioButton *no;
+        QLabel *label;
+        QWidget *box;
+        QString note;
+        QString labelTip; // the tooltips the label and the box had before any note
+        QString boxTip;
     };
 
     const ScoreDefinition &m_definition;
