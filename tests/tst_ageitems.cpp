@@ -1,0 +1,419 @@
+#include "testsupport.h"
+
+#include "app/windows.h"
+#include "platform/application.h"
+#include "platform/maskeddateedit.h"
+#include "ui/main/programme.h"
+#include "ui/main/scoresheet.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+// The age items of the five sheets follow the date of birth typed into the main window: typed keys,
+// the field left by Tab, Enter or a click, the real radio buttons, the point fields and the chart.
+
+namespace {
+
+// The age item of each page: its row, and the age from which it is "oui".
+struct AgeItem
+{
+    int page;
+    int row;
+    int minimumAge;
+};
+
+QList<AgeItem> ageItems()
+{
+    QList<AgeItem> items;
+    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+        const ScoreDefinition &def = *sheetDefinitions()[std::size_t(page)];
+        for (int row = 0; row < int(def.items.size()); ++row)
+            if (def.items[std::size_t(row)].minimumAge > 0)
+                items.append({page, row, def.items[std::size_t(row)].minimumAge});
+    }
+    return items;
+}
+
+void settle()
+{
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+}
+
+void pressKey(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QPointer<QWindow> window = programform->windowHandle();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (!window)
+            return;
+        qt_handleKeyEvent(window, type, key, modifiers, text);
+        QCoreApplication::processEvents();
+    }
+}
+
+void clickOn(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    // A click brings its window to the front, as the window manager does after a box closed.
+    if (!top->isActiveWindow()) {
+        top->activateWindow();
+        if (!QTest::qWaitForWindowActive(top))
+            qWarning("%s did not become active", qPrintable(top->objectName()));
+    }
+    const QPoint pos = widget->mapTo(top, widget->rect().center());
+    QCursor::setPos(top->mapToGlobal(pos));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+// Closes every message box with its first button and remembers its icon and text.
+class BoxCloser : public QObject
+{
+public:
+    QList<QPair<QMessageBox::Icon, QString>> seen;
+
+    BoxCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen.append({box->icon(), box->text()});
+            box->buttons().first()->click();
+        });
+        m_timer.start(0);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// A date of birth `years` before the examination date whose birthday falls `days` from it (-1 the day
+// before, 0 on the day, 1 the day after). Where that day is 29 February of a year without it, the
+// nearest day on the same side is taken.
+QString birthDate(int years, int days)
+{
+    const QDate near = programform->examinationDate().addDays(days);
+    QDate birth(near.year() - years, near.month(), near.day());
+    if (!birth.isValid())
+        birth = days > 0 ? QDate(near.year() - years, 3, 1) : QDate(near.year() - years, 2, 28);
+    return birth.toString(QStringLiteral("ddMMyyyy"));
+}
+
+QString answerLetters()
+{
+    QString letters;
+    for (const AgeItem &item : ageItems()) {
+        const Answer a = programform->sheet(item.page)->answer(item.row);
+        letters += a == Answer::Yes ? u'o' : a == Answer::No ? u'n' : u'-';
+    }
+    return letters;
+}
+
+QString noteLetters()
+{
+    QString letters;
+    for (const AgeItem &item : ageItems())
+        letters += programform->sheet(item.page)->itemNote(item.row).isEmpty() ? u'.' : u'x';
+    return letters;
+}
+
+} // namespace
+
+class TestAgeItems : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startUp();
+    void followDate_data();
+    void followDate();
+    void noteShownAsTooltip();
+
+private:
+    void step(const QString &step);
+    BoxCloser *m_boxes = nullptr;
+    QString m_typed; // the date of birth as typed, before the field was left
+};
+
+void TestAgeItems::initTestCase()
+{
+    TestSupport::quietenPlatform();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    // HAS-BLED, HEMORR2HAGES, Shireman, Ducrocq, Beyth: the order of the letters below.
+    QList<int> thresholds;
+    for (const AgeItem &item : ageItems())
+        thresholds << item.minimumAge;
+    QCOMPARE(thresholds, (QList<int>{66, 76, 70, 66, 66}));
+}
+
+void TestAgeItems::init()
+{
+    createWindows();
+    programform->show();
+    programform->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(programform));
+    settle();
+    m_boxes = new BoxCloser;
+}
+
+void TestAgeItems::cleanup()
+{
+    delete m_boxes;
+    m_boxes = nullptr;
+    TestSupport::tearDownWindows();
+}
+
+// The sample patient, born 18/05/1965, starts with the sheets' own answers: nothing is answered
+// from the date until the user enters one, and only HAS-BLED has been evaluated.
+void TestAgeItems::startUp()
+{
+    QCOMPARE(programform->EditNAISSANCE->maskedText(), QStringLiteral("18/05/1965"));
+    QCOMPARE(answerLetters(), QStringLiteral("nnnnn"));
+    QCOMPARE(noteLetters(), QStringLiteral("....."));
+    for (int page = 1; page < Tprogramform::kPageCount; ++page)
+        QCOMPARE(programform->sheet(page)->evaluationCount(), 0);
+    QCOMPARE(programform->Series1->point(0).value, 2.0);
+    QCOMPARE(m_boxes->seen.size(), 0);
+}
+
+// One step of a case:
+//   "N:D"       type the date of birth N years back whose birthday is D days from the examination
+//               (D = -1, 0, 1), then Tab out of the field
+//   "N:D:enter" the same, confirmed with Enter; "N:D:click" left by a click on the surname
+//   "year:N"    type the year N years back, day and month left empty, then Tab
+//   "text:T"    type the characters T into the emptied field, then Tab
+//   "again"     click into the date field and Tab out of it without a change
+//   "hand:P:A"  show page P ("Suivant"/"Précédent") and click its age item's answer A ("oui", "non")
+//   "page:P"    show page P
+//   "nouveau"   click "Nouveau"
+void TestAgeItems::step(const QString &step)
+{
+    const QStringList parts = step.split(u':');
+    const QString verb = parts.first();
+    auto showPage = [](int page) {
+        while (programform->pageIndex() < page)
+            clickOn(programform->findChild<QWidget *>(QStringLiteral("Image10")));
+        while (programform->pageIndex() > page)
+            clickOn(programform->findChild<QWidget *>(QStringLiteral("Image9")));
+    };
+    auto typeDate = [this](const QString &keys, const QString &leave) {
+        MaskedDateEdit *field = programform->EditNAISSANCE;
+        clickOn(field);
+        pressKey(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        pressKey(Qt::Key_Delete, QStringLiteral("\x7f"));
+        for (const QChar c : keys)
+            pressKey(c == u'/' ? int(Qt::Key_Slash) : Qt::Key_0 + (c.unicode() - u'0'), QString(c));
+        m_typed = field->maskedText();
+        if (leave == QLatin1String("enter"))
+            pressKey(Qt::Key_Return, QStringLiteral("\r"));
+        else if (leave == QLatin1String("click"))
+            clickOn(programform->EditNOM);
+        else
+            pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+        settle();
+    };
+    if (verb == QLatin1String("year")) {
+        typeDate(QStringLiteral("//%1").arg(programform->examinationDate().year() - parts.at(1).toInt()), {});
+    } else if (verb == QLatin1String("text")) {
+        typeDate(parts.at(1), {});
+    } else if (verb == QLatin1String("again")) {
+        clickOn(programform->EditNAISSANCE);
+        pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+        settle();
+    } else if (verb == QLatin1String("hand")) {
+        showPage(parts.at(1).toInt());
+        ScoreSheet *sheet = programform->currentSheet();
+        for (const AgeItem &item : ageItems()) {
+            if (item.page == programform->pageIndex())
+                clickOn(parts.at(2) == QLatin1String("oui") ? static_cast<QWidget *>(sheet->yesButton(item.row))
+                                                             : sheet->noButton(item.row));
+        }
+    } else if (verb == QLatin1String("page")) {
+        showPage(parts.at(1).toInt());
+    } else if (verb == QLatin1String("nouveau")) {
+        clickOn(programform->findChild<QWidget *>(QStringLiteral("Image5")));
+    } else {
+        typeDate(birthDate(parts.at(0).toInt(), parts.at(1).toInt()), parts.value(2));
+    }
+}
+
+void TestAgeItems::followDate_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // The age answers on HAS-BLED (66), HEMORR2HAGES (76), Shireman (70), Ducrocq (66) and Beyth
+    // (66), "o" or "n"; the items carrying a note ("x"); how many warnings came up.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<int>("warnings");
+
+    const QString none = QStringLiteral(".....");
+    // At each threshold: the birthday the day before, on the day, the day after.
+    QTest::newRow("66, birthday yesterday") << QStringList{"66:-1"} << "onnoo" << none << 0;
+    QTest::newRow("66, birthday today") << QStringList{"66:0"} << "onnoo" << none << 0;
+    QTest::newRow("66, birthday tomorrow") << QStringList{"66:1"} << "nnnnn" << none << 0;
+    QTest::newRow("70, birthday yesterday") << QStringList{"70:-1"} << "onooo" << none << 0;
+    QTest::newRow("70, birthday today") << QStringList{"70:0"} << "onooo" << none << 0;
+    QTest::newRow("70, birthday tomorrow") << QStringList{"70:1"} << "onnoo" << none << 0;
+    QTest::newRow("76, birthday yesterday") << QStringList{"76:-1"} << "ooooo" << none << 0;
+    QTest::newRow("76, birthday today") << QStringList{"76:0"} << "ooooo" << none << 0;
+    QTest::newRow("76, birthday tomorrow") << QStringList{"76:1"} << "onooo" << none << 0;
+
+    // However the field is left.
+    QTest::newRow("confirmed with Enter") << QStringList{"76:0:enter"} << "ooooo" << none << 0;
+    QTest::newRow("left by a click") << QStringList{"76:0:click"} << "ooooo" << none << 0;
+
+    // From older to younger: answers go back to "non".
+    QTest::newRow("older, then younger") << QStringList{"80:0", "40:0"} << "nnnnn" << none << 0;
+    // On another page than HAS-BLED: the chart stays the page's own.
+    QTest::newRow("typed on the Beyth page") << QStringList{"page:4", "80:0"} << "ooooo" << none << 0;
+    QTest::newRow("typed on the Shireman page") << QStringList{"page:2", "68:0"} << "onnoo" << none << 0;
+
+    // The year only: what the year decides is answered; the rest is left as it was, with a note.
+    QTest::newRow("year only, 65 or 66") << QStringList{"year:66"} << "nnnnn" << "x..xx" << 0;
+    QTest::newRow("year only, 65 or 66, after an older date") << QStringList{"80:0", "year:66"} << "onnoo"
+                                                              << "x..xx" << 0;
+    QTest::newRow("year only, 69 or 70") << QStringList{"year:70"} << "onnoo" << "..x.." << 0;
+    QTest::newRow("year only, 75 or 76") << QStringList{"year:76"} << "onooo" << ".x..." << 0;
+    QTest::newRow("year only, 79 or 80") << QStringList{"year:80"} << "ooooo" << none << 0;
+    QTest::newRow("year only, then the full date") << QStringList{"year:66", "66:0"} << "onnoo" << none << 0;
+    QTest::newRow("impossible day and month: the year") << QStringList{"text:9999" + QString::number(
+                                                             QDate::currentDate().year() - 80)}
+                                                        << "ooooo" << none << 0;
+
+    // Born after the examination, or over 120: nothing answered, a warning, the date kept.
+    QTest::newRow("born tomorrow") << QStringList{"80:0", "0:1"} << "ooooo" << none << 1;
+    QTest::newRow("born next year, year only") << QStringList{"80:0", "year:-1"} << "ooooo" << none << 1;
+    QTest::newRow("121 years") << QStringList{"80:0", "121:0"} << "ooooo" << none << 1;
+    QTest::newRow("120 years") << QStringList{"120:0"} << "ooooo" << none << 0;
+    QTest::newRow("refused, then corrected") << QStringList{"121:0", "70:0"} << "onooo" << none << 1;
+
+    // The user's own answer stands until the date changes.
+    QTest::newRow("changed by hand") << QStringList{"80:0", "hand:0:non"} << "noooo" << none << 0;
+    QTest::newRow("changed by hand, date left unchanged")
+        << QStringList{"80:0", "hand:0:non", "hand:4:non", "page:0", "again"} << "nooon" << none << 0;
+    QTest::newRow("changed by hand, then another date")
+        << QStringList{"80:0", "hand:0:non", "hand:3:non", "81:0"} << "ooooo" << none << 0;
+    QTest::newRow("changed by hand, then the same date typed again")
+        << QStringList{"80:0", "hand:0:non", "page:0", "80:0"} << "noooo" << none << 0;
+    QTest::newRow("year only, answered by hand") << QStringList{"year:66", "hand:0:oui"} << "onnnn" << "x..xx" << 0;
+
+    // "Nouveau" answers "non" on the sheet in view only and empties the date; the next date answers.
+    QTest::newRow("Nouveau") << QStringList{"80:0", "nouveau"} << "noooo" << none << 0;
+    QTest::newRow("Nouveau, then a date") << QStringList{"80:0", "nouveau", "80:0"} << "ooooo" << none << 0;
+    QTest::newRow("Nouveau takes the notes") << QStringList{"year:66", "nouveau"} << "nnnnn" << none << 0;
+}
+
+void TestAgeItems::followDate()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, answers);
+    QFETCH(QString, notes);
+    QFETCH(int, warnings);
+    if (programform->examinationDate().month() == 12 && programform->examinationDate().day() == 31
+        && steps.join(u' ').contains(QLatin1String("year:")))
+        QSKIP("on 31 December the year alone gives the age");
+
+    TestSupport::InvariantMemory memory;
+    QString violation = TestSupport::checkInvariants(memory);
+    QVERIFY2(violation.isEmpty(), qPrintable(violation));
+    for (const QString &s : std::as_const(steps)) {
+        // An entered date touches only the sheets whose age answer it changes, once each.
+        QList<int> evaluations;
+        QString before = answerLetters();
+        for (int page = 0; page < Tprogramform::kPageCount; ++page)
+            evaluations << programform->sheet(page)->evaluationCount();
+        const int page = programform->pageIndex();
+        const qsizetype boxes = m_boxes->seen.size();
+        step(s);
+        // A refused date stays as typed.
+        if (m_boxes->seen.size() > boxes)
+            QCOMPARE(programform->EditNAISSANCE->maskedText(), m_typed);
+        violation = TestSupport::checkInvariants(memory);
+        QVERIFY2(violation.isEmpty(), qPrintable(s + QStringLiteral(": ") + violation));
+        if (!s.at(0).isDigit() && !s.startsWith(QLatin1String("year")) && !s.startsWith(QLatin1String("text")))
+            continue;
+        QCOMPARE(programform->pageIndex(), page);
+        const QString after = answerLetters();
+        const QList<AgeItem> items = ageItems();
+        for (int i = 0; i < items.size(); ++i) {
+            const int changed = before.at(i) != after.at(i) ? 1 : 0;
+            QVERIFY2(programform->sheet(items.at(i).page)->evaluationCount() == evaluations.at(items.at(i).page) + changed,
+                     qPrintable(QStringLiteral("%1: page %2 evaluated %3 times, its age answer %4")
+                                    .arg(s)
+                                    .arg(items.at(i).page)
+                                    .arg(programform->sheet(items.at(i).page)->evaluationCount()
+                                         - evaluations.at(items.at(i).page))
+                                    .arg(changed ? QStringLiteral("changed") : QStringLiteral("did not change"))));
+        }
+    }
+    QCOMPARE(answerLetters(), answers);
+    QCOMPARE(noteLetters(), notes);
+    QCOMPARE(int(m_boxes->seen.size()), warnings);
+    for (const auto &box : std::as_const(m_boxes->seen)) {
+        QCOMPARE(box.first, QMessageBox::Warning);
+        QVERIFY2(box.second.contains(QStringLiteral("corrigez la date de naissance")), qPrintable(box.second));
+    }
+
+    // Every sheet's points, total and chart follow its answers: shown one after the other.
+    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+        const ScoreSheet &sheet = *programform->sheet(page);
+        const ScoreDefinition &def = sheet.definition();
+        while (programform->pageIndex() != page)
+            clickOn(programform->findChild<QWidget *>(
+                QLatin1String(programform->pageIndex() < page ? "Image10" : "Image9")));
+        for (const AgeItem &item : ageItems()) {
+            if (item.page != page)
+                continue;
+            const RiskItem &ri = def.items[std::size_t(item.row)];
+            const bool yes = sheet.answer(item.row) == Answer::Yes;
+            QCOMPARE(sheet.pointField(ri.field), yes ? ri.points : 0);
+        }
+        QCOMPARE(programform->Series1->point(0).label, QString::fromUtf8(def.chartLabel));
+        QCOMPARE(programform->Series1->point(0).value, sheet.total());
+        violation = TestSupport::checkInvariants(memory);
+        QVERIFY2(violation.isEmpty(), qPrintable(violation));
+    }
+}
+
+// The note says why, on the item's label and answer box, and goes when the date decides.
+void TestAgeItems::noteShownAsTooltip()
+{
+    step(QStringLiteral("year:66"));
+    ScoreSheet *sheet = programform->sheet(0);
+    int row = -1;
+    for (const AgeItem &item : ageItems())
+        if (item.page == 0)
+            row = item.row;
+    const QString note = sheet->itemNote(row);
+    QVERIFY2(note.contains(QStringLiteral("ni le jour ni le mois")) && note.contains(QStringLiteral("65 ou 66 ans")),
+             qPrintable(note));
+    const QString label = QString::fromLatin1(sheet->definition().items[std::size_t(row)].widgets.label);
+    const QString box = QString::fromLatin1(sheet->definition().items[std::size_t(row)].widgets.box);
+    QVERIFY(sheet->findChild<QLabel *>(label)->toolTip().contains(note));
+    QVERIFY(sheet->findChild<QWidget *>(box)->toolTip().contains(note));
+
+    step(QStringLiteral("66:0"));
+    QCOMPARE(sheet->itemNote(row), QString());
+    QVERIFY(!sheet->findChild<QLabel *>(label)->toolTip().contains(QStringLiteral("65 ou 66")));
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestAgeItems test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ageitems.moc"
