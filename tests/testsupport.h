@@ -23,8 +23,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <QDate>
+
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace TestSupport {
 
@@ -87,6 +90,51 @@ inline bool wellFormedDate(const QString &text)
             return false;
     }
     return true;
+}
+
+// What a date of birth, as the field reads it ("18/05/1965", "  /  /1965"), says of an item "oui from
+// `minimumAge` years on" on `examination`: true or false when every birth date it allows says the
+// same, nothing when the birthday could change it or the date is no patient's (born after the
+// examination, over 120). A day or a month the calendar has not counts as not given. Worked out
+// day by day over the year of birth, apart from the program's own reckoning.
+inline std::optional<bool> expectedAgeAnswer(const QString &text, const QDate &examination, int minimumAge)
+{
+    if (text.size() != 10)
+        return std::nullopt;
+    auto part = [&text](int from, int length) {
+        const QString digits = text.mid(from, length).trimmed();
+        bool ok = false;
+        const int value = digits.toInt(&ok);
+        return ok && !digits.contains(u' ') ? value : -1;
+    };
+    const int year = part(6, 4);
+    const int month = part(3, 2);
+    const int day = part(0, 2);
+    if (year < 0 || text.mid(6, 4).contains(u' '))
+        return std::nullopt;
+    const bool monthGiven = month >= 1 && month <= 12;
+    bool dayGiven = false;
+    for (QDate d(year, 1, 1); d.isValid() && d.year() == year; d = d.addDays(1))
+        dayGiven = dayGiven || ((!monthGiven || d.month() == month) && d.day() == day);
+    int youngest = 1 << 30;
+    int oldest = -1;
+    for (QDate d(year, 1, 1); d.isValid() && d.year() == year; d = d.addDays(1)) {
+        if ((monthGiven && d.month() != month) || (dayGiven && d.day() != day) || d > examination)
+            continue;
+        QDate birthday(examination.year(), d.month(), d.day());
+        if (!birthday.isValid())
+            birthday = QDate(examination.year(), 3, 1); // 29 February in a common year
+        const int age = examination.year() - year - (examination < birthday ? 1 : 0);
+        youngest = qMin(youngest, age);
+        oldest = qMax(oldest, age);
+    }
+    if (oldest < 0 || youngest > 120)
+        return std::nullopt;
+    if (youngest >= minimumAge)
+        return true;
+    if (oldest < minimumAge)
+        return false;
+    return std::nullopt;
 }
 
 // The name of the keyboard invariant, which checkInvariants() checks after all the others.

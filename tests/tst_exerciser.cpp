@@ -32,12 +32,14 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <random>
 
 // Random input for the whole program: clicks, keys, typing, pasting and the wheel, sent through the
 // windows as the platform sends them, into the main window and into whichever modal window or box
 // is open; every box and modal window is answered within a few events. After every event the
-// invariants of the program are checked (tests/testsupport.h). A failing seed is replayed on fresh
+// invariants of the program are checked (tests/testsupport.h), and every age item agrees with the
+// date of birth last entered unless the user answered it since. A failing seed is replayed on fresh
 // windows and cut down to a short list of events that still fails, which is printed.
 
 namespace {
@@ -81,7 +83,7 @@ public slots:
 
 struct Event
 {
-    enum Kind { Click, DoubleClick, Key, Type, Paste, Wheel, Answer };
+    enum Kind { Click, DoubleClick, Key, Type, Paste, Wheel, Answer, BirthDate };
     Kind kind = Click;
     Qt::MouseButton button = Qt::LeftButton;
     Qt::KeyboardModifiers modifiers;
@@ -90,7 +92,7 @@ struct Event
     QString text;   // of a key, or typed, or pasted
     int field = 0;  // EditNOM, EditPRENOM, EditNAISSANCE, EditEXAMEN
     int delta = 0;  // wheel
-    int choice = 0; // how a box or window is answered
+    int choice = 0; // how a box or window is answered; how a date of birth is left
     QString note;   // what it aimed at when it was made, for the printed list
 };
 
@@ -149,6 +151,11 @@ QString describe(const Event &e)
         return QStringLiteral("%1wheel %2 at %3%4").arg(modifierText(e.modifiers)).arg(e.delta).arg(at, note);
     case Event::Answer:
         return QStringLiteral("answer the open window, choice %1%2").arg(e.choice).arg(note);
+    case Event::BirthDate: {
+        static const char *const leave[] = {", then Tab", ", then Enter", ""};
+        return QStringLiteral("type the date of birth \"%1\" over EditNAISSANCE's content%2")
+            .arg(e.text, QLatin1String(leave[e.choice % 3]));
+    }
     }
     return QString();
 }
@@ -254,10 +261,13 @@ public:
     const QList<int> &pageVisits() const { return m_pageVisits; }
     int printed() const { return m_printed; }
     int modalsAnswered() const { return m_modalsAnswered; }
+    // How many dates of birth the field announced.
+    int datesEntered() const { return m_datesEntered; }
 
     Result run()
     {
         createWindows();
+        watchAgeItems();
         programform->show();
         programform->activateWindow();
         QCoreApplication::processEvents();
@@ -303,6 +313,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The answers as they were just before the date field may announce a date: a date that
+        // answers nothing must leave them so.
+        if (programform && watched == programform->EditNAISSANCE
+            && (event->type() == QEvent::FocusOut
+                || (event->type() == QEvent::KeyPress
+                    && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+                        || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter)))) {
+            for (AgeWatch &w : m_ages)
+                w.before = programform->sheet(w.page)->answer(w.row);
+        }
         // A modal window or box starts its own event loop: the events that follow go to it, from a
         // timer that runs inside that loop, until it is answered.
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
@@ -319,6 +339,79 @@ protected:
     }
 
 private:
+    // An age item and what the date of birth last entered makes of it.
+    struct AgeWatch
+    {
+        int page;
+        int row;
+        int minimumAge;
+        std::optional<bool> expected; // "oui" or "non" from the date; nothing before any date or when it decides nothing
+        bool answeredByUser = false;  // changed since the date was entered
+        Answer before = Answer::Unanswered;
+    };
+
+    void watchAgeItems()
+    {
+        m_ages.clear();
+        for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+            ScoreSheet *sheet = programform->sheet(page);
+            for (int row = 0; row < sheet->rowCount(); ++row) {
+                const int minimumAge = sheet->definition().items[std::size_t(row)].minimumAge;
+                if (minimumAge > 0)
+                    m_ages.append({page, row, minimumAge, std::nullopt, false, Answer::Unanswered});
+            }
+        }
+        for (qsizetype i = 0; i < m_ages.size(); ++i) {
+            ScoreSheet *sheet = programform->sheet(m_ages.at(i).page);
+            for (QRadioButton *button : {sheet->yesButton(m_ages.at(i).row), sheet->noButton(m_ages.at(i).row)}) {
+                // The program's own answers come first, inside the date's announcement, which
+                // clears this again afterwards; any later change is the user's (or "Nouveau").
+                QObject::connect(button, &QRadioButton::toggled, this, [this, i](bool checked) {
+                    if (checked)
+                        m_ages[i].answeredByUser = true;
+                });
+            }
+        }
+        // Connected after the main window's own handler, so this runs once the answers are given.
+        QObject::connect(programform->EditNAISSANCE, &MaskedDateEdit::dateEntered, this, [this] { dateEntered(); });
+    }
+
+    void dateEntered()
+    {
+        ++m_datesEntered;
+        const QString date = programform->EditNAISSANCE->maskedText();
+        for (AgeWatch &w : m_ages) {
+            const ScoreSheet *sheet = programform->sheet(w.page);
+            w.expected = TestSupport::expectedAgeAnswer(date, programform->examinationDate(), w.minimumAge);
+            w.answeredByUser = false;
+            const Answer required = !w.expected ? w.before : *w.expected ? Answer::Yes : Answer::No;
+            if (sheet->answer(w.row) != required && m_ageViolation.isEmpty())
+                m_ageViolation = QStringLiteral("age: date of birth \"%1\" entered, \"%2\" is %3, expected %4")
+                                     .arg(date, QString::fromUtf8(sheet->definition().items[std::size_t(w.row)].caption),
+                                          TestSupport::answerName(sheet->answer(w.row)), TestSupport::answerName(required))
+                                 + (w.expected ? QString() : QStringLiteral(" (left as it was)"));
+        }
+    }
+
+    QString checkAgeItems() const
+    {
+        if (!m_ageViolation.isEmpty())
+            return m_ageViolation;
+        for (const AgeWatch &w : m_ages) {
+            if (!w.expected || w.answeredByUser)
+                continue;
+            const ScoreSheet *sheet = programform->sheet(w.page);
+            const Answer required = *w.expected ? Answer::Yes : Answer::No;
+            if (sheet->answer(w.row) != required)
+                return QStringLiteral("age: \"%1\" on page %2 is %3, the date of birth \"%4\" says %5 and the user did not change it")
+                    .arg(QString::fromUtf8(sheet->definition().items[std::size_t(w.row)].caption))
+                    .arg(w.page)
+                    .arg(TestSupport::answerName(sheet->answer(w.row)), programform->EditNAISSANCE->maskedText(),
+                         TestSupport::answerName(required));
+        }
+        return QString();
+    }
+
     void driveModal(QPointer<QWidget> modal)
     {
         while (modal && modal->isVisible() && !m_stop)
@@ -376,6 +469,10 @@ private:
         if (m_result.failed)
             return;
         QString violation = TestSupport::checkInvariants(m_memory);
+        if (violation.isEmpty() || invariantOf(violation) == QLatin1String(TestSupport::kTabStopInvariant)) {
+            if (const QString age = checkAgeItems(); !age.isEmpty())
+                violation = age;
+        }
         // QUILBRAN_EXERCISER_PLANT=1 adds a false invariant, to watch a failure being cut down.
         static const bool planted = qEnvironmentVariableIntValue("QUILBRAN_EXERCISER_PLANT") == 1;
         if (violation.isEmpty() && planted && programform->sheet(4)->sum() >= 4)
@@ -515,6 +612,42 @@ private:
         return samples[random(int(std::size(samples)))];
     }
 
+    // The keys of a date of birth typed over an emptied field: ages about the items' thresholds (the
+    // day before, on and after the birthday), the year alone, the day or the month alone, 29 February,
+    // days the calendar has not, dates after the examination and ages over 120.
+    QString randomBirthDate()
+    {
+        static const int years[] = {0, 1, 40, 64, 65, 66, 67, 69, 70, 71, 74, 75, 76, 77, 90, 119, 120, 121, 130, -1, -30};
+        const QDate exam = programform->examinationDate();
+        const int back = years[random(int(std::size(years)))];
+        const int shift = chance(70) ? random(3) - 1 : random(800) - 400;
+        QDate near = exam.addDays(shift);
+        QDate birth(near.year() - back, near.month(), near.day());
+        if (!birth.isValid())
+            birth = QDate(near.year() - back, 3, 1);
+        const QString year = QStringLiteral("%1").arg(qBound(0, birth.year(), 9999), 4, 10, QLatin1Char('0'));
+        const QString day = birth.toString(QStringLiteral("dd"));
+        const QString month = birth.toString(QStringLiteral("MM"));
+        const int form = random(100);
+        if (form < 65)
+            return day + month + year;
+        if (form < 80)
+            return QStringLiteral("//") + year;
+        if (form < 85)
+            return QStringLiteral("/") + month + year;
+        if (form < 90)
+            return day + QStringLiteral("/") + year;
+        if (form < 95) {
+            // 29 February of a leap year near the age chosen.
+            int leap = birth.year();
+            while (!QDate::isLeapYear(leap))
+                --leap;
+            return QStringLiteral("2902%1").arg(qMax(0, leap), 4, 10, QLatin1Char('0'));
+        }
+        static const char *const impossible[] = {"3102", "3004", "2902", "9999", "0013", "0000"};
+        return QLatin1String(impossible[random(int(std::size(impossible)))]) + year;
+    }
+
     Event randomKey(bool inBox)
     {
         struct KeyChoice
@@ -599,6 +732,10 @@ private:
                 return e;
             }
             e = randomKey(inBox);
+        } else if (pick < 77) {
+            e.kind = Event::BirthDate;
+            e.text = randomBirthDate();
+            e.choice = random(100) < 60 ? 0 : random(100) < 50 ? 1 : 2;
         } else if (pick < 84) {
             e.kind = Event::Type;
             e.field = random(4);
@@ -748,6 +885,26 @@ private:
             QCoreApplication::processEvents();
             break;
         }
+        case Event::BirthDate: {
+            if (target != programform)
+                break; // the main window takes no input while a box or a window is open
+            activate(programform);
+            click(programform, programform->EditNAISSANCE->geometry().center(), Qt::LeftButton, Qt::NoModifier);
+            key(programform, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+            key(programform, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+            for (const QChar c : e.text) {
+                if (currentTarget() != programform)
+                    break;
+                key(programform, keyOf(c), QString(c), Qt::NoModifier);
+            }
+            if (currentTarget() != programform)
+                break;
+            if (e.choice % 3 == 0)
+                key(programform, Qt::Key_Tab, QStringLiteral("\t"), Qt::NoModifier);
+            else if (e.choice % 3 == 1)
+                key(programform, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+            break;
+        }
         case Event::Answer:
             break;
         }
@@ -832,6 +989,9 @@ private:
     Result m_result;
     Result m_tabStop;
     TestSupport::InvariantMemory m_memory;
+    QList<AgeWatch> m_ages;
+    QString m_ageViolation;
+    int m_datesEntered = 0;
     QList<QPointer<QWidget>> m_driven;
     QPointer<QWidget> m_lastTarget;
     int m_eventsInTarget = 0;
@@ -922,9 +1082,9 @@ void TestExerciser::randomInput()
     QStringList visits;
     for (int v : driver.pageVisits())
         visits << QString::number(v);
-    qInfo("seed %u: %d events in %lld ms; %d pages printed; shown: %s; events per page: %s", seed,
-          int(driver.events().size()), qint64(clock.elapsed()), driver.printed(), qPrintable(shown.join(QStringLiteral(", "))),
-          qPrintable(visits.join(QLatin1Char(' '))));
+    qInfo("seed %u: %d events in %lld ms; %d pages printed; %d dates of birth entered; shown: %s; events per page: %s",
+          seed, int(driver.events().size()), qint64(clock.elapsed()), driver.printed(), driver.datesEntered(),
+          qPrintable(shown.join(QStringLiteral(", "))), qPrintable(visits.join(QLatin1Char(' '))));
     if (!result.failed) {
         // A driver that stopped reaching the program would pass for nothing: with enough events every
         // sheet, both modal windows and both questions must have come up.
@@ -933,6 +1093,7 @@ void TestExerciser::randomInput()
                 QVERIFY2(driver.pageVisits().at(page) > 0, qPrintable(QStringLiteral("page %1 never in view").arg(page)));
             for (const char *kind : {"FormuleForm", "ProposForm", "quit question", "print question"})
                 QVERIFY2(driver.shown().value(QLatin1String(kind)) > 0, kind);
+            QVERIFY2(driver.datesEntered() > 0, "no date of birth was ever entered");
         }
         return;
     }
