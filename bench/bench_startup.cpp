@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     FirstPaint watcher;
     QWidget *bare = nullptr;
     if (full) {
-        createWindows();
+        createWindows(Contents::Deferred);
         programform->Chart1->installEventFilter(&watcher);
         programform->show();
     } else {

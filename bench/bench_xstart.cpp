@@ -4,14 +4,16 @@
 //   bench_xstart X Y RRGGBB PROGRAM [ARGUMENTS...]
 //
 // Starts PROGRAM on the X display named by DISPLAY, reads the screen pixel (X, Y) of the root window
-// with XGetImage every half millisecond until it is RRGGBB, prints "shown_us=N", then kills PROGRAM
-// and waits for it. Before starting PROGRAM it waits for the pixel to show another colour, so that a
+// with XGetImage every half millisecond until it is RRGGBB, prints "shown_us=N cpu_us=M" (the wall
+// time, and the processor time PROGRAM's threads had used by then), then kills PROGRAM and waits
+// for it. Before starting PROGRAM it waits for the pixel to show another colour, so that a
 // window of the previous run that the X server has not yet taken down is not counted.
 // Exits with 1 if the colour does not show within 30 seconds.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cerrno>
+#include <dirent.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,31 @@ unsigned long pixelOf(const Visual *visual, unsigned rgb)
     };
     return place((rgb >> 16) & 0xff, visual->red_mask) | place((rgb >> 8) & 0xff, visual->green_mask)
            | place(rgb & 0xff, visual->blue_mask);
+}
+
+// Processor time used so far by all threads of a process, from the scheduler's statistics.
+long long cpuNs(pid_t pid)
+{
+    long long total = 0;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    DIR *tasks = opendir(path);
+    if (!tasks)
+        return -1;
+    while (const dirent *task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        char file[128];
+        std::snprintf(file, sizeof file, "%s/%s/schedstat", path, task->d_name);
+        if (FILE *f = std::fopen(file, "r")) {
+            long long ns = 0;
+            if (std::fscanf(f, "%lld", &ns) == 1)
+                total += ns;
+            std::fclose(f);
+        }
+    }
+    closedir(tasks);
+    return total;
 }
 
 void pause(long ns)
@@ -111,9 +138,11 @@ int main(int argc, char *argv[])
     }
 
     long long shown = -1;
+    long long cpu = -1;
     while (nowNs() - start < kTimeoutNs) {
         if (pixelAt(display, root, x, y) == wanted) {
             shown = nowNs() - start;
+            cpu = cpuNs(child);
             break;
         }
         int status = 0;
@@ -130,6 +159,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the pixel did not show the colour\n");
         return 1;
     }
-    std::printf("shown_us=%lld\n", shown / 1000);
+    std::printf("shown_us=%lld cpu_us=%lld\n", shown / 1000, cpu / 1000);
     return 0;
 }

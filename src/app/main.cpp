@@ -6,7 +6,7 @@ int main(int argc, char *argv[])
 {
     Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quilbran"));
-    createWindows();
+    createWindows(Contents::Deferred);
     programform->show();
     const int result = Application::exec();
     destroyWindows();

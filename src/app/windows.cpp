@@ -38,14 +38,14 @@ void loadQtTranslation()
 
 } // namespace
 
-void createWindows()
+void createWindows(Contents hidden)
 {
     Application::setTitle(kApplicationTitle);
     loadQtTranslation();
     programform = new Tprogramform;
-    FormuleForm = new TFormuleForm(programform);
+    FormuleForm = new TFormuleForm(programform, hidden);
     QuickReportImage = new TQuickReportImage;
-    ProposForm = new TProposForm(programform);
+    ProposForm = new TProposForm(programform, hidden);
     QuickReportImage1 = new TQuickReportImage1;
     QuickReportImage2 = new TQuickReportImage2;
     QuickReportImage3 = new TQuickReportImage3;
@@ -53,6 +53,12 @@ void createWindows()
     programform->setCompanions(FormuleForm, ProposForm,
                                {QuickReportImage, QuickReportImage1, QuickReportImage2, QuickReportImage3,
                                 QuickReportImage4});
+    if (hidden == Contents::Deferred) {
+        FirstFrame::after(programform, [] {
+            FormuleForm->buildPages();
+            ProposForm->fitLabels();
+        });
+    }
 }
 
 void destroyWindows()

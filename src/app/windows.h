@@ -19,8 +19,12 @@ extern TQuickReportImage2 *QuickReportImage2;
 extern TQuickReportImage3 *QuickReportImage3;
 extern TQuickReportImage4 *QuickReportImage4;
 
+#include "platform/firstframe.h"
+
 // Sets the application title, loads the French translation of Qt's standard texts and creates the
-// eight windows in their order; the main window first.
-void createWindows();
+// eight windows in their order; the main window first. With deferred contents, the reference and
+// about windows finish building right after the main window's first frame (or when first shown, if
+// that comes sooner), so that start-up does not wait for what it does not show.
+void createWindows(Contents hidden = Contents::Built);
 // Destroys them in the reverse order.
 void destroyWindows();

@@ -242,7 +242,7 @@ ClickableImage *addArrow(QWidget *parent, const char *name, int left, const char
 
 } // namespace
 
-TFormuleForm::TFormuleForm(QWidget *parent)
+TFormuleForm::TFormuleForm(QWidget *parent, Contents contents)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , Notebook1(new QStackedWidget(this))
     , Image9(addArrow(this, "Image9", 305, "cmd-prev"))
@@ -260,9 +260,8 @@ TFormuleForm::TFormuleForm(QWidget *parent)
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
     Notebook1->setGeometry(21, 16, 680, 417);
     Notebook1->setAutoFillBackground(true);
-    for (int page = 0; page < kPageCount; ++page)
-        Notebook1->addWidget(buildPage(page, kPages[page], Notebook1));
-    Notebook1->setCurrentIndex(0);
+    if (contents == Contents::Built)
+        buildPages();
 
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(Image9, &ClickableImage::clicked, this, [this] { Image9Click(Image9); });
@@ -273,6 +272,23 @@ TFormuleForm::TFormuleForm(QWidget *parent)
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - kClientWidth) / 2, area.y() + (area.height() - kClientHeight) / 2);
     }
+}
+
+void TFormuleForm::buildPages()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    for (int page = 0; page < kPageCount; ++page)
+        Notebook1->addWidget(buildPage(page, kPages[page], Notebook1));
+    Notebook1->setCurrentIndex(0);
+}
+
+void TFormuleForm::setVisible(bool visible)
+{
+    if (visible)
+        buildPages();
+    QDialog::setVisible(visible);
 }
 
 void TFormuleForm::showPage(int target)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/firstframe.h"
+
 #include <QDialog>
 
 class ClickableImage;
@@ -14,7 +16,7 @@ class TFormuleForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormuleForm(QWidget *parent = nullptr);
+    explicit TFormuleForm(QWidget *parent = nullptr, Contents contents = Contents::Built);
 
     static constexpr int kPageCount = 5;
 
@@ -22,6 +24,10 @@ public:
     void Image9Click(QObject *Sender);     // previous page
     void Image10Click(QObject *Sender);    // next page
     void PopupMenu1Popup(QObject *Sender); // closes the window
+
+    // Builds the pages of a window created with deferred contents, once; showing it does this first.
+    void buildPages();
+    void setVisible(bool visible) override;
 
     QStackedWidget *const Notebook1;
     ClickableImage *const Image9;
@@ -34,4 +40,6 @@ protected:
 
 private:
     void showPage(int target);
+
+    bool m_built = false;
 };

@@ -62,7 +62,7 @@ void setUpLink(LinkLabel *link, const char *name, const QString &text, const QSt
 
 } // namespace
 
-TProposForm::TProposForm(QWidget *parent)
+TProposForm::TProposForm(QWidget *parent, Contents contents)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     // Created in this order, so the disc lies under the labels and the fading line.
     , Image2(new QLabel(this))
@@ -116,14 +116,32 @@ TProposForm::TProposForm(QWidget *parent)
         connect(own, &QWidget::customContextMenuRequested, this, [this, own] { PopupMenu1Popup(own); });
     }
 
-    Labels::setUp(Label4, QStringLiteral("Label4"), QStringLiteral("Site Web :"), QRect(QPoint{60, 184}, QSize{}), Fonts::arial(16, true), Qt::white,
-               Qt::AlignLeft | Qt::AlignTop);
     setUpLink(AsUrlLabel3, "AsUrlLabel3", webSiteCaption(), kWebSite, QRect(143, 184, 206, 18),
               Qt::AlignLeft | Qt::AlignTop);
-    Labels::setUp(Label1, QStringLiteral("Label1"), QStringLiteral("E mail :"), QRect(QPoint{74, 204}, QSize{}), Fonts::arial(16, true), Qt::white,
-               Qt::AlignLeft | Qt::AlignTop);
     setUpLink(AsUrlLabel2, "AsUrlLabel2", kAuthorEmail, QStringLiteral("mailto:") + kAuthorEmail,
               QRect(135, 204, 200, 18), Qt::AlignLeft | Qt::AlignVCenter);
+    if (contents == Contents::Built)
+        fitLabels();
+}
+
+// The two captions sized to their text. Sizing a label to its text loads its font, which nothing on
+// the main window's first frame uses.
+void TProposForm::fitLabels()
+{
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    Labels::setUp(Label4, QStringLiteral("Label4"), QStringLiteral("Site Web :"), QRect(QPoint{60, 184}, QSize{}),
+                  Fonts::arial(16, true), Qt::white, Qt::AlignLeft | Qt::AlignTop);
+    Labels::setUp(Label1, QStringLiteral("Label1"), QStringLiteral("E mail :"), QRect(QPoint{74, 204}, QSize{}),
+                  Fonts::arial(16, true), Qt::white, Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TProposForm::setVisible(bool visible)
+{
+    if (visible)
+        fitLabels();
+    QDialog::setVisible(visible);
 }
 
 void TProposForm::PopupMenu1Popup(QObject *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/firstframe.h"
+
 #include <QDialog>
 
 class FilledPanel;
@@ -15,11 +17,16 @@ class TProposForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TProposForm(QWidget *parent = nullptr);
+    explicit TProposForm(QWidget *parent = nullptr, Contents contents = Contents::Built);
 
     // The context menu of the window, of the band and of the logo has no items: asking for it closes
     // the window (cancel result). The object stays alive for the next opening.
     void PopupMenu1Popup(QObject *Sender);
+
+    // Sets up the two captions sized to their text ("Site Web :", "E mail :"), in a window created
+    // with deferred contents, once; showing it does this first.
+    void fitLabels();
+    void setVisible(bool visible) override;
 
     QLabel *const Image2;
     QLabel *const Label6;
@@ -36,4 +43,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool m_fitted = false;
 };
