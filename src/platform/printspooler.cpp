@@ -1,12 +1,13 @@
 #include "platform/printspooler.h"
 
+#include "platform/cupsapi.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 
-#include <cups/cups.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,11 +16,28 @@
 namespace PrintSpooler {
 namespace {
 
+// The client library, once findDefault() or submit() has found it loaded.
+const CupsApi &cups()
+{
+    return *cupsApi();
+}
+
+// Why nothing can reach the print service when its client library cannot be loaded.
+bool libraryMissing(QString &reason, QString &details)
+{
+    QString error;
+    if (cupsApi(&error))
+        return false;
+    reason = QStringLiteral("le service d'impression n'est pas installé sur cet ordinateur");
+    details = error;
+    return true;
+}
+
 // The service's reply to one request: missing (the connection was cut, or the wait ran out) or
 // with its status.
 struct Reply
 {
-    std::unique_ptr<ipp_t, decltype(&ippDelete)> ipp{nullptr, &ippDelete};
+    std::unique_ptr<ipp_t, void (*)(ipp_t *)> ipp{nullptr, cups().ippDelete};
     ipp_status_t status = IPP_STATUS_ERROR_INTERNAL;
     bool answered() const { return ipp != nullptr; }
     bool succeeded() const { return ipp && status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
@@ -34,22 +52,22 @@ public:
     explicit Connection(int milliseconds)
         : m_deadline(qMax(1, milliseconds))
     {
-        cupsSetPasswordCB2(&Connection::refusePassword, this);
+        cups().cupsSetPasswordCB2(&Connection::refusePassword, this);
         int cancel = 0;
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+        m_http = cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1,
                               int(qMax<qint64>(1, m_deadline.remainingTime())), &cancel);
         if (!m_http) {
             m_connectError = errno;
             m_timedOut = m_deadline.hasExpired();
         } else {
-            httpSetTimeout(m_http, 0.1, &Connection::keepWaiting, this);
+            cups().httpSetTimeout(m_http, 0.1, &Connection::keepWaiting, this);
         }
     }
     ~Connection()
     {
         if (m_http)
-            httpClose(m_http);
-        cupsSetPasswordCB2(nullptr, nullptr);
+            cups().httpClose(m_http);
+        cups().cupsSetPasswordCB2(nullptr, nullptr);
     }
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -63,11 +81,11 @@ public:
     {
         Reply reply;
         if (!m_http || timedOut()) {
-            ippDelete(request);
+            cups().ippDelete(request);
             return reply;
         }
-        reply.ipp.reset(cupsDoRequest(m_http, request, resource));
-        reply.status = reply.ipp ? ippGetStatusCode(reply.ipp.get()) : cupsLastError();
+        reply.ipp.reset(cups().cupsDoRequest(m_http, request, resource));
+        reply.status = reply.ipp ? cups().ippGetStatusCode(reply.ipp.get()) : cups().cupsLastError();
         return reply;
     }
 
@@ -75,21 +93,21 @@ public:
     QString details(const Reply &reply, const char *operation) const
     {
         QStringList lines;
-        lines << QStringLiteral("Service : %1").arg(QString::fromLocal8Bit(cupsServer()));
+        lines << QStringLiteral("Service : %1").arg(QString::fromLocal8Bit(cups().cupsServer()));
         lines << QStringLiteral("Opération : %1").arg(QLatin1String(operation));
         if (!m_http) {
             lines << QStringLiteral("Connexion impossible : %1").arg(QString::fromLocal8Bit(std::strerror(m_connectError)));
         } else if (reply.answered()) {
             lines << QStringLiteral("Réponse : %1 (0x%2)")
-                         .arg(QLatin1String(ippErrorString(reply.status)))
+                         .arg(QLatin1String(cups().ippErrorString(reply.status)))
                          .arg(int(reply.status), 4, 16, QLatin1Char('0'));
-            if (ipp_attribute_t *message = ippFindAttribute(reply.ipp.get(), "status-message", IPP_TAG_TEXT))
-                lines << QStringLiteral("Message : %1").arg(QString::fromUtf8(ippGetString(message, 0, nullptr)));
+            if (ipp_attribute_t *message = cups().ippFindAttribute(reply.ipp.get(), "status-message", IPP_TAG_TEXT))
+                lines << QStringLiteral("Message : %1").arg(QString::fromUtf8(cups().ippGetString(message, 0, nullptr)));
         } else {
             lines << QStringLiteral("Pas de réponse complète : %1 (0x%2)")
-                         .arg(QString::fromUtf8(cupsLastErrorString()))
-                         .arg(int(cupsLastError()), 4, 16, QLatin1Char('0'));
-            if (const int error = httpError(m_http))
+                         .arg(QString::fromUtf8(cups().cupsLastErrorString()))
+                         .arg(int(cups().cupsLastError()), 4, 16, QLatin1Char('0'));
+            if (const int error = cups().httpError(m_http))
                 lines << QStringLiteral("Erreur système : %1").arg(QString::fromLocal8Bit(std::strerror(error)));
         }
         if (m_timedOut || m_deadline.hasExpired())
@@ -124,17 +142,17 @@ private:
 QByteArray printerUri(const QString &queue)
 {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", cups().ippPort(), "/printers/%s",
                      queue.toUtf8().constData());
     return QByteArray(uri);
 }
 
 ipp_t *newRequest(ipp_op_t operation, const QString &queue)
 {
-    ipp_t *request = ippNewRequest(operation);
+    ipp_t *request = cups().ippNewRequest(operation);
     if (!queue.isEmpty())
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups().cupsUser());
     return request;
 }
 
@@ -223,10 +241,10 @@ Destination lookUpDefault(int milliseconds)
     }
 
     // The user's choice (PRINTER, LPDEST, lpoptions) if any, otherwise the service's default.
-    const char *chosen = cupsGetDefault2(connection.http());
+    const char *chosen = cups().cupsGetDefault2(connection.http());
     if (!chosen) {
         Reply none;
-        none.status = cupsLastError();
+        none.status = cups().cupsLastError();
         if (none.status != IPP_STATUS_ERROR_NOT_FOUND || connection.timedOut()) {
             result.reason = whyFailed(connection, none, QString(), false);
             result.details = connection.details(none, "CUPS-Get-Default");
@@ -234,11 +252,11 @@ Destination lookUpDefault(int milliseconds)
         }
         // The service answered that it has no default: does it have any printer at all?
         ipp_t *request = newRequest(IPP_OP_CUPS_GET_PRINTERS, QString());
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+        cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
         Reply printers = connection.request(request, "/");
         if (printers.answered() && (printers.status == IPP_STATUS_ERROR_NOT_FOUND
-                                    || (printers.succeeded() && !ippFindAttribute(printers.ipp.get(), "printer-name", IPP_TAG_NAME)))) {
+                                    || (printers.succeeded() && !cups().ippFindAttribute(printers.ipp.get(), "printer-name", IPP_TAG_NAME)))) {
             result.status = Destination::Status::NoPrinter;
             return result;
         }
@@ -257,7 +275,7 @@ Destination lookUpDefault(int milliseconds)
     result.name = name;
 
     ipp_t *request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
     Reply printer = connection.request(request, "/");
     if (printer.succeeded()) {
         result.status = Destination::Status::Found;
@@ -279,8 +297,8 @@ bool cancelJob(const QString &queue, int jobId, int milliseconds)
     if (!connection.open())
         return false;
     ipp_t *request = newRequest(IPP_OP_CANCEL_JOB, queue);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-    ippAddBoolean(request, IPP_TAG_OPERATION, "purge-job", 1);
+    cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    cups().ippAddBoolean(request, IPP_TAG_OPERATION, "purge-job", 1);
     return connection.request(request, "/jobs/").succeeded();
 }
 
@@ -290,23 +308,23 @@ Reply sendDocument(Connection &connection, const QString &queue, int jobId, cons
 {
     Reply reply;
     ipp_t *request = newRequest(IPP_OP_SEND_DOCUMENT, queue);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, settings.documentName.toUtf8().constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
-    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, settings.documentName.toUtf8().constData());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
+    cups().ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
     const QByteArray resource = "/printers/" + queue.toUtf8();
-    http_status_t status = cupsSendRequest(connection.http(), request, resource.constData(), CUPS_LENGTH_VARIABLE);
-    ippDelete(request);
+    http_status_t status = cups().cupsSendRequest(connection.http(), request, resource.constData(), CUPS_LENGTH_VARIABLE);
+    cups().ippDelete(request);
     constexpr qsizetype kChunk = 64 * 1024;
     for (qsizetype at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += kChunk)
-        status = cupsWriteRequestData(connection.http(), pdf.constData() + at, size_t(qMin(kChunk, pdf.size() - at)));
+        status = cups().cupsWriteRequestData(connection.http(), pdf.constData() + at, size_t(qMin(kChunk, pdf.size() - at)));
     if (status != HTTP_STATUS_CONTINUE || connection.timedOut()) {
-        reply.status = cupsLastError();
+        reply.status = cups().cupsLastError();
         return reply;
     }
     documentSent = true;
-    reply.ipp.reset(cupsGetResponse(connection.http(), resource.constData()));
-    reply.status = reply.ipp ? ippGetStatusCode(reply.ipp.get()) : cupsLastError();
+    reply.ipp.reset(cups().cupsGetResponse(connection.http(), resource.constData()));
+    reply.status = reply.ipp ? cups().ippGetStatusCode(reply.ipp.get()) : cups().cupsLastError();
     return reply;
 }
 
@@ -317,16 +335,16 @@ void lookAgain(const QString &queue, int jobId, int milliseconds, Submission &re
     if (!connection.open())
         return;
     ipp_t *request = newRequest(IPP_OP_GET_JOB_ATTRIBUTES, queue);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
     const Reply job = connection.request(request, "/jobs/");
-    const int jobState = job.succeeded() ? ippGetInteger(ippFindAttribute(job.ipp.get(), "job-state", IPP_TAG_ENUM), 0) : 0;
+    const int jobState = job.succeeded() ? cups().ippGetInteger(cups().ippFindAttribute(job.ipp.get(), "job-state", IPP_TAG_ENUM), 0) : 0;
 
     request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
     const Reply printer = connection.request(request, "/");
     const int printerState = printer.succeeded()
-                                 ? ippGetInteger(ippFindAttribute(printer.ipp.get(), "printer-state", IPP_TAG_ENUM), 0)
+                                 ? cups().ippGetInteger(cups().ippFindAttribute(printer.ipp.get(), "printer-state", IPP_TAG_ENUM), 0)
                                  : 0;
 
     if (jobState == IPP_JSTATE_ABORTED || jobState == IPP_JSTATE_CANCELED) {
@@ -355,22 +373,22 @@ Submission sendJob(const QString &queue, const QByteArray &pdf, const JobSetting
     }
 
     ipp_t *request = newRequest(IPP_OP_CREATE_JOB, queue);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, settings.documentName.toUtf8().constData());
-    ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", settings.copies);
-    ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_ENUM, "orientation-requested",
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, settings.documentName.toUtf8().constData());
+    cups().ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", settings.copies);
+    cups().ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_ENUM, "orientation-requested",
                   settings.portrait ? IPP_ORIENT_PORTRAIT : IPP_ORIENT_LANDSCAPE);
-    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "sides", nullptr,
+    cups().ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "sides", nullptr,
                  settings.twoSided ? "two-sided-long-edge" : "one-sided");
-    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, settings.media.toUtf8().constData());
+    cups().ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, settings.media.toUtf8().constData());
     const QByteArray resource = "/printers/" + queue.toUtf8();
     const Reply created = connection.request(request, resource.constData());
-    ipp_attribute_t *id = created.succeeded() ? ippFindAttribute(created.ipp.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    ipp_attribute_t *id = created.succeeded() ? cups().ippFindAttribute(created.ipp.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
     if (!id) {
         result.reason = whyFailed(connection, created, queue, true);
         result.details = connection.details(created, "Create-Job");
         return result;
     }
-    result.jobId = ippGetInteger(id, 0);
+    result.jobId = cups().ippGetInteger(id, 0);
 
     bool documentSent = false;
     const Reply sent = sendDocument(connection, queue, result.jobId, pdf, settings, documentSent);
@@ -389,6 +407,8 @@ Submission sendJob(const QString &queue, const QByteArray &pdf, const JobSetting
 Destination findDefault(Budget &budget)
 {
     Destination result;
+    if (libraryMissing(result.reason, result.details))
+        return result;
     const int milliseconds = budget.left();
     spendAside(budget, [&result, milliseconds] { result = lookUpDefault(milliseconds); });
     return result;
@@ -400,6 +420,8 @@ Submission submit(const QString &queue, const QByteArray &pdf, const JobSettings
     // little longer than the budget left: never less than this.
     constexpr int kAfterwards = 1500;
     Submission result;
+    if (libraryMissing(result.reason, result.details))
+        return result;
     const int milliseconds = budget.left();
     spendAside(budget, [&] {
         result = sendJob(queue, pdf, settings, milliseconds);
