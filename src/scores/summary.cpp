@@ -1,0 +1,156 @@
+#include "scores/summary.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace {
+
+const QString kDash = QStringLiteral(" — ");
+
+bool hasDigit(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isDigit())
+            return true;
+    }
+    return false;
+}
+
+// The captions of the rows whose answer is `answer`, trimmed, in row order.
+QStringList captions(const ScoreDefinition &definition, std::span<const Answer> answers, Answer answer)
+{
+    QStringList list;
+    for (std::size_t row = 0; row < definition.items.size(); ++row) {
+        const Answer given = row < answers.size() ? answers[row] : Answer::Unanswered;
+        if (given == answer)
+            list << QString::fromUtf8(definition.items[row].caption).trimmed();
+    }
+    return list;
+}
+
+QString riskWithUnit(const ScoreDefinition &definition, const Evaluation &result, const QLocale &locale)
+{
+    return riskText(result.band.risk, locale) + QLatin1Char(' ') + QString::fromUtf8(definition.riskUnit);
+}
+
+// "20/12/2026" as a date, or an invalid date when it is not a whole one.
+QDate parseDate(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return QDate();
+    bool okDay = false, okMonth = false, okYear = false;
+    const int day = parts.at(0).trimmed().toInt(&okDay);
+    const int month = parts.at(1).trimmed().toInt(&okMonth);
+    const QString yearText = parts.at(2).trimmed();
+    const int year = yearText.toInt(&okYear);
+    if (!okDay || !okMonth || !okYear || yearText.size() != 4)
+        return QDate();
+    return QDate(year, month, day);
+}
+
+} // namespace
+
+QString riskText(double risk, const QLocale &locale)
+{
+    QLocale format = locale;
+    format.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    QString text = format.toString(risk, 'f', 2);
+    const QString point = format.decimalPoint();
+    const QString zero = format.zeroDigit();
+    const qsizetype at = text.lastIndexOf(point);
+    if (at >= 0) {
+        qsizetype end = text.size();
+        while (end > at + point.size() && text.mid(end - zero.size(), zero.size()) == zero)
+            end -= zero.size();
+        if (end == at + point.size())
+            end = at;
+        text.truncate(end);
+    }
+    if (text.startsWith(format.negativeSign()) && format.toDouble(text) == 0.0)
+        text.remove(0, format.negativeSign().size());
+    return text;
+}
+
+QString totalText(const Evaluation &result, const QLocale &locale)
+{
+    if (result.divisor == 1)
+        return QString::number(result.sum);
+    QLocale format = locale;
+    format.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return format.toString(result.total(), 'g', 15);
+}
+
+QString riskClassLine(const ScoreDefinition &definition, const Evaluation &result, const QLocale &locale)
+{
+    return QStringLiteral("Risque hémorragique %1 : %2 (%3)")
+        .arg(QString::fromUtf8(bandWord(result.band.band)), riskWithUnit(definition, result, locale),
+             QString::fromUtf8(definition.source));
+}
+
+QString resultSummary(const ScoreDefinition &definition, std::span<const Answer> answers,
+                      const Evaluation &result, const SummaryIdentity &identity, const QLocale &locale)
+{
+    QStringList lines;
+    lines << QStringLiteral("%1 : %2 — risque %3 (%4, %5)")
+                 .arg(QString::fromUtf8(definition.scoreName), totalText(result, locale),
+                      QString::fromUtf8(bandWord(result.band.band)), riskWithUnit(definition, result, locale),
+                      QString::fromUtf8(definition.source));
+
+    const QStringList present = captions(definition, answers, Answer::Yes);
+    lines << QStringLiteral("Facteurs présents : ")
+                 + (present.isEmpty() ? QStringLiteral("aucun") : present.join(QStringLiteral(" ; ")));
+    const QStringList unanswered = captions(definition, answers, Answer::Unanswered);
+    if (!unanswered.isEmpty())
+        lines << QStringLiteral("Sans réponse : ") + unanswered.join(QStringLiteral(" ; "));
+
+    QStringList names;
+    for (const QString &name : {identity.surname.trimmed(), identity.firstName.trimmed()}) {
+        if (!name.isEmpty())
+            names << name;
+    }
+    QString who = names.join(QLatin1Char(' '));
+    if (hasDigit(identity.birthDate)) {
+        const QString born = QStringLiteral("né(e) le ") + identity.birthDate.trimmed();
+        who = who.isEmpty() ? born : who + QStringLiteral(", ") + born;
+    }
+    QStringList parts;
+    if (!who.isEmpty())
+        parts << who;
+    if (hasDigit(identity.examinationDate))
+        parts << QStringLiteral("évalué le ") + identity.examinationDate.trimmed();
+    if (!identity.programme.trimmed().isEmpty())
+        parts << identity.programme.trimmed();
+    if (!parts.isEmpty())
+        lines << parts.join(kDash);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity &identity)
+{
+    QStringList parts{QStringLiteral("QUILBRAN"), QString::fromUtf8(definition.scoreName), identity.surname,
+                      identity.firstName};
+    const QDate examined = parseDate(identity.examinationDate);
+    if (examined.isValid())
+        parts << examined.toString(QStringLiteral("yyyy-MM-dd"));
+    QString name;
+    for (const QString &part : std::as_const(parts)) {
+        QString clean;
+        for (const QChar c : part) {
+            static const QString refused = QStringLiteral("/\\:*?\"<>|");
+            clean += (c.category() == QChar::Other_Control || refused.contains(c)) ? QChar(u'_')
+                   : c.isSpace()                                                  ? QChar(u' ')
+                                                                                  : c;
+        }
+        clean = clean.simplified();
+        if (clean.isEmpty())
+            continue;
+        if (!name.isEmpty())
+            name += QLatin1Char(' ');
+        name += clean;
+    }
+    // Windows refuses names ending in a dot; the extension follows at once.
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name + QStringLiteral(".pdf");
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "scores/evaluation.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <span>
+
+// The result in words, for the printed page, the clipboard and any other reader that cannot see the
+// colours: built from the score's data and its evaluation only, so every reader gets the same words.
+
+// The patient and the assessment as the identification fields hold them, and the program's name.
+struct SummaryIdentity
+{
+    QString surname;
+    QString firstName;
+    QString birthDate;        // as the masked field returns it: "18/05/1965", "  /  /    " when empty
+    QString examinationDate;  // same form
+    QString programme;        // "QUILBRAN 1.0"
+};
+
+// A risk figure as the chart's value marks write it: at most two decimals, trailing zeros dropped,
+// the locale's decimal separator and digit grouping.
+QString riskText(double risk, const QLocale &locale = QLocale());
+
+// The total of `result`: an integer score in plain digits, a weighted one in the general format
+// (15 significant digits) with the locale's decimal separator, never grouped.
+QString totalText(const Evaluation &result, const QLocale &locale = QLocale());
+
+// The risk class line: "Risque hémorragique intermédiaire : 1,88 hémorragies majeures pour
+// 100 patients-années (Pisters 2010)".
+QString riskClassLine(const ScoreDefinition &definition, const Evaluation &result,
+                      const QLocale &locale = QLocale());
+
+// The plain-text summary for a patient record, one line each (separated by "\n"):
+//   "HAS-BLED : 2 — risque intermédiaire (1,88 hémorragies majeures pour 100 patients-années, Pisters 2010)"
+//   "Facteurs présents : Hypertension artérielle ; Prise de boissons alcoolisées" ("aucun" when none)
+//   "Sans réponse : Facteurs génétiques" (only when an item is unanswered)
+//   "HEMORRAGIE Jean Pierre, né(e) le 18/05/1965 — évalué le 20/12/2026 — QUILBRAN 1.0"
+// `answers` are the items' answers in row order, `result` their evaluation as shown on screen.
+// Captions are trimmed; an empty name or date is left out with its words.
+QString resultSummary(const ScoreDefinition &definition, std::span<const Answer> answers,
+                      const Evaluation &result, const SummaryIdentity &identity,
+                      const QLocale &locale = QLocale());
+
+// The file name proposed for a saved report: "QUILBRAN HAS-BLED HEMORRAGIE Jean Pierre 2026-12-20.pdf",
+// the examination date in ISO form (left out when it is not a whole date). Characters that file
+// systems refuse (/ \ : * ? " < > | and control characters) become "_"; runs of spaces become one.
+QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity &identity);
