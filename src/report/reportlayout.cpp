@@ -6,6 +6,7 @@
 #include "platform/picture.h"
 #include "report/charttransfer.h"
 #include "report/printcommand.h"
+#include "scores/summary.h"
 
 namespace {
 
@@ -19,10 +20,12 @@ constexpr double kValueLeft = 154.5;
 constexpr double kValueWidth = 15.1;
 constexpr double kValueHeight = 5.3;
 
+constexpr const char *kRiskClassName = "QRLabelClasse";
+
 const QColor kStripOlive = kWindowColor;
 const QColor kMaroon(128, 0, 0);
 
-enum class Look { Caption, Value, Identity, Title, Total, Strip, Footer };
+enum class Look { Caption, Value, Identity, Title, Total, Strip, Footer, RiskClass };
 
 struct LabelLayout
 {
@@ -65,6 +68,11 @@ void style(ReportLabel &label, Look look)
         label.pointSize = 10;
         break;
     case Look::Footer:
+        label.alignment = Qt::AlignHCenter;
+        break;
+    case Look::RiskClass:
+        // The report's own font, Arial 10 pt: the longest class line fits the footer's width.
+        label.pointSize = 10;
         label.alignment = Qt::AlignHCenter;
         break;
     }
@@ -163,6 +171,11 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
         addLabel(band, {row.valueName, kValueLeft, row.top, kValueWidth, kValueHeight, Look::Value, nullptr});
     }
 
+    // The risk class in words, for a page printed without colour: below the longest sheet's last row
+    // (186.8 + 5.3 mm), one row step clear of it, and well above the red strip at 232.8 mm. Empty
+    // until the first fill.
+    addLabel(band, {kRiskClassName, 14.8, 199.5, 173.8, 5.0, Look::RiskClass, ""});
+
     colourStrip(band, "QRLabel24", QRectF(0.3, 232.8, 13.2, 44.7), kDarkRed);
     // Pictures at their natural size at 96 pixels per inch; the mark is drawn over the banner's end.
     band.addImage(QStringLiteral("QRImage2"), QRectF(38.6, 241.3, 127.0, 23.5))
@@ -206,6 +219,11 @@ ReportLabel *ScoreReport::totalLabel() const
     return label(QString::fromLatin1(m_definition.totalName));
 }
 
+ReportLabel *ScoreReport::riskClassLabel() const
+{
+    return label(QString::fromLatin1(kRiskClassName));
+}
+
 void ScoreReport::fill(const ReportData &data)
 {
     label(QStringLiteral("QRLabel2"))->setCaption(data.surname);
@@ -220,6 +238,7 @@ void ScoreReport::fill(const ReportData &data)
     for (int field = 1; field <= int(result.points.size()); ++field)
         valueLabel(field)->setCaption(text(result.pointField(field)));
     totalLabel()->setCaption(text(result.sum));
+    riskClassLabel()->setCaption(riskClassLine(m_definition.score(), result));
     m_source = data.chart;
 }
 

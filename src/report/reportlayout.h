@@ -61,9 +61,11 @@ public:
     // The label that prints point field `field` (from 1), and the total's label.
     ReportLabel *valueLabel(int field) const;
     ReportLabel *totalLabel() const;
+    // The line that states the risk class in words, with the risk, its unit and its source.
+    ReportLabel *riskClassLabel() const;
 
-    // Writes the identity, the point fields and the total into their labels, and keeps the chart for
-    // the data event.
+    // Writes the identity, the point fields, the total and the risk class line into their labels, and
+    // keeps the chart for the data event.
     void fill(const ReportData &data);
 
     // The data event: the chart handed to fill(), in print colours, into QRChart1.
