@@ -149,6 +149,16 @@ bool MaskedDateEdit::mustStay() const
     return !isReadOnly() && m_hasEntryContent && displayText() != m_entryContent && !isYearComplete();
 }
 
+bool MaskedDateEdit::acceptEdit()
+{
+    if (!mustStay())
+        return true;
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    refuseLeaving();
+    return false;
+}
+
 void MaskedDateEdit::refuseLeaving()
 {
     if (m_refusing)
