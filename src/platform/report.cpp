@@ -4,11 +4,14 @@
 #include "platform/printspooler.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 #include <exception>
 
@@ -211,6 +214,11 @@ std::unique_ptr<QPrinter> ReportForm::defaultPrinter()
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
+std::unique_ptr<QPrinter> ReportForm::currentPrinter()
+{
+    return printerSource() ? printerSource()() : defaultPrinter();
+}
+
 void ReportForm::applySettings(QPrinter &printer) const
 {
     // Full page: the band is placed from the paper's corner, whatever margins the printer claims.
@@ -365,6 +373,62 @@ ReportPrintResult ReportForm::print(QPrinter &printer)
     }
     ReportPrintResult result;
     result.printerName = name;
+    return result;
+}
+
+ReportSaveResult ReportForm::savePdf(const QString &fileName, const QString &documentTitle)
+{
+    ReportSaveResult result;
+    const QFileInfo target(fileName);
+    const QString folder = QDir::toNativeSeparators(target.absolutePath());
+    if (!target.absoluteDir().exists()) {
+        result.reason = QStringLiteral("le dossier « %1 » n'existe pas").arg(folder);
+        return result;
+    }
+    if (target.isDir()) {
+        result.reason = QStringLiteral("« %1 » est un dossier").arg(QDir::toNativeSeparators(target.absoluteFilePath()));
+        return result;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.reason = QStringLiteral("le dossier « %1 » n'accepte pas de nouveau fichier (droits d'accès)").arg(folder);
+        return result;
+    }
+
+    // As for the printer, the first data event runs before anything is written.
+    bool moreData = true;
+    try {
+        emit needData(this, moreData);
+    } catch (const std::exception &e) {
+        file.cancelWriting();
+        result.reason = QStringLiteral("la page n'a pas pu être préparée (%1)").arg(QString::fromUtf8(e.what()));
+        return result;
+    }
+    {
+        QPdfWriter writer(&file);
+        // The printer's resolution and its full page: the band is placed from the paper's corner.
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(m_page.paper), m_page.orientation, QMarginsF()));
+        writer.setTitle(documentTitle);
+        writer.setCreator(m_page.title);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            result.reason = QStringLiteral("le document PDF n'a pas pu être commencé");
+            return result;
+        }
+        if (moreData) {
+            renderPage(painter);
+            moreData = false;
+            emit needData(this, moreData);
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        result.reason = QStringLiteral("l'écriture dans le dossier « %1 » a échoué (disque plein ou retiré ?)").arg(folder);
+        return result;
+    }
+    result.saved = true;
     return result;
 }
 

@@ -148,6 +148,13 @@ struct ReportPrintResult
     bool printed() const { return status == Status::Printed; }
 };
 
+// How saving the page as a file ended.
+struct ReportSaveResult
+{
+    bool saved = false;
+    QString reason;  // why it failed, in French, for the user
+};
+
 // A report form: page settings and one detail band. Its print operation raises needData, draws the
 // band once, raises needData again, and ends the job.
 class ReportForm : public QObject
@@ -174,6 +181,11 @@ public:
     // duplex, tray, document name); the page, not the printer, decides them.
     ReportPrintResult print(QPrinter &printer);
 
+    // Writes the page the printer gets (the same data events and drawing) as a one-page PDF file, A4
+    // portrait, `documentTitle` as its title. The file appears whole or not at all: a failed write
+    // leaves neither a partial file nor a temporary one, and an existing file keeps its content.
+    ReportSaveResult savePdf(const QString &fileName, const QString &documentTitle);
+
     // Draws the page on the painter's device: its origin is the paper's top-left corner, its scale
     // comes from the device's resolution. Raises no event.
     void renderPage(QPainter &painter) const;
@@ -183,6 +195,8 @@ public:
     using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
     static void setPrinterSource(PrinterSource source);
     static std::unique_ptr<QPrinter> defaultPrinter();
+    // The printer print() would use now, from the printer source; null when there is none.
+    static std::unique_ptr<QPrinter> currentPrinter();
 
 signals:
     // The data event: raised before and after the band is printed. `moreData` is the component's

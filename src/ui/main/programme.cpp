@@ -3,6 +3,7 @@
 #include "platform/authors.h"
 #include "platform/chart.h"
 #include "platform/clickableimage.h"
+#include "platform/exportdialogs.h"
 #include "platform/filledpanel.h"
 #include "platform/flatedit.h"
 #include "platform/fonts.h"
@@ -19,12 +20,17 @@
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "platform/colors.h"
+#include "scores/summary.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QCursor>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -32,6 +38,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -67,6 +74,21 @@ const Command kCommands[] = {
     {"Image7", 451, "cmd-about", "Label25", 448, 55, "A propos", &Tprogramform::Image7Click},
     {"Image8", 512, "cmd-help", "Label26", 508, 55, "Aide", &Tprogramform::Image8Click},
     {"Image6", 573, "cmd-quit", "Label19", 570, 55, "Quitter", &Tprogramform::PopupMenu1Popup},
+};
+
+// The commands that take the result out of the program: keyboard only, nothing on the window's face.
+struct ExportCommand
+{
+    const char *name;
+    const char *text;
+    QKeyCombination key;
+    void (Tprogramform::*handler)(QObject *);
+};
+
+const ExportCommand kExportCommands[] = {
+    {"ActionSavePdf", "Enregistrer en PDF", Qt::CTRL | Qt::Key_S, &Tprogramform::SavePdfClick},
+    {"ActionPrintDialog", "Imprimer…", Qt::CTRL | Qt::SHIFT | Qt::Key_P, &Tprogramform::PrintDialogClick},
+    {"ActionCopyResult", "Copier le résultat", Qt::CTRL | Qt::SHIFT | Qt::Key_C, &Tprogramform::CopyResultClick},
 };
 
 } // namespace
@@ -112,6 +134,7 @@ Tprogramform::Tprogramform(QWidget *parent)
     makeLabel(this, "Label38", kAuthorCredit, QRect(128, 512, 513, 25), Fonts::arial(19), kCreditColor,
               Qt::AlignHCenter | Qt::AlignTop);
     buildCommandBar();
+    buildExportCommands();
     buildBanner();
 
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
@@ -208,6 +231,18 @@ void Tprogramform::buildCommandBar()
         });
         makeLabel(this, c.caption, QString::fromUtf8(c.text), QRect(c.captionLeft, 408, c.captionWidth, 18),
                   Fonts::arial(11), Qt::white, Qt::AlignCenter);
+    }
+}
+
+void Tprogramform::buildExportCommands()
+{
+    for (const ExportCommand &c : kExportCommands) {
+        auto *action = new QAction(QString::fromUtf8(c.text), this);
+        action->setObjectName(QString::fromLatin1(c.name));
+        action->setShortcut(QKeySequence(c.key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, handler = c.handler, action] { (this->*handler)(action); });
+        addAction(action);
     }
 }
 
@@ -463,18 +498,25 @@ ScoreReport *Tprogramform::reportOfPage(int page) const
     return nullptr;
 }
 
-void Tprogramform::Image11Click(QObject *)
+bool Tprogramform::identityAccepted()
 {
-    if (!MessageBox::confirm(this, PrintCommand::kQuestion))
-        return;
+    // A command picture or a shortcut leaves the focus where it is: a date still being typed is
+    // checked here as it would be on leaving its field.
+    return EditNAISSANCE->acceptEdit() && EditEXAMEN->acceptEdit();
+}
+
+ScoreReport *Tprogramform::filledReport()
+{
     const int page = pageIndex();
     ScoreReport *report = reportOfPage(page);
-    if (!report)
-        return;
-    report->fill({EditNOM->text(), EditPRENOM->text(), EditNAISSANCE->maskedText(), EditEXAMEN->maskedText(),
-                  sheet(page)->result(), Chart1});
+    if (report)
+        report->fill({EditNOM->text(), EditPRENOM->text(), EditNAISSANCE->maskedText(), EditEXAMEN->maskedText(),
+                      sheet(page)->result(), Chart1});
+    return report;
+}
 
-    const ReportPrintResult result = report->print();
+void Tprogramform::tellPrintOutcome(const ReportPrintResult &result)
+{
     switch (result.status) {
     case ReportPrintResult::Status::Printed:
         if (!result.warning.isEmpty())
@@ -487,6 +529,75 @@ void Tprogramform::Image11Click(QObject *)
         MessageBox::error(this, PrintCommand::failureText(result.printerName, result.reason), result.details);
         break;
     }
+}
+
+void Tprogramform::Image11Click(QObject *)
+{
+    if (!identityAccepted())
+        return;
+    if (!MessageBox::confirm(this, PrintCommand::kQuestion))
+        return;
+    ScoreReport *report = filledReport();
+    if (!report)
+        return;
+    tellPrintOutcome(report->print());
+}
+
+namespace {
+
+SummaryIdentity identityOf(const Tprogramform &form)
+{
+    return {form.EditNOM->text(), form.EditPRENOM->text(), form.EditNAISSANCE->maskedText(),
+            form.EditEXAMEN->maskedText(), kApplicationTitle.trimmed()};
+}
+
+} // namespace
+
+void Tprogramform::SavePdfClick(QObject *)
+{
+    if (!identityAccepted() || !reportOfPage(pageIndex()))
+        return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString proposed =
+        QDir(folder).filePath(reportFileName(currentSheet()->definition(), identityOf(*this)));
+    const QString chosen = ExportDialogs::savePdfFileName(this, proposed);
+    if (chosen.isEmpty())
+        return;
+    ScoreReport *report = filledReport();
+    const ReportSaveResult saved = report->savePdf(chosen, QFileInfo(chosen).completeBaseName());
+    if (!saved.saved)
+        MessageBox::error(this, QStringLiteral("Le compte rendu n'a pas été enregistré : %1.").arg(saved.reason));
+}
+
+void Tprogramform::PrintDialogClick(QObject *)
+{
+    if (!identityAccepted() || !reportOfPage(pageIndex()))
+        return;
+    std::unique_ptr<QPrinter> printer = ReportForm::currentPrinter();
+    if (!printer) {
+        MessageBox::warning(this, PrintCommand::kNoPrinter);
+        return;
+    }
+    if (!ExportDialogs::choosePrinter(this, *printer))
+        return;
+    ScoreReport *report = filledReport();
+    // The page decides everything but the printer and the number of copies the user chose.
+    const int copies = report->page().copies;
+    report->page().copies = std::max(1, printer->copyCount());
+    const ReportPrintResult result = report->print(*printer);
+    report->page().copies = copies;
+    tellPrintOutcome(result);
+}
+
+void Tprogramform::CopyResultClick(QObject *)
+{
+    if (!identityAccepted())
+        return;
+    const ScoreSheet &sheet = *currentSheet();
+    QGuiApplication::clipboard()->setText(
+        resultSummary(sheet.definition(), sheet.answers(), sheet.result(), identityOf(*this)));
 }
 
 void Tprogramform::Image2Click(QObject *)

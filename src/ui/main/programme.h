@@ -18,6 +18,7 @@ class QDialog;
 class QLabel;
 class QStackedWidget;
 class ScoreReport;
+struct ReportPrintResult;
 class ScoreSheet;
 class THHComp;
 
@@ -47,6 +48,10 @@ public:
     void Image7Click(QObject *Sender);           // A propos
     void Image8Click(QObject *Sender);           // Aide
     void PopupMenu1Popup(QObject *Sender);       // Quitter, context menu
+    // The result out of the program, from the keyboard (no picture of their own).
+    void SavePdfClick(QObject *Sender);          // Enregistrer en PDF, Ctrl+S
+    void PrintDialogClick(QObject *Sender);      // Imprimer…, Ctrl+Maj+P
+    void CopyResultClick(QObject *Sender);       // Copier le résultat, Ctrl+Maj+C
     void Chart1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void Chart1MouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
                           bool &Handled);
@@ -97,6 +102,12 @@ private:
     void buildCommandBar();
     void buildBanner();
     void buildTabOrder();
+    void buildExportCommands();
+    // The date fields checked as on leaving them; false (and the error box shown) when refused.
+    bool identityAccepted();
+    // The report of the sheet on screen, filled with what the window shows now; null if none.
+    ScoreReport *filledReport();
+    void tellPrintOutcome(const ReportPrintResult &result);
     // Evaluates the sheet of `page` and shows its result in the chart.
     void showResult(int page);
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// The two dialogs the result's export commands ask: where to save the page, and which printer with
+// how many copies. Both are Qt's own, non-native, so their texts come from Qt's French translation.
+// Tests hand in their own answers.
+namespace ExportDialogs {
+
+// Asks where to save the PDF, proposing `proposedPath` (folder and file name). Empty when cancelled.
+QString savePdfFileName(QWidget *parent, const QString &proposedPath);
+using SaveFileNameProvider = std::function<QString(QWidget *parent, const QString &proposedPath)>;
+// An empty provider gives back the dialog.
+void setSaveFileNameProvider(SaveFileNameProvider provider);
+
+// Lets the user choose the printer and the number of copies for `printer`. False when cancelled.
+bool choosePrinter(QWidget *parent, QPrinter &printer);
+using PrinterChoiceProvider = std::function<bool(QWidget *parent, QPrinter &printer)>;
+void setPrinterChoiceProvider(PrinterChoiceProvider provider);
+
+} // namespace ExportDialogs
