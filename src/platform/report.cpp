@@ -1,5 +1,6 @@
 #include "platform/report.h"
 
+#include "platform/authors.h"
 #include "platform/chart.h"
 #include "platform/printspooler.h"
 
@@ -404,13 +405,17 @@ ReportSaveResult ReportForm::savePdf(const QString &fileName, const QString &doc
         result.reason = QStringLiteral("la page n'a pas pu être préparée (%1)").arg(QString::fromUtf8(e.what()));
         return result;
     }
+    // The document is made in memory, then written at once: a write the disk cuts short is seen
+    // (the PDF writer does not look at what the file took) and the file is never committed.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&document);
         // The printer's resolution and its full page: the band is placed from the paper's corner.
         writer.setResolution(1200);
         writer.setPageLayout(QPageLayout(QPageSize(m_page.paper), m_page.orientation, QMarginsF()));
         writer.setTitle(documentTitle);
-        writer.setCreator(m_page.title);
+        writer.setCreator(kApplicationTitle.trimmed());
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
@@ -424,7 +429,9 @@ ReportSaveResult ReportForm::savePdf(const QString &fileName, const QString &doc
         }
         painter.end();
     }
-    if (!file.commit()) {
+    const QByteArray &bytes = document.data();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
         result.reason = QStringLiteral("l'écriture dans le dossier « %1 » a échoué (disque plein ou retiré ?)").arg(folder);
         return result;
     }

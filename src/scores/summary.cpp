@@ -111,7 +111,8 @@ QString resultSummary(const ScoreDefinition &definition, std::span<const Answer>
     }
     QString who = names.join(QLatin1Char(' '));
     if (hasDigit(identity.birthDate)) {
-        const QString born = QStringLiteral("né(e) le ") + identity.birthDate.trimmed();
+        // As the page prints it: an unfilled day or month stays a blank.
+        const QString born = QStringLiteral("né(e) le ") + identity.birthDate;
         who = who.isEmpty() ? born : who + QStringLiteral(", ") + born;
     }
     QStringList parts;
@@ -138,9 +139,9 @@ QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity 
         QString clean;
         for (const QChar c : part) {
             static const QString refused = QStringLiteral("/\\:*?\"<>|");
-            clean += (c.category() == QChar::Other_Control || refused.contains(c)) ? QChar(u'_')
-                   : c.isSpace()                                                  ? QChar(u' ')
-                                                                                  : c;
+            clean += c.isSpace()                                                   ? QChar(u' ')
+                   : (c.category() == QChar::Other_Control || refused.contains(c)) ? QChar(u'_')
+                                                                                   : c;
         }
         clean = clean.simplified();
         if (clean.isEmpty())

@@ -1,0 +1,208 @@
+#include "scores/summary.h"
+
+#include <QTest>
+
+#include <vector>
+
+Q_DECLARE_METATYPE(SummaryIdentity)
+
+// The result in words: the risk figure, the class line of the printed page, the plain-text summary
+// and the file name proposed for a saved page.
+class TestSummary : public QObject
+{
+    Q_OBJECT
+private slots:
+    void riskText_data();
+    void riskText();
+    void riskClassLine_data();
+    void riskClassLine();
+    void summary_data();
+    void summary();
+    void fileName_data();
+    void fileName();
+};
+
+namespace {
+
+const QLocale kFrench(QLocale::French, QLocale::France);
+
+// Answers in row order from "on-": o = oui, n = non, - = unanswered.
+std::vector<Answer> parse(const QString &text)
+{
+    std::vector<Answer> answers;
+    for (const QChar c : text)
+        answers.push_back(c == u'o' ? Answer::Yes : c == u'n' ? Answer::No : Answer::Unanswered);
+    return answers;
+}
+
+const SummaryIdentity kSample{QStringLiteral("HEMORRAGIE"), QStringLiteral("Jean Pierre"), QStringLiteral("18/05/1965"),
+                              QStringLiteral("20/12/2026"), QStringLiteral("QUILBRAN 1.0")};
+const QString kSampleLine = QStringLiteral("HEMORRAGIE Jean Pierre, né(e) le 18/05/1965 — évalué le 20/12/2026 — QUILBRAN 1.0");
+
+} // namespace
+
+void TestSummary::riskText_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("risk");
+    QTest::addColumn<QString>("text");
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("two decimals") << kFrench << 1.88 << "1,88";
+    QTest::newRow("one decimal") << kFrench << 8.7 << "8,7";
+    QTest::newRow("whole") << kFrench << 30.0 << "30";
+    QTest::newRow("below one") << kFrench << 0.46 << "0,46";
+    QTest::newRow("third decimal rounded") << kFrench << 1.125 << "1,13";
+    QTest::newRow("rounds to whole") << kFrench << 1.999 << "2";
+    QTest::newRow("point in English") << en << 1.88 << "1.88";
+    QTest::newRow("grouped in English") << en << 1234.5 << "1,234.5";
+}
+
+void TestSummary::riskText()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, risk);
+    QFETCH(QString, text);
+    QCOMPARE(::riskText(risk, locale), text);
+}
+
+void TestSummary::riskClassLine_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("sum");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("HAS-BLED 2") << 0 << 2
+                                << "Risque hémorragique intermédiaire : 1,88 hémorragies majeures pour 100 "
+                                   "patients-années (Pisters 2010)";
+    QTest::newRow("HAS-BLED 0") << 0 << 0
+                                << "Risque hémorragique faible : 1,13 hémorragies majeures pour 100 patients-années "
+                                   "(Pisters 2010)";
+    QTest::newRow("HEMORR2HAGES 12") << 1 << 12
+                                     << "Risque hémorragique élevé : 12,3 hémorragies pour 100 patients-années sous "
+                                        "warfarine (Gage 2006)";
+    QTest::newRow("Shireman 218") << 2 << 218
+                                  << "Risque hémorragique intermédiaire : 2 % d'hémorragies majeures à 90 jours "
+                                     "(Shireman 2006)";
+    QTest::newRow("Shireman 219") << 2 << 219
+                                  << "Risque hémorragique élevé : 5,4 % d'hémorragies majeures à 90 jours (Shireman 2006)";
+    QTest::newRow("Ducrocq 4") << 3 << 4
+                               << "Risque hémorragique faible : 0,46 % d'hémorragies graves à 2 ans (Ducrocq 2010)";
+    QTest::newRow("Beyth 3") << 4 << 3
+                             << "Risque hémorragique élevé : 30 % d'hémorragies majeures à 12 mois (Beyth 1998)";
+}
+
+void TestSummary::riskClassLine()
+{
+    QFETCH(int, page);
+    QFETCH(int, sum);
+    QFETCH(QString, line);
+    const ScoreDefinition &def = *sheetDefinitions()[std::size_t(page)];
+    Evaluation result;
+    result.sum = sum;
+    result.divisor = def.divisor;
+    result.band = bandFor(def.bands, sum);
+    QCOMPARE(::riskClassLine(def, result, kFrench), line);
+}
+
+void TestSummary::summary_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<SummaryIdentity>("identity");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("HAS-BLED at start")
+        << 0 << "onnnnnnno" << kSample
+        << "HAS-BLED : 2 — risque intermédiaire (1,88 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
+           "Facteurs présents : Hypertension artérielle ; Prise de boissons alcoolisées\n" + kSampleLine;
+    QTest::newRow("HAS-BLED nothing present")
+        << 0 << "nnnnnnnnn" << kSample
+        << "HAS-BLED : 0 — risque faible (1,13 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
+           "Facteurs présents : aucun\n" + kSampleLine;
+    // The drugs row is read last but stands before the alcohol row: the words follow the screen.
+    QTest::newRow("HAS-BLED screen order, caption trimmed")
+        << 0 << "nonnnnnoo" << kSample
+        << "HAS-BLED : 3 — risque élevé (3,74 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
+           "Facteurs présents : Dysfonction hépatique ; Prise d' antiagrégants ou d' antiinflammatoires ; "
+           "Prise de boissons alcoolisées\n" + kSampleLine;
+    QTest::newRow("HEMORR2HAGES unanswered item")
+        << 1 << "nonnnnno-nn" << kSample
+        << "HEMORR2HAGES : 2 — risque intermédiaire (5,3 hémorragies pour 100 patients-années sous warfarine, "
+           "Gage 2006)\n"
+           "Facteurs présents : Prise de boissons alcoolisées ; Anémie\n"
+           "Sans réponse : Facteurs génétiques\n" + kSampleLine;
+    QTest::newRow("Shireman weighted total")
+        << 2 << "nonon-nn" << kSample
+        << "Shireman : 1,29 — risque intermédiaire (2 % d'hémorragies majeures à 90 jours, Shireman 2006)\n"
+           "Facteurs présents : Alcool ou antiinflammatoires non stéroïdiens ; Antécédents hémorragiques\n"
+           "Sans réponse : Sexe féminin\n" + kSampleLine;
+    QTest::newRow("Ducrocq")
+        << 3 << "onnnnnnnnn" << kSample
+        << "Ducrocq (REACH) : 2 — risque faible (0,46 % d'hémorragies graves à 2 ans, Ducrocq 2010)\n"
+           "Facteurs présents : Age supérieur à 65 ans\n" + kSampleLine;
+    QTest::newRow("Beyth one linked item")
+        << 4 << "nnonnon" << kSample
+        << "Beyth : 2 — risque intermédiaire (8 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+           "Facteurs présents : Antécédents de saignement gastro intestinal ; "
+           "Créatinine sérique supérieure à 133 µmol/l\n" + kSampleLine;
+    QTest::newRow("no names, no birth date")
+        << 4 << "nnnnnnn"
+        << SummaryIdentity{QString(), QString(), QStringLiteral("  /  /    "), QStringLiteral("20/12/2026"),
+                           QStringLiteral("QUILBRAN 1.0")}
+        << "Beyth : 0 — risque faible (3 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+           "Facteurs présents : aucun\n"
+           "évalué le 20/12/2026 — QUILBRAN 1.0";
+    QTest::newRow("birth date without a name")
+        << 4 << "nnnnnnn"
+        << SummaryIdentity{QString(), QString(), QStringLiteral("  /  /1950"), QStringLiteral("20/12/2026"),
+                           QStringLiteral("QUILBRAN 1.0")}
+        << "Beyth : 0 — risque faible (3 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+           "Facteurs présents : aucun\n"
+           "né(e) le   /  /1950 — évalué le 20/12/2026 — QUILBRAN 1.0";
+}
+
+void TestSummary::summary()
+{
+    QFETCH(int, page);
+    QFETCH(QString, answers);
+    QFETCH(SummaryIdentity, identity);
+    QFETCH(QString, text);
+    const ScoreDefinition &def = *sheetDefinitions()[std::size_t(page)];
+    const std::vector<Answer> parsed = parse(answers);
+    QCOMPARE(qsizetype(parsed.size()), qsizetype(def.items.size()));
+    const Evaluation result = evaluate(def, parsed);
+    QCOMPARE(resultSummary(def, parsed, result, identity, kFrench), text);
+}
+
+void TestSummary::fileName_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<SummaryIdentity>("identity");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("sample") << 0 << kSample << "QUILBRAN HAS-BLED HEMORRAGIE Jean Pierre 2026-12-20.pdf";
+    QTest::newRow("parentheses kept") << 3 << kSample
+                                      << "QUILBRAN Ducrocq (REACH) HEMORRAGIE Jean Pierre 2026-12-20.pdf";
+    QTest::newRow("refused characters")
+        << 2
+        << SummaryIdentity{QStringLiteral("DU/PONT\\: *?"), QStringLiteral("\"Lé<o>|\tn\""), {},
+                           QStringLiteral(" 5/ 3/2026"), {}}
+        << "QUILBRAN Shireman DU_PONT__ __ _Lé_o__ n_ 2026-03-05.pdf";
+    QTest::newRow("empty names and date")
+        << 4 << SummaryIdentity{QStringLiteral("  "), {}, {}, QStringLiteral("  /  /    "), {}}
+        << "QUILBRAN Beyth.pdf";
+    QTest::newRow("impossible date left out")
+        << 4 << SummaryIdentity{QStringLiteral("MARTIN"), {}, {}, QStringLiteral("99/99/2026"), {}}
+        << "QUILBRAN Beyth MARTIN.pdf";
+    QTest::newRow("trailing dots") << 1 << SummaryIdentity{QStringLiteral("MARTIN"), QStringLiteral("J..."), {}, {}, {}}
+                                   << "QUILBRAN HEMORR2HAGES MARTIN J.pdf";
+}
+
+void TestSummary::fileName()
+{
+    QFETCH(int, page);
+    QFETCH(SummaryIdentity, identity);
+    QFETCH(QString, name);
+    QCOMPARE(reportFileName(*sheetDefinitions()[std::size_t(page)], identity), name);
+}
+
+QTEST_APPLESS_MAIN(TestSummary)
+#include "tst_summary.moc"

@@ -1,0 +1,616 @@
+#include "app/windows.h"
+#include "platform/chart.h"
+#include "platform/exportdialogs.h"
+#include "platform/flatedit.h"
+#include "platform/maskeddateedit.h"
+#include "platform/report.h"
+#include "report/impression.h"
+#include "report/printcommand.h"
+#include "scores/summary.h"
+#include "ui/main/programme.h"
+#include "ui/main/riskchart.h"
+#include "ui/main/scoresheet.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
+
+// The commands that take the result out of the program, on the real main window: saving the page as
+// a PDF, printing through the print dialog, copying the summary; and the date check they share with
+// the print command.
+class TestExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void shortcutsRunTheCommands_data();
+    void shortcutsRunTheCommands();
+    void copiedSummaryMatchesTheScreen_data();
+    void copiedSummaryMatchesTheScreen();
+    void riskFiguresReadAsTheMarks();
+    void commandsCheckTheBirthDate_data();
+    void commandsCheckTheBirthDate();
+    void savedPageLeavesTheScreenAlone();
+    void failedSaveLeavesNoFile_data();
+    void failedSaveLeavesNoFile();
+    void cancelledSaveDoesNothing();
+    void printDialogCopiesAndCancel();
+    void dialogsSpeakFrench();
+
+private:
+    void usePdfPrinter();
+    void showPage(int page);
+    void runCommand(const QString &command);
+
+    QTemporaryDir m_dir;
+    int m_printers = 0;
+    QStringList m_proposed;   // what the save dialog was offered
+    QString m_saveAnswer;     // what it answers
+    int m_printerChoices = 0;
+};
+
+namespace {
+
+const QString kExamination = QStringLiteral("20/12/2026");
+
+// Answers the program's boxes as they come up: the confirmation with "Oui", any other box with its
+// button; keeps the texts shown.
+class ModalDriver : public QObject
+{
+public:
+    ModalDriver()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box->objectName() == QLatin1String("ConfirmationBox")) {
+                questions << box->text();
+                box->findChild<QAbstractButton *>(QStringLiteral("ButtonOui"))->click();
+            } else {
+                messages << box->text();
+                box->buttons().first()->click();
+            }
+        });
+        m_timer.start(0);
+    }
+    QStringList questions;
+    QStringList messages;
+
+private:
+    QTimer m_timer;
+};
+
+struct ScreenSnapshot
+{
+    QColor panel;
+    QImage background;
+    QList<ChartPoint> points;
+    QWidget *focus;
+    int page;
+    bool operator==(const ScreenSnapshot &o) const
+    {
+        if (points.size() != o.points.size())
+            return false;
+        for (qsizetype i = 0; i < points.size(); ++i)
+            if (points[i].value != o.points[i].value || points[i].color != o.points[i].color)
+                return false;
+        return panel == o.panel && background == o.background && focus == o.focus && page == o.page;
+    }
+};
+
+ScreenSnapshot screen()
+{
+    const ChartModel &chart = *programform->Chart1->model();
+    return {chart.settings().panelColor, chart.settings().backgroundImage, chart.series(0)->points(),
+            programform->focusWidget(), programform->pageIndex()};
+}
+
+QString documentsFolder()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
+
+} // namespace
+
+void TestExport::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QVERIFY(m_dir.isValid());
+}
+
+void TestExport::init()
+{
+    createWindows();
+    programform->EditEXAMEN->setMaskedText(kExamination);
+    programform->show();
+    programform->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(programform));
+    usePdfPrinter();
+    m_proposed.clear();
+    m_saveAnswer = m_dir.filePath(QStringLiteral("saved.pdf"));
+    QFile::remove(m_saveAnswer);
+    ExportDialogs::setSaveFileNameProvider([this](QWidget *, const QString &proposed) {
+        m_proposed << proposed;
+        return m_saveAnswer;
+    });
+    m_printerChoices = 0;
+    ExportDialogs::setPrinterChoiceProvider([this](QWidget *, QPrinter &) {
+        ++m_printerChoices;
+        return true;
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("texte de l'utilisateur"));
+}
+
+void TestExport::cleanup()
+{
+    ReportForm::setPrinterSource({});
+    ExportDialogs::setSaveFileNameProvider({});
+    ExportDialogs::setPrinterChoiceProvider({});
+    destroyWindows();
+    for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+        QFile::remove(m_dir.filePath(name));
+}
+
+void TestExport::usePdfPrinter()
+{
+    m_printers = 0;
+    ReportForm::setPrinterSource([this] {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_dir.filePath(QStringLiteral("print-%1.pdf").arg(++m_printers)));
+        return printer;
+    });
+}
+
+void TestExport::showPage(int page)
+{
+    programform->Notebook1->setCurrentIndex(page);
+    programform->evaluatePage(page);
+}
+
+// Runs a command as the user does: the picture with a click, the others with their keys, to
+// whichever widget has the focus.
+void TestExport::runCommand(const QString &command)
+{
+    // The window comes back to the front once a box or dialog of the program has closed.
+    if (!programform->isActiveWindow()) {
+        programform->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(programform));
+    }
+    QWidget *target = programform->focusWidget() ? programform->focusWidget() : programform;
+    if (command == QLatin1String("picture"))
+        QTest::mouseClick(programform->findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
+    else if (command == QLatin1String("save"))
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+    else if (command == QLatin1String("print dialog"))
+        QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    else if (command == QLatin1String("copy"))
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    else
+        QFAIL(qPrintable(command));
+}
+
+void TestExport::shortcutsRunTheCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("focus");  // object name of the widget holding the focus
+    for (const char *command : {"save", "print dialog", "copy"}) {
+        for (const char *focus : {"Panel1", "EditNOM", "RadioButton7"})
+            QTest::addRow("%s, focus in %s", command, focus) << QString::fromLatin1(command) << QString::fromLatin1(focus);
+    }
+}
+
+void TestExport::shortcutsRunTheCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, focus);
+    auto *holder = programform->findChild<QWidget *>(focus);
+    QVERIFY(holder);
+    if (holder->focusPolicy() == Qt::NoFocus)
+        programform->setFocus();  // the window's first state: the focus on no field
+    else
+        holder->setFocus();
+    ModalDriver driver;
+    runCommand(command);
+    QCOMPARE(driver.messages, QStringList());
+    QCOMPARE(driver.questions, QStringList());  // neither asks the print question
+    QCOMPARE(m_proposed.size(), command == QLatin1String("save") ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(m_saveAnswer), command == QLatin1String("save"));
+    QCOMPARE(m_printerChoices, command == QLatin1String("print dialog") ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(m_dir.filePath(QStringLiteral("print-1.pdf"))), command == QLatin1String("print dialog"));
+    QCOMPARE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("HAS-BLED : 2 — ")),
+             command == QLatin1String("copy"));
+}
+
+void TestExport::copiedSummaryMatchesTheScreen_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("clicks");  // per row in row order: o = oui, n = non, . = as it starts
+    QTest::addColumn<QString>("text");
+
+    const QString who = QStringLiteral("HEMORRAGIE Jean Pierre, né(e) le 18/05/1965 — évalué le 20/12/2026 — QUILBRAN 1.0");
+    QTest::newRow("HAS-BLED at start")
+        << 0 << "........."
+        << "HAS-BLED : 2 — risque intermédiaire (1,88 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
+           "Facteurs présents : Hypertension artérielle ; Prise de boissons alcoolisées\n" + who;
+    QTest::newRow("HAS-BLED none")
+        << 0 << "nnnnnnnnn"
+        << "HAS-BLED : 0 — risque faible (1,13 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
+           "Facteurs présents : aucun\n" + who;
+    QTest::newRow("HEMORR2HAGES at start, one unanswered")
+        << 1 << "..........."
+        << "HEMORR2HAGES : 2 — risque intermédiaire (5,3 hémorragies pour 100 patients-années sous warfarine, "
+           "Gage 2006)\n"
+           "Facteurs présents : Prise de boissons alcoolisées ; Anémie\n"
+           "Sans réponse : Facteurs génétiques\n" + who;
+    QTest::newRow("HEMORR2HAGES all")
+        << 1 << "ooooooooooo"
+        << "HEMORR2HAGES : 12 — risque élevé (12,3 hémorragies pour 100 patients-années sous warfarine, Gage 2006)\n"
+           "Facteurs présents : Dysfonction hépatique ou rénale ; Prise de boissons alcoolisées ; Cancer ; "
+           "Age supérieur à 75 ans ; Thrombopénie ou thrombopathie ; Antécédents hémorragiques ; "
+           "Hypertension artérielle ; Anémie ; Facteurs génétiques ; Risque excessif de chutes ; "
+           "Accident vasculaire cérébral\n" + who;
+    QTest::newRow("Shireman at start")
+        << 2 << "........"
+        << "Shireman : 1,29 — risque intermédiaire (2 % d'hémorragies majeures à 90 jours, Shireman 2006)\n"
+           "Facteurs présents : Alcool ou antiinflammatoires non stéroïdiens ; Antécédents hémorragiques\n" + who;
+    QTest::newRow("Shireman two weights")
+        << 2 << "oonnnnnn"
+        << "Shireman : 1,57 — risque intermédiaire (2 % d'hémorragies majeures à 90 jours, Shireman 2006)\n"
+           "Facteurs présents : Anémie ; Alcool ou antiinflammatoires non stéroïdiens\n" + who;
+    QTest::newRow("Shireman high")
+        << 2 << "ooonnnno"
+        << "Shireman : 2,46 — risque élevé (5,4 % d'hémorragies majeures à 90 jours, Shireman 2006)\n"
+           "Facteurs présents : Anémie ; Alcool ou antiinflammatoires non stéroïdiens ; Hémorragies récentes ; "
+           "Diabète sucré\n" + who;
+    QTest::newRow("Ducrocq at start")
+        << 3 << ".........."
+        << "Ducrocq (REACH) : 4 — risque faible (0,46 % d'hémorragies graves à 2 ans, Ducrocq 2010)\n"
+           "Facteurs présents : Artériopathie périphérique ; Hypertension artérielle ; Acide acétylsalicylique\n" + who;
+    QTest::newRow("Beyth at start")
+        << 4 << "......."
+        << "Beyth : 2 — risque intermédiaire (8 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+           "Facteurs présents : Antécédents de saignement gastro intestinal ; "
+           "Créatinine sérique supérieure à 133 µmol/l\n" + who;
+    // Three linked items at "oui": the first in row order wins, the others go back to "non".
+    QTest::newRow("Beyth linked items")
+        << 4 << "oonoooo"
+        << "Beyth : 3 — risque élevé (30 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+           "Facteurs présents : Age supérieur à 65 ans ; Antécédents d' accident vasculaire cérébral ; "
+           "Infarctus du myocarde récent\n" + who;
+}
+
+void TestExport::copiedSummaryMatchesTheScreen()
+{
+    QFETCH(int, page);
+    QFETCH(QString, clicks);
+    QFETCH(QString, text);
+    showPage(page);
+    ScoreSheet *sheet = programform->sheet(page);
+    QCOMPARE(clicks.size(), sheet->rowCount());
+    for (int row = 0; row < sheet->rowCount(); ++row) {
+        if (clicks.at(row) == u'o')
+            QTest::mouseClick(sheet->yesButton(row), Qt::LeftButton);
+        else if (clicks.at(row) == u'n')
+            QTest::mouseClick(sheet->noButton(row), Qt::LeftButton);
+    }
+    runCommand(QStringLiteral("copy"));
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied, text);
+
+    // The words say what the two bars show.
+    const BarSeries &bars = *programform->Series1;
+    const ScoreDefinition &def = sheet->definition();
+    const QString scoreBar = def.divisor == 1 ? QString::number(bars.point(0).value)
+                                              : QLocale().toString(bars.point(0).value, 'g', 15);
+    const QString riskMark = ChartModel::formatMark(bars.point(1).value, QLocale());
+    QString word;
+    for (Band band : {Band::Low, Band::Mid, Band::High}) {
+        if (toQColor(bandColor(band)) == bars.point(1).color)
+            word = QString::fromUtf8(bandWord(band));
+    }
+    QVERIFY(!word.isEmpty());
+    const QString head = QStringLiteral("%1 : %2 — risque %3 (%4 ").arg(QString::fromUtf8(def.scoreName), scoreBar, word, riskMark);
+    QVERIFY2(copied.startsWith(head), qPrintable(head + QLatin1Char('\n') + copied));
+    // Each present factor is a "oui" on screen; each listed unanswered item has neither button checked.
+    for (int row = 0; row < sheet->rowCount(); ++row) {
+        const QString caption = QString::fromUtf8(def.items[std::size_t(row)].caption).trimmed();
+        const QString present = copied.section(QLatin1Char('\n'), 1, 1);
+        QCOMPARE(present.contains(caption), sheet->yesButton(row)->isChecked());
+        const bool unanswered = !sheet->yesButton(row)->isChecked() && !sheet->noButton(row)->isChecked();
+        QCOMPARE(copied.contains(QStringLiteral("Sans réponse : ") + caption), unanswered);
+    }
+}
+
+void TestExport::riskFiguresReadAsTheMarks()
+{
+    for (const QLocale &locale : {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English)}) {
+        for (const ScoreDefinition *def : sheetDefinitions()) {
+            for (const BandRow &row : def->bands)
+                QCOMPARE(riskText(row.risk, locale), ChartModel::formatMark(row.risk, locale));
+        }
+        for (double value : {1234.5, 0.005, 2.0 / 3})
+            QCOMPARE(riskText(value, locale), ChartModel::formatMark(value, locale));
+    }
+}
+
+void TestExport::commandsCheckTheBirthDate_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"picture", "save", "print dialog", "copy"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+void TestExport::commandsCheckTheBirthDate()
+{
+    QFETCH(QString, command);
+    MaskedDateEdit *birth = programform->EditNAISSANCE;
+    QTest::mouseClick(birth, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), birth);
+    birth->selectAll();
+    QTest::keyClicks(birth, QStringLiteral("180519"));
+    QCOMPARE(birth->maskedText(), QStringLiteral("18/05/19  "));
+
+    {
+        ModalDriver driver;
+        runCommand(command);
+        QCOMPARE(driver.messages, QStringList{MaskedDateEdit::kInvalidEntryText});
+        QCOMPARE(driver.questions, QStringList());
+    }
+    // Nothing went out, and the field is still being typed, the caret on the missing digit.
+    QCOMPARE(m_printers, 0);
+    QCOMPARE(m_printerChoices, 0);
+    QCOMPARE(m_proposed, QStringList());
+    QVERIFY(!QFileInfo::exists(m_saveAnswer));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("texte de l'utilisateur"));
+    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("Nom"));
+    QCOMPARE(programform->focusWidget(), birth);
+    QCOMPARE(birth->cursorPosition(), 8);
+
+    // Completed, the date goes out as typed.
+    QTest::keyClicks(birth, QStringLiteral("37"));
+    {
+        ModalDriver driver;
+        runCommand(command);
+        QCOMPARE(driver.messages, QStringList());
+    }
+    if (command == QLatin1String("copy")) {
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("né(e) le 18/05/1937 — ")));
+    } else {
+        QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("18/05/1937"));
+        QVERIFY(QFileInfo::exists(command == QLatin1String("save") ? m_saveAnswer
+                                                                   : m_dir.filePath(QStringLiteral("print-1.pdf"))));
+    }
+    QCOMPARE(programform->focusWidget(), birth);
+}
+
+void TestExport::savedPageLeavesTheScreenAlone()
+{
+    showPage(1);
+    programform->EditPRENOM->setFocus();
+    const ScreenSnapshot before = screen();
+    const QImage look = programform->grab().toImage();
+    ModalDriver driver;
+    runCommand(QStringLiteral("save"));
+    QCOMPARE(driver.messages, QStringList());
+    QCOMPARE(m_proposed,
+             QStringList{QDir(documentsFolder()).filePath(QStringLiteral("QUILBRAN HEMORR2HAGES HEMORRAGIE Jean Pierre 2026-12-20.pdf"))});
+
+    QFile saved(m_saveAnswer);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.read(5) == "%PDF-");
+    // The page the printer gets: the report filled as for a print, the chart copied in print colours.
+    ScoreReport *form = programform->reportOfPage(1);
+    QCOMPARE(form->totalLabel()->caption(), QStringLiteral("2"));
+    QCOMPARE(form->riskClassLabel()->caption(),
+             QStringLiteral("Risque hémorragique intermédiaire : 5,3 hémorragies pour 100 patients-années sous "
+                            "warfarine (Gage 2006)"));
+    QCOMPARE(form->QRChart1()->chart()->settings().panelColor, QColor(Qt::white));
+    QCOMPARE(form->QRChart1()->chart()->series(0)->point(0).label, QStringLiteral("HEMORR2HAGES"));
+    QVERIFY(screen() == before);
+    QCOMPARE(programform->grab().toImage(), look);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("texte de l'utilisateur"));
+}
+
+void TestExport::failedSaveLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");  // part of the message
+    QTest::newRow("folder missing") << "missing" << "n'existe pas";
+    QTest::newRow("a folder of that name") << "folder" << "est un dossier";
+    QTest::newRow("disk full while writing") << "full" << "a échoué (disque plein ou retiré ?)";
+}
+
+void TestExport::failedSaveLeavesNoFile()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    const QString old = QStringLiteral("ancien compte rendu");
+    QDir folder(m_dir.path());
+    if (fault == QLatin1String("missing")) {
+        m_saveAnswer = m_dir.filePath(QStringLiteral("absent/page.pdf"));
+    } else if (fault == QLatin1String("folder")) {
+        QVERIFY(folder.mkpath(QStringLiteral("page.pdf")));
+        m_saveAnswer = m_dir.filePath(QStringLiteral("page.pdf"));
+    } else {
+        QFile existing(m_saveAnswer);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write(old.toUtf8());
+    }
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    // A disk that fills up: no file of this process may grow past a few kilobytes.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    });
+    if (fault == QLatin1String("full")) {
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ModalDriver driver;
+    runCommand(QStringLiteral("save"));
+    restore.dismiss();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY2(driver.messages.first().startsWith(QStringLiteral("Le compte rendu n'a pas été enregistré : ")),
+             qPrintable(driver.messages.first()));
+    QVERIFY2(driver.messages.first().contains(reason), qPrintable(driver.messages.first()));
+    QVERIFY2(driver.messages.first().endsWith(QStringLiteral(".")) && !driver.messages.first().endsWith(QStringLiteral("..")),
+             qPrintable(driver.messages.first()));
+    // Nothing new in the folder: no partial file, no temporary one; an older file keeps its content.
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    if (fault == QLatin1String("full")) {
+        QFile existing(m_saveAnswer);
+        QVERIFY(existing.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(existing.readAll()), old);
+    } else {
+        QVERIFY(!QFileInfo(m_saveAnswer).isFile());
+    }
+
+    // The next save works as usual.
+    m_saveAnswer = m_dir.filePath(QStringLiteral("again.pdf"));
+    ModalDriver again;
+    runCommand(QStringLiteral("save"));
+    QCOMPARE(again.messages, QStringList());
+    QVERIFY(QFileInfo(m_saveAnswer).size() > 4096);
+}
+
+void TestExport::cancelledSaveDoesNothing()
+{
+    m_saveAnswer.clear();
+    ModalDriver driver;
+    runCommand(QStringLiteral("save"));
+    QCOMPARE(m_proposed.size(), 1);
+    QCOMPARE(driver.messages, QStringList());
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
+}
+
+void TestExport::printDialogCopiesAndCancel()
+{
+    // The copies the user chooses reach the printer; the page's own setting stays one copy.
+    QPrinter *chosen = nullptr;
+    ExportDialogs::setPrinterChoiceProvider([&chosen](QWidget *, QPrinter &printer) {
+        printer.setCopyCount(2);
+        chosen = &printer;
+        return true;
+    });
+    int copiesWhilePrinting = 0;
+    const QMetaObject::Connection watch =
+        connect(QuickReportImage, &ReportForm::needData, this, [&](QObject *, bool &) {
+            if (chosen)
+                copiesWhilePrinting = chosen->copyCount();
+        });
+    {
+        ModalDriver driver;
+        runCommand(QStringLiteral("print dialog"));
+        QCOMPARE(driver.messages, QStringList());
+    }
+    QCOMPARE(copiesWhilePrinting, 2);
+    QCOMPARE(QuickReportImage->page().copies, 1);
+    QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("print-1.pdf"))));
+    disconnect(watch);
+
+    // Cancelled: nothing is written or printed.
+    QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("print-1.pdf"))));
+    destroyWindows();
+    createWindows();
+    programform->show();
+    programform->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(programform));
+    usePdfPrinter();
+    ExportDialogs::setPrinterChoiceProvider([](QWidget *, QPrinter &) { return false; });
+    {
+        ModalDriver driver;
+        runCommand(QStringLiteral("print dialog"));
+        QCOMPARE(driver.messages, QStringList());
+    }
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("print-1.pdf"))));
+    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
+
+    // No printer at all: said, and no dialog.
+    int asked = 0;
+    ExportDialogs::setPrinterChoiceProvider([&asked](QWidget *, QPrinter &) { return ++asked > 0; });
+    ReportForm::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    {
+        ModalDriver driver;
+        runCommand(QStringLiteral("print dialog"));
+        QCOMPARE(driver.messages, QStringList{PrintCommand::kNoPrinter});
+    }
+    QCOMPARE(asked, 0);
+}
+
+void TestExport::dialogsSpeakFrench()
+{
+    ExportDialogs::setSaveFileNameProvider({});
+    ExportDialogs::setPrinterChoiceProvider({});
+    QStringList seen;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            seen << QStringLiteral("file");
+            QCOMPARE(files->testOption(QFileDialog::DontUseNativeDialog), true);
+            QCOMPARE(QDir(files->directory()).absolutePath(), QDir(documentsFolder()).absolutePath());
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            QCOMPARE(name->text(), QStringLiteral("QUILBRAN HAS-BLED HEMORRAGIE Jean Pierre 2026-12-20.pdf"));
+            auto *buttons = files->findChild<QDialogButtonBox *>();
+            QVERIFY(buttons);
+            QCOMPARE(buttons->button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Enregistrer"));
+            QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
+            files->reject();
+        } else if (auto *print = qobject_cast<QPrintDialog *>(modal)) {
+            seen << QStringLiteral("print");
+            QCOMPARE(print->windowTitle(), QStringLiteral("Imprimer la fiche"));
+            auto *buttons = print->findChild<QDialogButtonBox *>();
+            QVERIFY(buttons);
+            QStringList texts;
+            for (QAbstractButton *b : buttons->buttons())
+                texts << b->text().remove(QLatin1Char('&'));
+            QVERIFY2(texts.contains(QStringLiteral("Imprimer")) && texts.contains(QStringLiteral("Annuler")),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+            print->reject();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen << box->text();
+            box->buttons().first()->click();
+        }
+    });
+    timer.start(10);
+    runCommand(QStringLiteral("save"));
+    runCommand(QStringLiteral("print dialog"));
+    QCOMPARE(seen, (QStringList{QStringLiteral("file"), QStringLiteral("print")}));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
