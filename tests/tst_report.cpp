@@ -9,6 +9,7 @@
 #include "report/impression3.h"
 #include "report/impression4.h"
 #include "report/printcommand.h"
+#include "scores/summary.h"
 #include "ui/main/scoresheet.h"
 #include "ui/main/programme.h"
 #include "platform/colors.h"
@@ -50,6 +51,8 @@ private slots:
     void pageLayout();
     void captionsFitTheirBoxes_data();
     void captionsFitTheirBoxes();
+    void riskClassLine_data();
+    void riskClassLine();
 
 private:
     void usePdfPrinter();
@@ -565,6 +568,75 @@ void TestReport::captionsFitTheirBoxes()
                                 .arg(widthMm)
                                 .arg(label->geometry().width())));
     }
+}
+
+void TestReport::riskClassLine_data()
+{
+    QTest::addColumn<int>("page");
+    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+        QTest::newRow(sheetDefinitions()[std::size_t(page)]->scoreName) << page;
+}
+
+// The class in words, for a page printed in grey: one line of every band's text fits its box, below
+// the last item row of the longest sheet and above the red strip; the page carries the printed one.
+void TestReport::riskClassLine()
+{
+    QFETCH(int, page);
+    showPage(page);
+    ScoreSheet *sheet = programform->sheet(page);
+    for (int row = 0; row < sheet->rowCount(); ++row)
+        sheet->yesButton(row)->setChecked(true);
+    QCOMPARE(printAnswering(true), QStringList());
+    ScoreReport *form = programform->reportOfPage(page);
+    const ReportLabel *line = form->riskClassLabel();
+    QVERIFY(line);
+    const ScoreDefinition &def = sheet->definition();
+    QCOMPARE(line->caption(), ::riskClassLine(def, sheet->result()));
+    QVERIFY2(line->caption().startsWith(QStringLiteral("Risque hémorragique élevé : ")), qPrintable(line->caption()));
+
+    const QRectF box = line->geometry();
+    QCOMPARE(line->pointSize, 10.0);  // the report's font
+    QVERIFY(box.top() >= 186.8 + 5.3);
+    QVERIFY(box.bottom() <= 232.8);
+    for (const ReportElement *element : form->band()->elements()) {
+        if (element != line)
+            QVERIFY2(!element->geometry().intersects(box), qPrintable(element->objectName()));
+    }
+    QImage device(10, 10, QImage::Format_RGB32);
+    device.setDotsPerMeterX(47244);  // 1200 dpi
+    device.setDotsPerMeterY(47244);
+    QFont font;
+    font.setFamilies({line->fontFamily, QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(line->pointSize);
+    const QFontMetricsF metrics(font, &device);
+    QVERIFY(metrics.height() / 47.244 <= box.height());
+    for (const BandRow &band : def.bands) {
+        Evaluation result;
+        result.divisor = def.divisor;
+        result.band = band;
+        const QString text = ::riskClassLine(def, result);
+        QVERIFY2(metrics.horizontalAdvance(text) / 47.244 <= box.width(), qPrintable(text));
+    }
+
+    // On the page, the line's ink lies in its box, in the band below the rows.
+    QImage image(2100, 2970, QImage::Format_RGB32);
+    image.setDotsPerMeterX(10000);
+    image.setDotsPerMeterY(10000);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        form->renderPage(painter);
+    }
+    auto inkRows = [&](double topMm, double bottomMm) {
+        int ink = 0;
+        for (int y = int(topMm * 10); y < int(bottomMm * 10); ++y)
+            for (int x = 250; x < 1990; ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        return ink;
+    };
+    QVERIFY(inkRows(10 + box.top(), 10 + box.bottom()) > 0);
+    QCOMPARE(inkRows(10 + 186.8 + 5.3, 10 + box.top()), 0);
+    QCOMPARE(inkRows(10 + box.bottom(), 10 + 232.8), 0);
 }
 
 QTEST_MAIN(TestReport)

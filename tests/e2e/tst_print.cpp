@@ -1,6 +1,7 @@
 #include "socketrelay.h"
 
 #include "app/windows.h"
+#include "platform/exportdialogs.h"
 #include "platform/flatedit.h"
 #include "platform/maskeddateedit.h"
 #include "report/printcommand.h"
@@ -8,7 +9,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -37,6 +42,9 @@ private slots:
     void serviceFaults_data();
     void serviceFaults();
 
+    void savedPdfIsThePrintedPage_data();
+    void savedPdfIsThePrintedPage();
+    void printDialogPrintsOrNot();
 public:
     enum class Service { NoQueue, NotRunning, DefaultGone, NeverAnswers, CutWhileSending, ReplyCutShort, Slow,
                          AsksPassword, Paused, HoldsJobs, NoTemporaryFolder };
@@ -521,6 +529,95 @@ void TestPrint::serviceFaults()
         QVERIFY2(waiting.isEmpty(), qPrintable(waiting.join(u'\n')));
     else if (service != Service::NoQueue)
         QCOMPARE(waiting.size(), 1);
+void TestPrint::savedPdfIsThePrintedPage_data()
+{
+    QTest::addColumn<int>("page");
+    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+        QTest::newRow(qPrintable(QString::number(page))) << page;
+}
+
+// "Enregistrer en PDF" writes the page the queue receives: the same words in the same places and the
+// same picture once drawn.
+void TestPrint::savedPdfIsThePrintedPage()
+{
+    QFETCH(int, page);
+    showSheet(page);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+    ExportDialogs::setSaveFileNameProvider([&saved](QWidget *, const QString &) { return saved; });
+    auto reset = qScopeGuard([] { ExportDialogs::setSaveFileNameProvider({}); });
+    {
+        ModalDriver driver;
+        programform->SavePdfClick(programform);
+        QCOMPARE(driver.messages, QStringList());
+    }
+    const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    QCOMPARE(printAnswering(), QStringList());
+    QString printed;
+    waitForNewJob(before, printed);
+    QVERIFY(!printed.isEmpty());
+
+    auto text = [](const QString &pdf) {
+        return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    };
+    const QString savedText = text(saved);
+    QVERIFY(savedText.contains(QStringLiteral("Risque hémorragique ")));
+    QCOMPARE(savedText, text(printed));
+    QVERIFY(savedText.contains(QStringLiteral("Date de l' examen")));
+
+    auto picture = [&dir](const QString &pdf, const QString &stem) {
+        const QString out = dir.filePath(stem);
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-png"), pdf, out});
+        return QImage(out + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage savedImage = picture(saved, QStringLiteral("saved"));
+    const QImage printedImage = picture(printed, QStringLiteral("printed"));
+    QVERIFY(!savedImage.isNull());
+    QCOMPARE(savedImage.size(), printedImage.size());
+    QCOMPARE(savedImage, printedImage);
+}
+
+// "Imprimer…": the print dialog sends the same page to the printer chosen; cancelled, it sends nothing.
+void TestPrint::printDialogPrintsOrNot()
+{
+    showSheet(0);
+    for (const bool accept : {false, true}) {
+        const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+        QString printer;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer.stop();
+            printer = dialog->printer()->printerName();
+            if (!accept) {
+                dialog->reject();
+                return;
+            }
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QVERIFY(buttons);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        timer.start(20);
+        ModalDriver driver;
+        programform->PrintDialogClick(programform);
+        QCOMPARE(driver.messages, QStringList());
+        QCOMPARE(printer, m_queue);  // the default printer is proposed
+        if (accept) {
+            QString pdf;
+            waitForNewJob(before, pdf);
+            const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            QVERIFY2(text.contains(QStringLiteral("Risque hémorragique intermédiaire : 1,88 hémorragies majeures")),
+                     qPrintable(text));
+        } else {
+            // Whatever reaches the queue does so within a second or two.
+            QTest::qWait(2000);
+            QCOMPARE(m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files), before);
+        }
+    }
 }
 
 QTEST_MAIN(TestPrint)
