@@ -274,15 +274,15 @@ void TestExport::copiedSummaryMatchesTheScreen_data()
            "Accident vasculaire cérébral\n" + who;
     QTest::newRow("Shireman at start")
         << 2 << "........"
-        << "Shireman : 1,29 — risque intermédiaire (2 % d'hémorragies majeures à 90 jours, Shireman 2006)\n"
+        << "Shireman : 1,29 — risque intermédiaire (2 % de patients avec hémorragie majeure hospitalisée, Shireman 2006)\n"
            "Facteurs présents : Alcool ou antiinflammatoires non stéroïdiens ; Antécédents hémorragiques\n" + who;
     QTest::newRow("Shireman two weights")
         << 2 << "oonnnnnn"
-        << "Shireman : 1,57 — risque intermédiaire (2 % d'hémorragies majeures à 90 jours, Shireman 2006)\n"
+        << "Shireman : 1,57 — risque intermédiaire (2 % de patients avec hémorragie majeure hospitalisée, Shireman 2006)\n"
            "Facteurs présents : Anémie ; Alcool ou antiinflammatoires non stéroïdiens\n" + who;
     QTest::newRow("Shireman high")
         << 2 << "ooonnnno"
-        << "Shireman : 2,46 — risque élevé (5,4 % d'hémorragies majeures à 90 jours, Shireman 2006)\n"
+        << "Shireman : 2,46 — risque élevé (5,4 % de patients avec hémorragie majeure hospitalisée, Shireman 2006)\n"
            "Facteurs présents : Anémie ; Alcool ou antiinflammatoires non stéroïdiens ; Hémorragies récentes ; "
            "Diabète sucré\n" + who;
     QTest::newRow("Ducrocq at start")

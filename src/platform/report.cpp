@@ -1,6 +1,5 @@
 #include "platform/report.h"
 
-#include "platform/authors.h"
 #include "platform/chart.h"
 #include "platform/printspooler.h"
 
@@ -377,7 +376,7 @@ ReportPrintResult ReportForm::print(QPrinter &printer)
     return result;
 }
 
-ReportSaveResult ReportForm::savePdf(const QString &fileName, const QString &documentTitle)
+ReportSaveResult ReportForm::savePdf(const QString &fileName)
 {
     ReportSaveResult result;
     const QFileInfo target(fileName);
@@ -396,40 +395,16 @@ ReportSaveResult ReportForm::savePdf(const QString &fileName, const QString &doc
         return result;
     }
 
-    // As for the printer, the first data event runs before anything is written.
-    bool moreData = true;
-    try {
-        emit needData(this, moreData);
-    } catch (const std::exception &e) {
+    // The very document the default printer's job carries, made in memory and then written at once:
+    // a write the disk cuts short is seen (the PDF writer does not look at what its device took),
+    // and the file is then never committed.
+    QString reason;
+    const QByteArray bytes = pdfPage(reason);
+    if (bytes.isEmpty()) {
         file.cancelWriting();
-        result.reason = QStringLiteral("la page n'a pas pu être préparée (%1)").arg(QString::fromUtf8(e.what()));
+        result.reason = reason;
         return result;
     }
-    // The document is made in memory, then written at once: a write the disk cuts short is seen
-    // (the PDF writer does not look at what the file took) and the file is never committed.
-    QBuffer document;
-    document.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&document);
-        // The printer's resolution and its full page: the band is placed from the paper's corner.
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(m_page.paper), m_page.orientation, QMarginsF()));
-        writer.setTitle(documentTitle);
-        writer.setCreator(kApplicationTitle.trimmed());
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            result.reason = QStringLiteral("le document PDF n'a pas pu être commencé");
-            return result;
-        }
-        if (moreData) {
-            renderPage(painter);
-            moreData = false;
-            emit needData(this, moreData);
-        }
-        painter.end();
-    }
-    const QByteArray &bytes = document.data();
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         file.cancelWriting();
         result.reason = QStringLiteral("l'écriture dans le dossier « %1 » a échoué (disque plein ou retiré ?)").arg(folder);

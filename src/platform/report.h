@@ -181,10 +181,10 @@ public:
     // duplex, tray, document name); the page, not the printer, decides them.
     ReportPrintResult print(QPrinter &printer);
 
-    // Writes the page the printer gets (the same data events and drawing) as a one-page PDF file, A4
-    // portrait, `documentTitle` as its title. The file appears whole or not at all: a failed write
-    // leaves neither a partial file nor a temporary one, and an existing file keeps its content.
-    ReportSaveResult savePdf(const QString &fileName, const QString &documentTitle);
+    // Writes the document the default printer gets (the same data events, drawing and PDF) as a file.
+    // The file appears whole or not at all: a failed write leaves neither a partial file nor a
+    // temporary one, and an existing file keeps its content.
+    ReportSaveResult savePdf(const QString &fileName);
 
     // Draws the page on the painter's device: its origin is the paper's top-left corner, its scale
     // comes from the device's resolution. Raises no event.

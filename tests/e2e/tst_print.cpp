@@ -529,6 +529,8 @@ void TestPrint::serviceFaults()
         QVERIFY2(waiting.isEmpty(), qPrintable(waiting.join(u'\n')));
     else if (service != Service::NoQueue)
         QCOMPARE(waiting.size(), 1);
+}
+
 void TestPrint::savedPdfIsThePrintedPage_data()
 {
     QTest::addColumn<int>("page");

@@ -80,10 +80,10 @@ void TestSummary::riskClassLine_data()
                                      << "Risque hémorragique élevé : 12,3 hémorragies pour 100 patients-années sous "
                                         "warfarine (Gage 2006)";
     QTest::newRow("Shireman 218") << 2 << 218
-                                  << "Risque hémorragique intermédiaire : 2 % d'hémorragies majeures à 90 jours "
+                                  << "Risque hémorragique intermédiaire : 2 % de patients avec hémorragie majeure hospitalisée "
                                      "(Shireman 2006)";
     QTest::newRow("Shireman 219") << 2 << 219
-                                  << "Risque hémorragique élevé : 5,4 % d'hémorragies majeures à 90 jours (Shireman 2006)";
+                                  << "Risque hémorragique élevé : 5,4 % de patients avec hémorragie majeure hospitalisée (Shireman 2006)";
     QTest::newRow("Ducrocq 4") << 3 << 4
                                << "Risque hémorragique faible : 0,46 % d'hémorragies graves à 2 ans (Ducrocq 2010)";
     QTest::newRow("Beyth 3") << 4 << 3
@@ -132,7 +132,7 @@ void TestSummary::summary_data()
            "Sans réponse : Facteurs génétiques\n" + kSampleLine;
     QTest::newRow("Shireman weighted total")
         << 2 << "nonon-nn" << kSample
-        << "Shireman : 1,29 — risque intermédiaire (2 % d'hémorragies majeures à 90 jours, Shireman 2006)\n"
+        << "Shireman : 1,29 — risque intermédiaire (2 % de patients avec hémorragie majeure hospitalisée, Shireman 2006)\n"
            "Facteurs présents : Alcool ou antiinflammatoires non stéroïdiens ; Antécédents hémorragiques\n"
            "Sans réponse : Sexe féminin\n" + kSampleLine;
     QTest::newRow("Ducrocq")

@@ -566,7 +566,7 @@ void Tprogramform::SavePdfClick(QObject *)
     if (chosen.isEmpty())
         return;
     ScoreReport *report = filledReport();
-    const ReportSaveResult saved = report->savePdf(chosen, QFileInfo(chosen).completeBaseName());
+    const ReportSaveResult saved = report->savePdf(chosen);
     if (!saved.saved)
         MessageBox::error(this, QStringLiteral("Le compte rendu n'a pas été enregistré : %1.").arg(saved.reason));
 }
