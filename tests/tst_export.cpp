@@ -396,10 +396,14 @@ void TestExport::commandsCheckTheBirthDate()
         runCommand(command);
         QCOMPARE(driver.messages, QStringList());
     }
+    // The age items follow the date that goes out, as if the field had been left.
+    QCOMPARE(programform->sheet(0)->answer(6), Answer::Yes);
     if (command == QLatin1String("copy")) {
         QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("né(e) le 18/05/1937 — ")));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Age supérieur à 65 ans")));
     } else {
         QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("18/05/1937"));
+        QCOMPARE(QuickReportImage->valueLabel(7)->caption(), QStringLiteral("1"));
         QVERIFY(QFileInfo::exists(command == QLatin1String("save") ? m_saveAnswer
                                                                    : m_dir.filePath(QStringLiteral("print-1.pdf"))));
     }

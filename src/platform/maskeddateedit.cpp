@@ -151,8 +151,11 @@ bool MaskedDateEdit::mustStay() const
 
 bool MaskedDateEdit::acceptEdit()
 {
-    if (!mustStay())
+    if (!mustStay()) {
+        // What goes out is what leaving the field would have entered.
+        announceIfEntered();
         return true;
+    }
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
     refuseLeaving();

@@ -48,7 +48,8 @@ public:
     // The check made when the user leaves the field, for a command about to read it while the focus
     // is still inside (a command picture or a shortcut takes no focus): when the user changed the
     // content and a year digit is missing, beeps, puts the caret on that digit, keeps the focus,
-    // shows the error box and returns false. True when the content may be used as it is.
+    // shows the error box and returns false. Otherwise announces a new complete date as leaving the
+    // field would (dateEntered) and returns true: the content may be used as it is.
     bool acceptEdit();
 
     // A display-only field: read-only, arrow pointer, reached with Tab only; a left press starts a
