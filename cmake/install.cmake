@@ -30,6 +30,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/quilbran")
 # (the platform plugins, the French translations of Qt's standard texts, the fonts
 # its layout is measured in) is declared here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation")
+# libqt6svg6 brings the SVG image plug-in that draws a picture at a size the build did not render.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, libqt6svg6")
 set(CPACK_STRIP_FILES TRUE)
 include(CPack)

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QResource>
-#include <QSvgRenderer>
+#include <QImageReader>
 
 #include <cstdint>
 #include <cstring>
@@ -94,11 +94,14 @@ QImage image(const QString &name, QSize size)
         cache.insert(key, img);
         return img;
     }
+    // Through Qt's SVG image plug-in, loaded only here: the program does not pay for the SVG
+    // library at start-up, when every picture is ready.
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/assets/%1.svg").arg(name));
+    QImageReader reader(QStringLiteral(":/assets/%1.svg").arg(name), "svg");
+    reader.setScaledSize(size);
     QPainter painter(&img);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.drawImage(QPoint(0, 0), reader.read());
     painter.end();
     cache.insert(key, img);
     return img;
