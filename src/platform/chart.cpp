@@ -1,5 +1,7 @@
 #include "platform/chart.h"
 
+#include "platform/accessibility.h"
+
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -445,6 +447,7 @@ Chart::Chart(QWidget *parent)
     , m_model(new ChartModel(this))
 {
     connect(m_model, &ChartModel::changed, this, qOverload<>(&QWidget::update));
+    Accessibility::install();
 }
 
 void Chart::paintEvent(QPaintEvent *)

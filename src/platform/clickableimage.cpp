@@ -1,5 +1,7 @@
 #include "platform/clickableimage.h"
 
+#include "platform/accessibility.h"
+
 #include <QMouseEvent>
 
 ClickableImage::ClickableImage(QWidget *parent)
@@ -8,6 +10,12 @@ ClickableImage::ClickableImage(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Accessibility::install();
+}
+
+void ClickableImage::click()
+{
+    emit clicked();
 }
 
 void ClickableImage::mousePressEvent(QMouseEvent *event)

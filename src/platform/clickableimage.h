@@ -3,12 +3,16 @@
 #include <QLabel>
 
 // A picture that acts as a button: hand pointer, no keyboard focus, clicked() on a left click
-// (press and release over the picture).
+// (press and release over the picture). To assistive technology it is a push button named by its
+// accessible name, whose press action clicks it.
 class ClickableImage : public QLabel
 {
     Q_OBJECT
 public:
     explicit ClickableImage(QWidget *parent = nullptr);
+
+    // Runs the picture's command, as a left click on it does.
+    void click();
 
 signals:
     void clicked();

@@ -1,7 +1,9 @@
 #include "platform/maskeddateedit.h"
 
+#include "platform/accessibility.h"
 #include "platform/messagebox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QFocusEvent>
@@ -75,6 +77,7 @@ MaskedDateEdit::MaskedDateEdit(QWidget *parent)
     // with nothing that fits) or by keyPressEvent (a letter), is answered with a beep.
     connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
     m_lastEntered = displayText();
+    Accessibility::install();
 }
 
 MaskedDateEdit::~MaskedDateEdit()
@@ -187,6 +190,12 @@ void MaskedDateEdit::setDisplayOnly(bool displayOnly)
 {
     m_displayOnly = displayOnly;
     setReadOnly(displayOnly);
+    // Assistive technology gets another interface for a display-only field: one made before
+    // (a text change reported while the field was built makes one) is dropped, to be made anew.
+    if (QAccessible::isActive()) {
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(this))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
     setAcceptDrops(!displayOnly);
     setFocusPolicy(displayOnly ? Qt::TabFocus : Qt::StrongFocus);
     if (displayOnly)

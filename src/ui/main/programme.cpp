@@ -5,6 +5,7 @@
 #include "platform/clickableimage.h"
 #include "platform/exportdialogs.h"
 #include "platform/filledpanel.h"
+#include "platform/flatgroupbox.h"
 #include "platform/flatedit.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
@@ -23,6 +24,8 @@
 #include "scores/summary.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -32,14 +35,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -91,7 +99,80 @@ const ExportCommand kExportCommands[] = {
     {"ActionCopyResult", "Copier le résultat", Qt::CTRL | Qt::SHIFT | Qt::Key_C, &Tprogramform::CopyResultClick},
 };
 
+// The keyboard shortcuts of the commands: they work wherever the focus is in the main window, and
+// each is shown in the tooltip of its command's picture. F1 belongs to the help component.
+struct CommandShortcut
+{
+    void (Tprogramform::*handler)(QObject *);
+    QKeyCombination keys[2]; // the second one may be left out
+};
+
+const CommandShortcut kShortcuts[] = {
+    {&Tprogramform::Image5Click, {Qt::CTRL | Qt::Key_N}},
+    {&Tprogramform::Image9Click, {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_PageUp}},
+    {&Tprogramform::Image10Click, {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::Key_PageDown}},
+    {&Tprogramform::Image11Click, {Qt::CTRL | Qt::Key_P}},
+    {&Tprogramform::Image2Click, {Qt::CTRL | Qt::Key_R}},
+    {&Tprogramform::PopupMenu1Popup, {Qt::CTRL | Qt::Key_Q}},
+};
+
+// A key combination as the French keyboard names it: "Alt+Gauche", "Ctrl+Page précédente", "Ctrl+Maj+P".
+QString frenchKeyText(QKeyCombination keys)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("Shift"), QStringLiteral("Maj")},
+        {QStringLiteral("Left"), QStringLiteral("Gauche")},
+        {QStringLiteral("Right"), QStringLiteral("Droite")},
+        {QStringLiteral("Up"), QStringLiteral("Haut")},
+        {QStringLiteral("Down"), QStringLiteral("Bas")},
+        {QStringLiteral("PgUp"), QStringLiteral("Page précédente")},
+        {QStringLiteral("PgDown"), QStringLiteral("Page suivante")},
+        {QStringLiteral("Del"), QStringLiteral("Suppr")},
+        {QStringLiteral("Ins"), QStringLiteral("Inser")},
+        {QStringLiteral("Home"), QStringLiteral("Origine")},
+        {QStringLiteral("End"), QStringLiteral("Fin")},
+        {QStringLiteral("Esc"), QStringLiteral("Echap")},
+        {QStringLiteral("Return"), QStringLiteral("Entrée")},
+        {QStringLiteral("Space"), QStringLiteral("Espace")},
+    };
+    QStringList parts = QKeySequence(keys).toString(QKeySequence::PortableText).split(u'+');
+    for (QString &part : parts)
+        part = names.value(part, part);
+    return parts.join(u'+');
+}
+
+// A press on these, or inside them, is meant for a control; anywhere else it is on the window's
+// background.
+bool isControl(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
+           || qobject_cast<const ClickableImage *>(widget) || qobject_cast<const FlatGroupBox *>(widget)
+           || qobject_cast<const Chart *>(widget);
+}
+
+// The main window is a frame named after the program to assistive technology.
+QAccessibleInterface *mainWindowAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Tprogramform"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
+
+QString Tprogramform::shortcutText(void (Tprogramform::*handler)(QObject *))
+{
+    QStringList texts;
+    for (const CommandShortcut &shortcut : kShortcuts) {
+        if (shortcut.handler != handler)
+            continue;
+        for (QKeyCombination keys : shortcut.keys) {
+            if (keys.key() != Qt::Key_unknown)
+                texts << frenchKeyText(keys);
+        }
+    }
+    return texts.join(QStringLiteral(" / "));
+}
 
 Tprogramform::Tprogramform(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -103,8 +184,14 @@ Tprogramform::Tprogramform(QWidget *parent)
     , Notebook1(new QStackedWidget(this))
     , Chart1(new Chart(this))
 {
+    static const bool accessibleFrame = [] {
+        QAccessible::installFactory(mainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleFrame);
     setObjectName(QStringLiteral("programform"));
     setWindowTitle(kApplicationTitle);
+    setAccessibleName(QStringLiteral("QUILBRAN"));
     setFixedSize(kClientWidth, kClientHeight);
     setFont(Fonts::msSansSerif());
     QPalette pal = palette();
@@ -135,6 +222,7 @@ Tprogramform::Tprogramform(QWidget *parent)
               Qt::AlignHCenter | Qt::AlignTop);
     buildCommandBar();
     buildExportCommands();
+    buildShortcuts();
     buildBanner();
 
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
@@ -183,11 +271,12 @@ Tprogramform::~Tprogramform() = default;
 void Tprogramform::buildIdentification()
 {
     const Qt::Alignment vcentre = Qt::AlignLeft | Qt::AlignVCenter;
-    makeLabel(this, "Label3", QStringLiteral("Nom"), QRect(26, 19, 55, 20), Fonts::arial(11), Qt::white, vcentre);
-    makeLabel(this, "Label39", QStringLiteral("Prénom"), QRect(26, 43, 55, 20), Fonts::arial(11), Qt::white,
-              vcentre);
-    makeLabel(this, "Label40", QStringLiteral("Date de naissance"), QRect(402, 19, 111, 20), Fonts::arial(11),
-              Qt::white, vcentre);
+    QLabel *surname = makeLabel(this, "Label3", QStringLiteral("Nom"), QRect(26, 19, 55, 20), Fonts::arial(11),
+                                Qt::white, vcentre);
+    QLabel *firstName = makeLabel(this, "Label39", QStringLiteral("Prénom"), QRect(26, 43, 55, 20),
+                                  Fonts::arial(11), Qt::white, vcentre);
+    QLabel *birth = makeLabel(this, "Label40", QStringLiteral("Date de naissance"), QRect(402, 19, 111, 20),
+                              Fonts::arial(11), Qt::white, vcentre);
 
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setText(QStringLiteral("Date de l' examen"));
@@ -217,6 +306,15 @@ void Tprogramform::buildIdentification()
     for (FlatEdit *edit : {EditNOM, EditPRENOM, static_cast<FlatEdit *>(EditNAISSANCE),
                            static_cast<FlatEdit *>(EditEXAMEN)})
         edit->setFont(Fonts::msSansSerif());
+
+    // Each field is labelled by its caption for assistive technology; the captions carry no access
+    // key, so the buddies change nothing for the keyboard.
+    const std::pair<QLabel *, FlatEdit *> captions[] = {
+        {surname, EditNOM}, {firstName, EditPRENOM}, {birth, EditNAISSANCE}, {Panel1, EditEXAMEN}};
+    for (const auto &[caption, edit] : captions) {
+        caption->setBuddy(edit);
+        edit->setAccessibleName(caption->text());
+    }
 }
 
 void Tprogramform::buildCommandBar()
@@ -229,6 +327,11 @@ void Tprogramform::buildCommandBar()
         connect(picture, &ClickableImage::clicked, this, [this, handler = c.handler, picture] {
             (this->*handler)(picture);
         });
+        const QString caption = QString::fromUtf8(c.text);
+        picture->setAccessibleName(caption);
+        const QString keys = shortcutText(c.handler);
+        if (!keys.isEmpty())
+            picture->setToolTip(QStringLiteral("%1 (%2)").arg(caption, keys));
         makeLabel(this, c.caption, QString::fromUtf8(c.text), QRect(c.captionLeft, 408, c.captionWidth, 18),
                   Fonts::arial(11), Qt::white, Qt::AlignCenter);
     }
@@ -243,6 +346,25 @@ void Tprogramform::buildExportCommands()
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, handler = c.handler, action] { (this->*handler)(action); });
         addAction(action);
+    }
+}
+
+void Tprogramform::buildShortcuts()
+{
+    for (const CommandShortcut &entry : kShortcuts) {
+        for (QKeyCombination keys : entry.keys) {
+            if (keys.key() == Qt::Key_unknown)
+                continue;
+            auto *shortcut = new QShortcut(QKeySequence(keys), this);
+            shortcut->setContext(Qt::WindowShortcut);
+            shortcut->setAutoRepeat(false);
+            connect(shortcut, &QShortcut::activated, this, [this, handler = entry.handler] {
+                // Nothing while a modal window (a question, the reference window) is open.
+                if (QApplication::activeModalWidget())
+                    return;
+                (this->*handler)(this);
+            });
+        }
     }
 }
 
@@ -627,6 +749,48 @@ void Tprogramform::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
     PopupMenu1Popup(this);
+}
+
+void Tprogramform::mousePressEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    for (const QWidget *w = childAt(event->position().toPoint()); w && w != this; w = w->parentWidget()) {
+        if (isControl(w)) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+    }
+    event->accept();
+    // The window system moves the window (X11 and Wayland); where it cannot, the window follows.
+    QWindow *handle = windowHandle();
+    if (handle && handle->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void Tprogramform::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void Tprogramform::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragging && event->button() == Qt::LeftButton) {
+        m_dragging = false;
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void Tprogramform::Chart1MouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)

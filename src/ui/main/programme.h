@@ -60,6 +60,9 @@ public:
     void setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports);
     // The report form that prints notebook page `page` (0 to 4), or null.
     ScoreReport *reportOfPage(int page) const;
+    // The keyboard shortcuts of a command, as its picture's tooltip shows them ("Alt+Gauche /
+    // Ctrl+Page précédente"); empty for a command without one.
+    static QString shortcutText(void (Tprogramform::*handler)(QObject *));
 
     // The examination date, set once by FormCreate.
     QDate examinationDate() const { return m_examinationDate; }
@@ -96,10 +99,15 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // A left-button drag on the window's background moves the window.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void buildIdentification();
     void buildCommandBar();
+    void buildShortcuts();
     void buildBanner();
     void buildTabOrder();
     void buildExportCommands();
@@ -118,4 +126,7 @@ private:
     QDialog *m_results = nullptr;
     QDialog *m_about = nullptr;
     QList<ScoreReport *> m_reports;
+    // A background drag that the window system does not move: the window follows the pointer.
+    bool m_dragging = false;
+    QPoint m_dragOffset; // pointer minus window position at the press
 };

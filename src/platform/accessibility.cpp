@@ -1,0 +1,137 @@
+#include "platform/accessibility.h"
+
+#include "platform/chart.h"
+#include "platform/clickableimage.h"
+#include "platform/maskeddateedit.h"
+
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+
+namespace {
+
+class ClickableImageAccessible : public QAccessibleWidget
+{
+public:
+    explicit ClickableImageAccessible(ClickableImage *image)
+        : QAccessibleWidget(image, QAccessible::Button)
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        // Queued: a command may open a modal window, and the caller (the bridge answering a call of
+        // the screen reader) must not wait until it is closed.
+        if (widget()->isEnabled())
+            QMetaObject::invokeMethod(static_cast<ClickableImage *>(widget()), &ClickableImage::click,
+                                      Qt::QueuedConnection);
+    }
+};
+
+// The field's text, read-only: a screen reader reads and browses it but is not offered to edit it.
+class DisplayOnlyDateAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit DisplayOnlyDateAccessible(MaskedDateEdit *edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.editable = false;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    // Text interface.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QFontMetrics metrics(edit()->font());
+        const QString text = edit()->text();
+        const int x = metrics.horizontalAdvance(text.left(offset));
+        const int width = offset < text.size() ? metrics.horizontalAdvance(text.at(offset)) : 0;
+        const QRect local(x + 2, (edit()->height() - metrics.height()) / 2, width, metrics.height());
+        return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint local = edit()->mapFromGlobal(point);
+        return edit()->rect().contains(local) ? edit()->cursorPositionAt(local) : -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        Q_UNUSED(offset);
+        return QString();
+    }
+
+private:
+    MaskedDateEdit *edit() const { return static_cast<MaskedDateEdit *>(widget()); }
+};
+
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ClickableImage"))
+        return new ClickableImageAccessible(static_cast<ClickableImage *>(object));
+    if (className == QLatin1String("Chart"))
+        return new QAccessibleWidget(static_cast<Chart *>(object), QAccessible::Chart);
+    if (className == QLatin1String("MaskedDateEdit")) {
+        auto *edit = static_cast<MaskedDateEdit *>(object);
+        if (edit->isDisplayOnly())
+            return new DisplayOnlyDateAccessible(edit);
+    }
+    return nullptr; // the interface of the next class up
+}
+
+} // namespace
+
+namespace Accessibility {
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+} // namespace Accessibility
