@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
+
 // The five score sheets on a real main window: their layout and answers at start, points, point-field
 // numbers, band edges, the evaluation protocol (reading order, unanswered item, nesting, clicks on the
 // checked button) and the Beyth linked items. The expected values are written out here on their own,
@@ -308,10 +310,10 @@ void TestSheets::layout()
     QCOMPARE(s->yesButton(row), yes);
     QCOMPARE(s->noButton(row), no);
 
-    // Answer at start; only the checked button is a tab stop, an unanswered box has none.
+    // Answer at start; only the checked button is a tab stop, an unanswered box has it on "oui".
     QCOMPARE(yes->isChecked(), item.start == 'o');
     QCOMPARE(no->isChecked(), item.start == 'n');
-    QCOMPARE(bool(yes->focusPolicy() & Qt::TabFocus), item.start == 'o');
+    QCOMPARE(bool(yes->focusPolicy() & Qt::TabFocus), item.start == 'o' || item.start == '-');
     QCOMPARE(bool(no->focusPolicy() & Qt::TabFocus), item.start == 'n');
 
     // Answering swaps the tab stop.
@@ -360,10 +362,11 @@ void TestSheets::tabOrder_data()
         << 0
         << QStringList{"FlatGroupBox9", "FlatGroupBox10", "FlatGroupBox11", "FlatGroupBox18", "FlatGroupBox17",
                        "FlatGroupBox16", "FlatGroupBox14", "FlatGroupBox13", "FlatGroupBox12"};
-    QTest::newRow("HEMORR2HAGES: top to bottom, the unanswered box skipped")
+    QTest::newRow("HEMORR2HAGES: top to bottom, the unanswered box at its oui")
         << 1
         << QStringList{"FlatGroupBox4", "FlatGroupBox3", "FlatGroupBox2", "FlatGroupBox1", "FlatGroupBox5",
-                       "FlatGroupBox8", "FlatGroupBox6", "FlatGroupBox7", "FlatGroupBox19", "FlatGroupBox36"};
+                       "FlatGroupBox8", "FlatGroupBox6", "FlatGroupBox7", "FlatGroupBox15", "FlatGroupBox19",
+                       "FlatGroupBox36"};
     QTest::newRow("Shireman: bottom to top")
         << 2
         << QStringList{"FlatGroupBox39", "FlatGroupBox40", "FlatGroupBox41", "FlatGroupBox42", "FlatGroupBox43",
@@ -378,7 +381,8 @@ void TestSheets::tabOrder_data()
                        "FlatGroupBox35", "FlatGroupBox34"};
 }
 
-// Real Tab presses through a sheet: each box is visited once, at its checked button.
+// Real Tab presses through a sheet: each box is visited once, at its checked button (an unanswered
+// box at its "oui").
 void TestSheets::tabOrder()
 {
     QFETCH(int, page);
@@ -396,7 +400,10 @@ void TestSheets::tabOrder()
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         auto *focus = qobject_cast<QRadioButton *>(QApplication::focusWidget());
         QVERIFY2(focus, qPrintable(visited.join(u' ')));
-        QVERIFY(focus->isChecked());
+        const auto buttons = focus->parentWidget()->findChildren<QRadioButton *>();
+        const bool unanswered = std::none_of(buttons.cbegin(), buttons.cend(),
+                                             [](const QRadioButton *b) { return b->isChecked(); });
+        QVERIFY(focus->isChecked() || (unanswered && focus == buttons.value(0)));
         visited << focus->parentWidget()->objectName();
         QTest::keyClick(focus, Qt::Key_Tab);
     }
@@ -638,14 +645,14 @@ void TestSheets::evaluationCount()
     }
 }
 
-// "Facteurs génétiques " starts unanswered: it counts 0 and has no tab stop; once answered it behaves
-// like any item and can never be unanswered again.
+// "Facteurs génétiques " starts unanswered: it counts 0 and has its tab stop on "oui", so that the
+// keyboard can answer it; once answered it behaves like any item and can never be unanswered again.
 void TestSheets::unansweredItem()
 {
     QRadioButton *yes = button("RadioButton19");
     QRadioButton *no = button("RadioButton20");
     QCOMPARE(sheet(1)->answer(8), Answer::Unanswered);
-    QVERIFY(!(yes->focusPolicy() & Qt::TabFocus));
+    QVERIFY(yes->focusPolicy() & Qt::TabFocus);
     QVERIFY(!(no->focusPolicy() & Qt::TabFocus));
 
     visit(1);

@@ -2,6 +2,7 @@
 
 #include "platform/chart.h"
 #include "platform/clickableimage.h"
+#include "platform/linklabel.h"
 #include "platform/maskeddateedit.h"
 
 #include <QAccessibleWidget>
@@ -12,9 +13,18 @@ namespace {
 class ClickableImageAccessible : public QAccessibleWidget
 {
 public:
-    explicit ClickableImageAccessible(ClickableImage *image)
-        : QAccessibleWidget(image, QAccessible::Button)
+    ClickableImageAccessible(ClickableImage *image, QAccessible::Role role)
+        : QAccessibleWidget(image, role)
     {
+    }
+
+    // Its accessible name, or else its text (a link label's address).
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = static_cast<const ClickableImage *>(widget())->text();
+        return text;
     }
 
     QStringList actionNames() const override
@@ -109,8 +119,10 @@ private:
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("LinkLabel"))
+        return new ClickableImageAccessible(static_cast<LinkLabel *>(object), QAccessible::Link);
     if (className == QLatin1String("ClickableImage"))
-        return new ClickableImageAccessible(static_cast<ClickableImage *>(object));
+        return new ClickableImageAccessible(static_cast<ClickableImage *>(object), QAccessible::Button);
     if (className == QLatin1String("Chart"))
         return new QAccessibleWidget(static_cast<Chart *>(object), QAccessible::Chart);
     if (className == QLatin1String("MaskedDateEdit")) {

@@ -190,12 +190,10 @@ void MaskedDateEdit::setDisplayOnly(bool displayOnly)
 {
     m_displayOnly = displayOnly;
     setReadOnly(displayOnly);
-    // Assistive technology gets another interface for a display-only field: one made before
-    // (a text change reported while the field was built makes one) is dropped, to be made anew.
-    if (QAccessible::isActive()) {
-        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(this))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-    }
+    // Assistive technology gets another interface for a display-only field: one made before (Qt
+    // makes one for the text changes reported while the field is built) is dropped, to be made anew.
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
     setAcceptDrops(!displayOnly);
     setFocusPolicy(displayOnly ? Qt::TabFocus : Qt::StrongFocus);
     if (displayOnly)

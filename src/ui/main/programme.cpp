@@ -477,7 +477,7 @@ void Tprogramform::showResult(int page)
     ScoreSheet &sheet = *m_sheets[std::size_t(page)];
     // Nested evaluations (linked items) have written their bars already; these are the last word.
     const Evaluation &result = sheet.evaluate();
-    writeBars(*Series1, sheet.definition(), result);
+    writeResult(*Chart1, sheet.definition(), result);
 }
 
 void Tprogramform::RadioButton7Click(QObject *)
@@ -557,7 +557,7 @@ void Tprogramform::Image5Click(QObject *)
     ScoreSheet *sheet = currentSheet();
     sheet->answerAllNo();
     // The zero-total bars, both green, whatever the evaluations above left in the chart.
-    writeBars(*Series1, sheet->definition(), zeroEvaluation(sheet->definition()));
+    writeResult(*Chart1, sheet->definition(), zeroEvaluation(sheet->definition()));
     EditNOM->setFocus(Qt::OtherFocusReason);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/picture.h"
 #include "platform/colors.h"
 
+#include <QAccessible>
+
 void setupRiskChart(Chart &chart)
 {
     ChartModel &model = *chart.model();
@@ -54,4 +56,25 @@ void writeBars(BarSeries &series, const QString &label, double total, const Band
 void writeBars(BarSeries &series, const ScoreDefinition &definition, const Evaluation &result)
 {
     writeBars(series, QString::fromUtf8(definition.chartLabel), result.total(), result.band);
+}
+
+QString resultText(const ScoreDefinition &definition, const Evaluation &result, const QLocale &locale)
+{
+    return QStringLiteral("Score %1 %2 ; risque hémorragique %3 % : %4")
+        .arg(QString::fromUtf8(definition.scoreName), ChartModel::formatMark(result.total(), locale),
+             ChartModel::formatMark(result.band.risk, locale), QString::fromUtf8(bandWord(result.band.band)));
+}
+
+void writeResult(Chart &chart, const ScoreDefinition &definition, const Evaluation &result)
+{
+    writeBars(*chart.model()->series(0), definition, result);
+    const QString text = resultText(definition, result, chart.locale());
+    if (chart.accessibleName() == text)
+        return;
+    chart.setAccessibleName(text);
+    chart.setToolTip(text);
+    QAccessibleEvent named(&chart, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleEvent described(&chart, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }

@@ -3,6 +3,7 @@
 #include "scores/evaluation.h"
 
 #include <QColor>
+#include <QLocale>
 #include <QString>
 
 class BarSeries;
@@ -28,3 +29,11 @@ void writeBars(BarSeries &series, const QString &label, double total, const Band
 
 // The two bars of `result`, an evaluation of `definition`.
 void writeBars(BarSeries &series, const ScoreDefinition &definition, const Evaluation &result);
+
+// The result in words, with its numbers as the bars' marks show them: "Score HAS-BLED 2 ; risque
+// hémorragique 1,88 % : intermédiaire". The class is told in words, not by colour alone.
+QString resultText(const ScoreDefinition &definition, const Evaluation &result, const QLocale &locale = QLocale());
+
+// Writes the two bars of `result` into the chart's first series and gives the chart the result in
+// words as its tooltip and its accessible name; assistive technology is told when that text changes.
+void writeResult(Chart &chart, const ScoreDefinition &definition, const Evaluation &result);

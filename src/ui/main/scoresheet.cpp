@@ -16,11 +16,17 @@ constexpr int kRowTop = 24;
 constexpr int kRowStep = 24;
 const QColor kTitleColor(255, 255, 128);
 
-// Only the checked button of a box is a tab stop; an unanswered box has none.
+// Only the checked button of a box is a tab stop. An unanswered box has its tab stop on its first
+// button until it is answered, so that it can be answered from the keyboard too.
 void restoreTabStops(QWidget *box)
 {
-    for (QRadioButton *button : box->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
-        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    const QList<QRadioButton *> buttons = box->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
+    const bool answered = std::any_of(buttons.cbegin(), buttons.cend(),
+                                      [](const QRadioButton *b) { return b->isChecked(); });
+    for (QRadioButton *button : buttons) {
+        const bool stop = answered ? button->isChecked() : button == buttons.constFirst();
+        button->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 // Qt hands the tab stop of a radio group to whichever button takes the focus, and a right or middle
@@ -99,6 +105,14 @@ ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
 
         Row row{&item, makeButton(box, item.widgets.yes, QStringLiteral("oui"), 8),
                 makeButton(box, item.widgets.no, QStringLiteral("non"), 56), label, box, {}, {}, {}};
+        // Heard with its item: "Hypertension artérielle : oui", and the item's definition.
+        const QString caption = QString::fromUtf8(item.caption).trimmed();
+        const QString definitionText = QString::fromUtf8(item.definition);
+        for (QRadioButton *button : {row.yes, row.no}) {
+            button->setAccessibleName(QStringLiteral("%1 : %2").arg(caption, button->text()));
+            if (!definitionText.isEmpty())
+                button->setAccessibleDescription(definitionText);
+        }
         row.yes->setChecked(item.start == Answer::Yes);
         row.no->setChecked(item.start == Answer::No);
         restoreTabStops(box);
