@@ -259,12 +259,14 @@ inline QString checkInvariants(InvariantMemory &memory)
     memory.primed = true;
 
     // Checked last, so that a slip here hides none of the checks above: only the checked button of
-    // an item is reached with Tab; an unanswered item has none.
+    // an item is reached with Tab; an unanswered item is reached at its "oui".
     for (int p = 0; p < Tprogramform::kPageCount; ++p) {
         const ScoreSheet &sheet = *programform->sheet(p);
         for (int row = 0; row < sheet.rowCount(); ++row) {
+            const bool unanswered = sheet.answer(row) == Answer::Unanswered;
             for (const QRadioButton *button : {sheet.yesButton(row), sheet.noButton(row)}) {
-                if (bool(button->focusPolicy() & Qt::TabFocus) != button->isChecked())
+                const bool stop = unanswered ? button == sheet.yesButton(row) : button->isChecked();
+                if (bool(button->focusPolicy() & Qt::TabFocus) != stop)
                     return QStringLiteral("%1: %2 is %3checked but %4a tab stop")
                         .arg(QLatin1String(kTabStopInvariant), button->objectName(),
                              button->isChecked() ? QString() : QStringLiteral("not "),
