@@ -313,16 +313,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The answers as they were just before the date field may announce a date: a date that
-        // answers nothing must leave them so.
-        if (programform && watched == programform->EditNAISSANCE
-            && (event->type() == QEvent::FocusOut
-                || (event->type() == QEvent::KeyPress
-                    && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
-                        || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter)))) {
-            for (AgeWatch &w : m_ages)
-                w.before = programform->sheet(w.page)->answer(w.row);
-        }
         // A modal window or box starts its own event loop: the events that follow go to it, from a
         // timer that runs inside that loop, until it is answered.
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
@@ -358,7 +348,7 @@ private:
             for (int row = 0; row < sheet->rowCount(); ++row) {
                 const int minimumAge = sheet->definition().items[std::size_t(row)].minimumAge;
                 if (minimumAge > 0)
-                    m_ages.append({page, row, minimumAge, std::nullopt, false, Answer::Unanswered});
+                    m_ages.append({page, row, minimumAge, std::nullopt, false, sheet->answer(row)});
             }
         }
         for (qsizetype i = 0; i < m_ages.size(); ++i) {
@@ -366,9 +356,13 @@ private:
             for (QRadioButton *button : {sheet->yesButton(m_ages.at(i).row), sheet->noButton(m_ages.at(i).row)}) {
                 // The program's own answers come first, inside the date's announcement, which
                 // clears this again afterwards; any later change is the user's (or "Nouveau").
-                QObject::connect(button, &QRadioButton::toggled, this, [this, i](bool checked) {
-                    if (checked)
+                // `before` follows every change: a date that answers nothing must leave the answer
+                // as it was, whichever way the date was entered (leaving the field, Enter, a command).
+                QObject::connect(button, &QRadioButton::toggled, this, [this, i, sheet](bool checked) {
+                    if (checked) {
                         m_ages[i].answeredByUser = true;
+                        m_ages[i].before = sheet->answer(m_ages[i].row);
+                    }
                 });
             }
         }

@@ -23,7 +23,6 @@
 #include "platform/colors.h"
 #include "scores/summary.h"
 
-#include <QAction>
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -84,23 +83,9 @@ const Command kCommands[] = {
     {"Image6", 573, "cmd-quit", "Label19", 570, 55, "Quitter", &Tprogramform::PopupMenu1Popup},
 };
 
-// The commands that take the result out of the program: keyboard only, nothing on the window's face.
-struct ExportCommand
-{
-    const char *name;
-    const char *text;
-    QKeyCombination key;
-    void (Tprogramform::*handler)(QObject *);
-};
-
-const ExportCommand kExportCommands[] = {
-    {"ActionSavePdf", "Enregistrer en PDF", Qt::CTRL | Qt::Key_S, &Tprogramform::SavePdfClick},
-    {"ActionPrintDialog", "Imprimer…", Qt::CTRL | Qt::SHIFT | Qt::Key_P, &Tprogramform::PrintDialogClick},
-    {"ActionCopyResult", "Copier le résultat", Qt::CTRL | Qt::SHIFT | Qt::Key_C, &Tprogramform::CopyResultClick},
-};
-
 // The keyboard shortcuts of the commands: they work wherever the focus is in the main window, and
-// each is shown in the tooltip of its command's picture. F1 belongs to the help component.
+// each is shown in the tooltip of its command's picture. F1 belongs to the help component. The last
+// three commands take the result out of the program and have no picture: keyboard only.
 struct CommandShortcut
 {
     void (Tprogramform::*handler)(QObject *);
@@ -114,6 +99,9 @@ const CommandShortcut kShortcuts[] = {
     {&Tprogramform::Image11Click, {Qt::CTRL | Qt::Key_P}},
     {&Tprogramform::Image2Click, {Qt::CTRL | Qt::Key_R}},
     {&Tprogramform::PopupMenu1Popup, {Qt::CTRL | Qt::Key_Q}},
+    {&Tprogramform::SavePdfClick, {Qt::CTRL | Qt::Key_S}},             // Enregistrer en PDF
+    {&Tprogramform::PrintDialogClick, {Qt::CTRL | Qt::SHIFT | Qt::Key_P}}, // Imprimer…
+    {&Tprogramform::CopyResultClick, {Qt::CTRL | Qt::SHIFT | Qt::Key_C}},  // Copier le résultat
 };
 
 // A key combination as the French keyboard names it: "Alt+Gauche", "Ctrl+Page précédente", "Ctrl+Maj+P".
@@ -221,7 +209,6 @@ Tprogramform::Tprogramform(QWidget *parent)
     makeLabel(this, "Label38", kAuthorCredit, QRect(128, 512, 513, 25), Fonts::arial(19), kCreditColor,
               Qt::AlignHCenter | Qt::AlignTop);
     buildCommandBar();
-    buildExportCommands();
     buildShortcuts();
     buildBanner();
 
@@ -334,18 +321,6 @@ void Tprogramform::buildCommandBar()
             picture->setToolTip(QStringLiteral("%1 (%2)").arg(caption, keys));
         makeLabel(this, c.caption, QString::fromUtf8(c.text), QRect(c.captionLeft, 408, c.captionWidth, 18),
                   Fonts::arial(11), Qt::white, Qt::AlignCenter);
-    }
-}
-
-void Tprogramform::buildExportCommands()
-{
-    for (const ExportCommand &c : kExportCommands) {
-        auto *action = new QAction(QString::fromUtf8(c.text), this);
-        action->setObjectName(QString::fromLatin1(c.name));
-        action->setShortcut(QKeySequence(c.key));
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, handler = c.handler, action] { (this->*handler)(action); });
-        addAction(action);
     }
 }
 

@@ -110,7 +110,6 @@ private:
     void buildShortcuts();
     void buildBanner();
     void buildTabOrder();
-    void buildExportCommands();
     // The date fields checked as on leaving them; false (and the error box shown) when refused.
     bool identityAccepted();
     // The report of the sheet on screen, filled with what the window shows now; null if none.
