@@ -2,8 +2,14 @@
 #include "platform/clickableimage.h"
 #include "platform/justifiedlabel.h"
 #include "platform/picture.h"
+#include "report/impression.h"
+#include "report/impression1.h"
+#include "report/impression2.h"
+#include "report/impression3.h"
+#include "report/impression4.h"
 #include "ui/info/formules.h"
 #include "ui/main/programme.h"
+#include "ui/main/scoresheet.h"
 #include "platform/colors.h"
 
 #include <QApplication>
@@ -32,6 +38,8 @@ private slots:
     void rightClickCloses();
     void textsFitTheirBoxes();
     void opaqueFactorTexts();
+    void captionsAgreeEverywhere_data();
+    void captionsAgreeEverywhere();
 
 private:
     QWidget *child(const char *name) const;
@@ -244,6 +252,60 @@ void TestFormules::opaqueFactorTexts()
     const QPoint transparent(270, 306);
     QVERIFY(picture.pixelColor(transparent - disc) != kInfoBack);
     QCOMPARE(hemorrhages.pixelColor(transparent + notebook), picture.pixelColor(transparent - disc));
+}
+
+void TestFormules::captionsAgreeEverywhere_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("factor");   // the row of the reference window
+    QTest::addColumn<QString>("caption");  // as the sheet, the printed page and the reference window show it
+    QTest::addColumn<int>("minimumAge");
+    // Abuse of alcohol or other substances: anti-inflammatory drugs are no part of the score.
+    QTest::newRow("Shireman 0.71") << 2 << 2 << "Page2Factor2" << "Abus d'alcool ou de drogues" << 0;
+    // The index counts a patient of 65.
+    QTest::newRow("Beyth age") << 4 << 1 << "Page4Factor1" << "Age de 65 ans ou plus" << 65;
+}
+
+// An item's criterion reads the same on the sheet, on paper and in the reference window.
+void TestFormules::captionsAgreeEverywhere()
+{
+    QFETCH(int, page);
+    QFETCH(int, field);
+    QFETCH(QString, factor);
+    QFETCH(QString, caption);
+    QFETCH(int, minimumAge);
+
+    ScoreSheet *sheet = programform->sheet(page);
+    const RiskItem *item = nullptr;
+    for (const RiskItem &i : sheet->definition().items) {
+        if (i.field == field)
+            item = &i;
+    }
+    QVERIFY(item);
+    QCOMPARE(item->minimumAge, minimumAge);
+    auto *label = sheet->findChild<QLabel *>(QString::fromLatin1(item->widgets.label));
+    QVERIFY(label);
+    QCOMPARE(label->text(), caption);
+
+    const ScoreReport *report = nullptr;
+    for (const ScoreReport *r : std::initializer_list<const ScoreReport *>{
+             QuickReportImage, QuickReportImage1, QuickReportImage2, QuickReportImage3, QuickReportImage4}) {
+        if (r->objectName() == QLatin1String(sheet->definition().reportName))
+            report = r;
+    }
+    QVERIFY(report);
+    const char *printed = nullptr;
+    for (const ReportItemRow &row : report->definition().rows) {
+        if (row.field == field)
+            printed = row.captionName;
+    }
+    QVERIFY(printed);
+    QCOMPARE(report->label(QString::fromLatin1(printed))->caption(), caption);
+
+    auto *reference = qobject_cast<QLabel *>(child(qPrintable(factor)));
+    QVERIFY(reference);
+    QCOMPARE(reference->text(), caption);
 }
 
 QTEST_MAIN(TestFormules)

@@ -86,7 +86,7 @@ const ExpectedSheet kSheets[] = {
     {"Label53", "Score de SHIREMAN", 145, "SHIREMAN", "ShiremanItem", "Image16", 17,
      {
          {"Label54", "Anémie", 143, "FlatGroupBox46", "RadioButton81", "RadioButton82", 'n', 1, 86, 7},
-         {"Label63", "Alcool ou antiinflammatoires non stéroïdiens", 231, "FlatGroupBox45", "RadioButton79", "RadioButton80", 'o', 2, 71, 6},
+         {"Label63", "Abus d'alcool ou de drogues", 231, "FlatGroupBox45", "RadioButton79", "RadioButton80", 'o', 2, 71, 6},
          {"Label56", "Hémorragies récentes", 143, "FlatGroupBox44", "RadioButton77", "RadioButton78", 'n', 3, 62, 5},
          {"Label57", "Antécédents hémorragiques ", 167, "FlatGroupBox43", "RadioButton75", "RadioButton76", 'o', 4, 58, 4},
          {"Label58", "Age égal ou supérieur à 70 ans", 175, "FlatGroupBox42", "RadioButton73", "RadioButton74", 'n', 5, 49, 3},
@@ -109,7 +109,7 @@ const ExpectedSheet kSheets[] = {
      }},
     {"Label35", "Score de BEYTH", 145, "BEYTH", "BeythItem", "Image15", 18,
      {
-         {"Label37", "Age supérieur à 65 ans", 143, "FlatGroupBox32", "RadioButton53", "RadioButton54", 'n', 1, 1, 3},
+         {"Label37", "Age de 65 ans ou plus", 143, "FlatGroupBox32", "RadioButton53", "RadioButton54", 'n', 1, 1, 3},
          {"Label41", "Antécédents d' accident vasculaire cérébral", 231, "FlatGroupBox31", "RadioButton51", "RadioButton52", 'n', 2, 1, 2},
          {"Label42", "Antécédents de saignement gastro intestinal", 231, "FlatGroupBox30", "RadioButton49", "RadioButton50", 'o', 3, 1, 1},
          {"Label44", "Infarctus du myocarde récent", 167, "FlatGroupBox29", "RadioButton47", "RadioButton48", 'n', 4, 1, 0},

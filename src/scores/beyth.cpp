@@ -5,11 +5,11 @@
 namespace {
 
 constexpr RiskItem kItems[] = {
-    {.caption = "Age supérieur à 65 ans",
+    {.caption = "Age de 65 ans ou plus",
      .points = 1,
      .field = 1,
      .start = Answer::No,
-     .minimumAge = 66,
+     .minimumAge = 65,
      .definition = "Âge de 65 ans ou plus.\nBeyth 1998",
      .widgets = {.label = "Label37", .labelWidth = 143, .box = "FlatGroupBox32", .yes = "RadioButton53", .no = "RadioButton54", .tabOrder = 3}},
     {.caption = "Antécédents d' accident vasculaire cérébral",

@@ -12,7 +12,7 @@ constexpr RiskItem kItems[] = {
      .start = Answer::No,
      .definition = "Anémie (la publication ne donne pas de seuil).\nShireman 2006",
      .widgets = {.label = "Label54", .labelWidth = 143, .box = "FlatGroupBox46", .yes = "RadioButton81", .no = "RadioButton82", .tabOrder = 7}},
-    {.caption = "Alcool ou antiinflammatoires non stéroïdiens",
+    {.caption = "Abus d'alcool ou de drogues",
      .points = 71,
      .field = 2,
      .start = Answer::Yes,

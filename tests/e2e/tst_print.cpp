@@ -250,7 +250,7 @@ void TestPrint::print_data()
                                                  "Accident vasculaire cérébral|0"};
     QTest::newRow("Shireman") << 2
                               << QStringList{"Score de SHIREMAN|1,29",
-                                             "Alcool ou antiinflammatoires non stéroïdiens|0,71",
+                                             "Abus d'alcool ou de drogues|0,71",
                                              "Antécédents hémorragiques|0,58", "Diabète sucré|0"};
     QTest::newRow("Ducrocq") << 3
                              << QStringList{"Score de DUCROCQ|4", "Hypertension artérielle|2",

@@ -74,7 +74,7 @@ constexpr FactorRow kHemorrhagesFactors[] = {
 
 constexpr FactorRow kShiremanFactors[] = {
     {nullptr, "Anémie", "0.86"},
-    {nullptr, "Alcool ou antiinflammatoires non stéroïdiens", "0.71"},
+    {nullptr, "Abus d'alcool ou de drogues", "0.71"},
     {nullptr, "Hémorragies récentes", "0.62"},
     {nullptr, "Antécédents hémorragiques ", "0.58"},
     {nullptr, "Age égal ou supérieur à 70 ans", "0.49"},
@@ -97,7 +97,7 @@ constexpr FactorRow kDucrocqFactors[] = {
 };
 
 constexpr FactorRow kBeythFactors[] = {
-    {nullptr, "Age supérieur à 65 ans", "1"},
+    {nullptr, "Age de 65 ans ou plus", "1"},
     {nullptr, "Antécédents d' accident vasculaire cérébral", "1"},
     {nullptr, "Antécédents de saignement gastro intestinal", "1"},
     {nullptr, "Infarctus du myocarde récent ou", "1"},
