@@ -2,9 +2,11 @@
 
 #include "platform/flatgroupbox.h"
 #include "platform/fonts.h"
+#include "platform/itemtip.h"
 #include "platform/picture.h"
 #include "platform/colors.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -113,6 +115,8 @@ ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
             if (!definitionText.isEmpty())
                 button->setAccessibleDescription(definitionText);
         }
+        for (QWidget *widget : std::initializer_list<QWidget *>{label, box, row.yes, row.no})
+            widget->installEventFilter(this);
         row.yes->setChecked(item.start == Answer::Yes);
         row.no->setChecked(item.start == Answer::No);
         restoreTabStops(box);
@@ -125,6 +129,26 @@ ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
         }
         m_rows.append(row);
     }
+}
+
+bool ScoreSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::eventFilter(watched, event);
+    for (const Row &row : std::as_const(m_rows)) {
+        if (watched != row.label && watched != row.box && watched != row.yes && watched != row.no)
+            continue;
+        const QString tip = itemTip(int(&row - m_rows.constData()));
+        if (tip.isEmpty())
+            break;
+        // The tip keeps clear of the whole row, from the caption to the answer box.
+        const QRect caption(row.label->mapToGlobal(QPoint(0, 0)), row.label->size());
+        const QRect box(row.box->mapToGlobal(QPoint(0, 0)), row.box->size());
+        ItemTip::show(tip, static_cast<QWidget *>(watched), caption.united(box));
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 Answer ScoreSheet::answer(int row) const
@@ -144,6 +168,15 @@ std::vector<Answer> ScoreSheet::answers() const
     for (int row = 0; row < m_rows.size(); ++row)
         all.push_back(answer(row));
     return all;
+}
+
+QString ScoreSheet::itemTip(int row) const
+{
+    const Row &r = m_rows.at(row);
+    const QString definition = QString::fromUtf8(r.item->definition);
+    if (r.note.isEmpty() || definition.isEmpty())
+        return definition.isEmpty() ? r.note : definition;
+    return definition + QStringLiteral("\n\n") + r.note;
 }
 
 void ScoreSheet::setItemNote(int row, const QString &note)

@@ -51,6 +51,9 @@ public:
     // tooltip they had; an empty note takes it away.
     void setItemNote(int row, const QString &note);
     QString itemNote(int row) const { return m_rows.at(row).note; }
+    // What hovering the item's caption, answer box or buttons shows: its definition, then any note
+    // after a blank line.
+    QString itemTip(int row) const;
 
     // Focusable widgets in the sheet's tab order.
     QList<QWidget *> tabChain() const;
@@ -61,6 +64,10 @@ public:
 signals:
     // A button of the sheet became checked, by the user or from code.
     void answered();
+
+protected:
+    // Hovering an item's caption, its answer box or a button of it shows the item's definition.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Row
