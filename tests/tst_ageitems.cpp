@@ -153,7 +153,7 @@ void TestAgeItems::initTestCase()
     QList<int> thresholds;
     for (const AgeItem &item : ageItems())
         thresholds << item.minimumAge;
-    QCOMPARE(thresholds, (QList<int>{66, 76, 70, 66, 66}));
+    QCOMPARE(thresholds, (QList<int>{66, 76, 70, 66, 65}));
 }
 
 void TestAgeItems::init()
@@ -251,16 +251,19 @@ void TestAgeItems::followDate_data()
 {
     QTest::addColumn<QStringList>("steps");
     // The age answers on HAS-BLED (66), HEMORR2HAGES (76), Shireman (70), Ducrocq (66) and Beyth
-    // (66), "o" or "n"; the items carrying a note ("x"); how many warnings came up.
+    // (65), "o" or "n"; the items carrying a note ("x"); how many warnings came up.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<QString>("notes");
     QTest::addColumn<int>("warnings");
 
     const QString none = QStringLiteral(".....");
     // At each threshold: the birthday the day before, on the day, the day after.
+    QTest::newRow("65, birthday yesterday") << QStringList{"65:-1"} << "nnnno" << none << 0;
+    QTest::newRow("65, birthday today") << QStringList{"65:0"} << "nnnno" << none << 0;
+    QTest::newRow("65, birthday tomorrow") << QStringList{"65:1"} << "nnnnn" << none << 0;
     QTest::newRow("66, birthday yesterday") << QStringList{"66:-1"} << "onnoo" << none << 0;
     QTest::newRow("66, birthday today") << QStringList{"66:0"} << "onnoo" << none << 0;
-    QTest::newRow("66, birthday tomorrow") << QStringList{"66:1"} << "nnnnn" << none << 0;
+    QTest::newRow("66, birthday tomorrow") << QStringList{"66:1"} << "nnnno" << none << 0;
     QTest::newRow("70, birthday yesterday") << QStringList{"70:-1"} << "onooo" << none << 0;
     QTest::newRow("70, birthday today") << QStringList{"70:0"} << "onooo" << none << 0;
     QTest::newRow("70, birthday tomorrow") << QStringList{"70:1"} << "onnoo" << none << 0;
@@ -279,9 +282,10 @@ void TestAgeItems::followDate_data()
     QTest::newRow("typed on the Shireman page") << QStringList{"page:2", "68:0"} << "onnoo" << none << 0;
 
     // The year only: what the year decides is answered; the rest is left as it was, with a note.
-    QTest::newRow("year only, 65 or 66") << QStringList{"year:66"} << "nnnnn" << "x..xx" << 0;
+    QTest::newRow("year only, 64 or 65") << QStringList{"year:65"} << "nnnnn" << "....x" << 0;
+    QTest::newRow("year only, 65 or 66") << QStringList{"year:66"} << "nnnno" << "x..x." << 0;
     QTest::newRow("year only, 65 or 66, after an older date") << QStringList{"80:0", "year:66"} << "onnoo"
-                                                              << "x..xx" << 0;
+                                                              << "x..x." << 0;
     QTest::newRow("year only, 69 or 70") << QStringList{"year:70"} << "onnoo" << "..x.." << 0;
     QTest::newRow("year only, 75 or 76") << QStringList{"year:76"} << "onooo" << ".x..." << 0;
     QTest::newRow("year only, 79 or 80") << QStringList{"year:80"} << "ooooo" << none << 0;
@@ -305,12 +309,12 @@ void TestAgeItems::followDate_data()
         << QStringList{"80:0", "hand:0:non", "hand:3:non", "81:0"} << "ooooo" << none << 0;
     QTest::newRow("changed by hand, then the same date typed again")
         << QStringList{"80:0", "hand:0:non", "page:0", "80:0"} << "noooo" << none << 0;
-    QTest::newRow("year only, answered by hand") << QStringList{"year:66", "hand:0:oui"} << "onnnn" << "x..xx" << 0;
+    QTest::newRow("year only, answered by hand") << QStringList{"year:66", "hand:0:oui"} << "onnno" << "x..x." << 0;
 
     // "Nouveau" answers "non" on the sheet in view only and empties the date; the next date answers.
     QTest::newRow("Nouveau") << QStringList{"80:0", "nouveau"} << "noooo" << none << 0;
     QTest::newRow("Nouveau, then a date") << QStringList{"80:0", "nouveau", "80:0"} << "ooooo" << none << 0;
-    QTest::newRow("Nouveau takes the notes") << QStringList{"year:66", "nouveau"} << "nnnnn" << none << 0;
+    QTest::newRow("Nouveau takes the notes") << QStringList{"year:66", "nouveau"} << "nnnno" << none << 0;
 }
 
 void TestAgeItems::followDate()
