@@ -52,6 +52,7 @@ private slots:
     void everyItemShowsItsDefinition_data();
     void everyItemShowsItsDefinition();
     void aboveTheRowAtTheScreensFoot();
+    void noteAfterTheDefinition();
     void sheetUnchangedByTips();
 
 private:
@@ -219,6 +220,27 @@ void TestItemTips::aboveTheRowAtTheScreensFoot()
     QVERIFY(tip->geometry().bottom() < rowRect.top());
     QVERIFY(screen.contains(tip->geometry()));
     QCOMPARE(QToolTip::text(), QString::fromUtf8(m_form->sheet(page)->definition().items.back().definition));
+}
+
+// A note on the item (why an age item was left as it was) follows the definition after a blank line,
+// wherever the row is hovered, and goes with the note.
+void TestItemTips::noteAfterTheDefinition()
+{
+    const int page = 4;
+    const int row = 0;
+    m_form->Notebook1->setCurrentIndex(page);
+    ScoreSheet *sheet = m_form->sheet(page);
+    const QString definition = QString::fromUtf8(sheet->definition().items[0].definition);
+    const QString note = QStringLiteral("Une note sur l'item.");
+    sheet->setItemNote(row, note);
+    for (Target t : {Target::Caption, Target::Box, Target::Yes, Target::No}) {
+        hover(target(page, row, t));
+        QCOMPARE(QToolTip::text(), definition + QStringLiteral("\n\n") + note);
+        QVERIFY(!ItemTip::visibleTip()->geometry().intersects(globalRect(target(page, row, Target::Box))));
+    }
+    sheet->setItemNote(row, QString());
+    hover(target(page, row, Target::Caption));
+    QCOMPARE(QToolTip::text(), definition);
 }
 
 // Showing the tips changes nothing of the sheet: no widget moves, no pixel changes. Set
