@@ -275,15 +275,15 @@ void TestExport::copiedSummaryMatchesTheScreen_data()
     QTest::newRow("Shireman at start")
         << 2 << "........"
         << "Shireman : 1,29 — risque intermédiaire (2 % de patients avec hémorragie majeure hospitalisée, Shireman 2006)\n"
-           "Facteurs présents : Alcool ou antiinflammatoires non stéroïdiens ; Antécédents hémorragiques\n" + who;
+           "Facteurs présents : Abus d'alcool ou de drogues ; Antécédents hémorragiques\n" + who;
     QTest::newRow("Shireman two weights")
         << 2 << "oonnnnnn"
         << "Shireman : 1,57 — risque intermédiaire (2 % de patients avec hémorragie majeure hospitalisée, Shireman 2006)\n"
-           "Facteurs présents : Anémie ; Alcool ou antiinflammatoires non stéroïdiens\n" + who;
+           "Facteurs présents : Anémie ; Abus d'alcool ou de drogues\n" + who;
     QTest::newRow("Shireman high")
         << 2 << "ooonnnno"
         << "Shireman : 2,46 — risque élevé (5,4 % de patients avec hémorragie majeure hospitalisée, Shireman 2006)\n"
-           "Facteurs présents : Anémie ; Alcool ou antiinflammatoires non stéroïdiens ; Hémorragies récentes ; "
+           "Facteurs présents : Anémie ; Abus d'alcool ou de drogues ; Hémorragies récentes ; "
            "Diabète sucré\n" + who;
     QTest::newRow("Ducrocq at start")
         << 3 << ".........."
@@ -298,7 +298,7 @@ void TestExport::copiedSummaryMatchesTheScreen_data()
     QTest::newRow("Beyth linked items")
         << 4 << "oonoooo"
         << "Beyth : 3 — risque élevé (30 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
-           "Facteurs présents : Age supérieur à 65 ans ; Antécédents d' accident vasculaire cérébral ; "
+           "Facteurs présents : Age de 65 ans ou plus ; Antécédents d' accident vasculaire cérébral ; "
            "Infarctus du myocarde récent\n" + who;
 }
 

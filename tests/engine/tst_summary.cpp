@@ -133,7 +133,7 @@ void TestSummary::summary_data()
     QTest::newRow("Shireman weighted total")
         << 2 << "nonon-nn" << kSample
         << "Shireman : 1,29 — risque intermédiaire (2 % de patients avec hémorragie majeure hospitalisée, Shireman 2006)\n"
-           "Facteurs présents : Alcool ou antiinflammatoires non stéroïdiens ; Antécédents hémorragiques\n"
+           "Facteurs présents : Abus d'alcool ou de drogues ; Antécédents hémorragiques\n"
            "Sans réponse : Sexe féminin\n" + kSampleLine;
     QTest::newRow("Ducrocq")
         << 3 << "onnnnnnnnn" << kSample
