@@ -16,12 +16,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <QDate>
 
@@ -339,6 +342,18 @@ inline void printToPdf(const QString &path, int *count = nullptr)
         printer->setOutputFileName(path);
         return printer;
     });
+}
+
+// A key pressed and released as the platform delivers it, through the main window.
+inline void pressKey(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QPointer<QWindow> window = programform->windowHandle();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (!window)
+            return;
+        qt_handleKeyEvent(window, type, key, modifiers, text);
+        QCoreApplication::processEvents();
+    }
 }
 
 // True when QCoreApplication::exit() was called since the last reset: from then on every event loop

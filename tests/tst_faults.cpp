@@ -130,17 +130,7 @@ void settle()
     }
 }
 
-// Input as the platform delivers it, through the main window.
-void pressKey(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QPointer<QWindow> window = programform->windowHandle();
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        if (!window)
-            return;
-        qt_handleKeyEvent(window, type, key, modifiers, text);
-        QCoreApplication::processEvents();
-    }
-}
+using TestSupport::pressKey;
 
 void clickOn(QWidget *widget)
 {

@@ -2,7 +2,7 @@
 // every topic is in it, the contents and the index lead to real topics, each score's topic states
 // exactly the items, points, bands and risks the program computes, and broken files are refused.
 #include "platform/chmfile.h"
-#include "scores/scoredefinition.h"
+#include "scores/evaluation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,16 +28,6 @@ QString frenchNumber(std::int32_t value, int divisor)
         return QString::number(value);
     QString text = QString::number(static_cast<double>(value) / divisor, 'g', 15);
     return text.replace(u'.', u',');
-}
-
-const char *bandWord(Band band)
-{
-    switch (band) {
-    case Band::Low: return "faible";
-    case Band::Mid: return "intermédiaire";
-    case Band::High: return "élevé";
-    }
-    return "";
 }
 
 QString stripTags(QString html)
