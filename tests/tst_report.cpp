@@ -10,6 +10,7 @@
 #include "report/impression4.h"
 #include "report/printcommand.h"
 #include "scores/summary.h"
+#include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "ui/main/programme.h"
 #include "platform/colors.h"
@@ -48,6 +49,8 @@ private slots:
     void failedJobSaysWhy();
     void reportChartHoldsOneSeries();
     void mainChartUnchangedByPrint();
+    void restoredWindowPrintsSheetInView_data();
+    void restoredWindowPrintsSheetInView();
     void pageLayout();
     void captionsFitTheirBoxes_data();
     void captionsFitTheirBoxes();
@@ -58,6 +61,7 @@ private:
     void usePdfPrinter();
     void showPage(int page);
     QStringList printAnswering(bool yes);
+    static QImage renderedPage(const ScoreReport &form);
 
     QTemporaryDir m_dir;
     int m_printers = 0;
@@ -484,6 +488,75 @@ void TestReport::mainChartUnchangedByPrint()
     QCOMPARE(chart->model()->seriesCount(), 1);
     QCOMPARE(chart->model()->series(0), programform->Series1);
     QCOMPARE(chart->grab().toImage(), picture);
+}
+
+QImage TestReport::renderedPage(const ScoreReport &form)
+{
+    // Four pixels a millimetre: enough to tell one pair of bars from another.
+    QImage page(840, 1188, QImage::Format_RGB32);
+    page.setDotsPerMeterX(4000);
+    page.setDotsPerMeterY(4000);
+    page.fill(Qt::gray);
+    QPainter painter(&page);
+    form.renderPage(painter);
+    return page;
+}
+
+void TestReport::restoredWindowPrintsSheetInView_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QList<int>>("yesRows"); // on-screen rows answered "oui" beside the start answers
+    QTest::newRow("HAS-BLED") << 0 << "QuickReportImage" << QList<int>{2};
+    QTest::newRow("HEMORR2HAGES") << 1 << "QuickReportImage1" << QList<int>{};
+    QTest::newRow("Shireman") << 2 << "QuickReportImage4" << QList<int>{};
+    QTest::newRow("Ducrocq") << 3 << "QuickReportImage2" << QList<int>{0};
+    QTest::newRow("Beyth") << 4 << "QuickReportImage3" << QList<int>{0, 1};
+}
+
+// Minimising the main window and restoring it, as a window manager does, leaves the chart on the
+// sheet in view, and the report printed afterwards is the one printed before.
+void TestReport::restoredWindowPrintsSheetInView()
+{
+    QFETCH(int, page);
+    QFETCH(QString, report);
+    QFETCH(QList<int>, yesRows);
+
+    showPage(page);
+    ScoreSheet *sheet = programform->sheet(page);
+    for (int row : yesRows)
+        sheet->yesButton(row)->setChecked(true);
+    ScoreReport *form = reportNamed(report);
+    QVERIFY(form);
+    QCOMPARE(printAnswering(true), QStringList());
+    const QImage before = renderedPage(*form);
+
+    for (int round = 0; round < 2; ++round) {
+        programform->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        QVERIFY(programform->isMinimized());
+        programform->setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        QVERIFY(!programform->isMinimized());
+        QVERIFY(programform->isVisible());
+    }
+
+    const ScoreDefinition &def = sheet->definition();
+    const BandRow &band = bandFor(def.bands, sheet->sum());
+    const BarSeries &series = *programform->Series1;
+    QCOMPARE(series.count(), 2);
+    QCOMPARE(series.point(0).label, QString::fromUtf8(def.chartLabel));
+    QCOMPARE(series.point(0).value, sheet->total());
+    QCOMPARE(series.point(0).color, toQColor(bandColor(band.band)));
+    QCOMPARE(series.point(1).label, QStringLiteral("RISQUE"));
+    QCOMPARE(series.point(1).value, band.risk);
+
+    QCOMPARE(printAnswering(true), QStringList());
+    BarSeries *copy = form->QRChart1()->chart()->series(0);
+    QCOMPARE(copy->point(0).label, QString::fromUtf8(def.chartLabel));
+    QCOMPARE(copy->point(0).value, sheet->total());
+    QCOMPARE(copy->point(1).value, band.risk);
+    QVERIFY(renderedPage(*form) == before);
 }
 
 void TestReport::pageLayout()

@@ -421,10 +421,12 @@ void Tprogramform::answerAgeItems()
 void Tprogramform::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Panel1->setFocus(Qt::OtherFocusReason);
-    }
+    // The window's first showing evaluates HAS-BLED, the sheet in view then. Later show events (a
+    // restore after minimising) leave the chart alone: it shows the sheet in view already.
+    if (m_shown)
+        return;
+    m_shown = true;
+    Panel1->setFocus(Qt::OtherFocusReason);
     RadioButton7Click(this);
 }
 
