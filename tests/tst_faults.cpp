@@ -275,6 +275,8 @@ private slots:
 
     void faults_data();
     void faults();
+    void pressOnAnswerAndFocus_data();
+    void pressOnAnswerAndFocus();
 
 private:
     // Each case may change the expected data, for what it changes on purpose.
@@ -640,6 +642,84 @@ void TestFaults::otherButtonOnAnswer()
     QCOMPARE(answerer.quitQuestions, 1);
     QVERIFY(!yes->isChecked());
     QVERIFY(sheet->noButton(1)->isChecked());
+    TestSupport::InvariantMemory memory;
+    QCOMPARE(TestSupport::checkInvariants(memory), QString());
+}
+
+void TestFaults::pressOnAnswerAndFocus_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QString>("field");      // where the caret is before the press
+    QTest::addColumn<bool>("unfinishedYear"); // the date of birth was edited and lacks a year digit
+    QTest::addColumn<int>("quitQuestions");
+    QTest::addColumn<QStringList>("boxes");  // every other box, in order
+    QTest::addColumn<bool>("focusOnAnswer");
+    QTest::addColumn<bool>("answered");
+
+    const QStringList none;
+    const QStringList dateError{MaskedDateEdit::kInvalidEntryText};
+    QTest::newRow("right, caret in the surname") << Qt::RightButton << "EditNOM" << false << 1 << none << false << false;
+    QTest::newRow("middle, caret in the surname") << Qt::MiddleButton << "EditNOM" << false << 0 << none << false << false;
+    QTest::newRow("right, unfinished year") << Qt::RightButton << "EditNAISSANCE" << true << 1 << none << false << false;
+    QTest::newRow("middle, unfinished year") << Qt::MiddleButton << "EditNAISSANCE" << true << 0 << none << false << false;
+    QTest::newRow("left, caret in the surname") << Qt::LeftButton << "EditNOM" << false << 0 << none << true << true;
+    QTest::newRow("left, unfinished year") << Qt::LeftButton << "EditNAISSANCE" << true << 0 << dateError << false << false;
+}
+
+// Only a left press takes the focus to an answer button. A right press asks the quit question and a
+// middle one does nothing, and neither moves the caret out of the field being typed in: a Space typed
+// next goes to that field, not to the answer, and an unfinished date of birth is not checked.
+void TestFaults::pressOnAnswerAndFocus()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QString, field);
+    QFETCH(bool, unfinishedYear);
+    QFETCH(int, quitQuestions);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, focusOnAnswer);
+    QFETCH(bool, answered);
+
+    auto *edit = programform->findChild<FlatEdit *>(field);
+    QVERIFY(edit);
+    clickOn(edit);
+    if (unfinishedYear) {
+        pressKey(Qt::Key_End);
+        pressKey(Qt::Key_Backspace, QStringLiteral("\b"));
+        QCOMPARE(programform->EditNAISSANCE->maskedText(), QStringLiteral("18/05/196 "));
+    }
+    QCOMPARE(QApplication::focusWidget(), edit);
+    const QString typed = edit->text();
+
+    ScoreSheet *sheet = programform->sheet(0);
+    QRadioButton *yes = sheet->yesButton(1);
+    QVERIFY(sheet->noButton(1)->isChecked());
+    BoxAnswerer answerer;
+    const QPoint pos = yes->mapTo(programform, yes->rect().center());
+    QCursor::setPos(programform->mapToGlobal(pos));
+    QTest::mouseClick(programform->windowHandle(), button, Qt::NoModifier, pos);
+    settle();
+    // The window manager gives the window back its activation once a box has closed.
+    programform->activateWindow();
+    settle();
+    QCOMPARE(answerer.quitQuestions, quitQuestions);
+    QCOMPARE(answerer.texts(), boxes);
+    QCOMPARE(programform->focusWidget(), focusOnAnswer ? static_cast<QWidget *>(yes) : edit);
+    QCOMPARE(yes->isChecked(), answered);
+
+    // A Space next: into the field that kept the caret (refused by a date field), or on the answer.
+    pressKey(Qt::Key_Space, QStringLiteral(" "));
+    settle();
+    QCOMPARE(yes->isChecked(), answered);
+    QCOMPARE(sheet->noButton(1)->isChecked(), !answered);
+    if (!focusOnAnswer && !unfinishedYear)
+        QCOMPARE(edit->text().size(), typed.size() + 1);
+    if (unfinishedYear)
+        QCOMPARE(edit->text(), typed);
+    if (unfinishedYear) {
+        // The year is still to finish; Escape gives the date back.
+        pressKey(Qt::Key_Escape, QStringLiteral("\x1b"));
+        QCOMPARE(programform->EditNAISSANCE->maskedText(), QStringLiteral("18/05/1965"));
+    }
     TestSupport::InvariantMemory memory;
     QCOMPARE(TestSupport::checkInvariants(memory), QString());
 }

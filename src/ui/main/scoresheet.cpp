@@ -6,8 +6,10 @@
 #include "platform/picture.h"
 #include "platform/colors.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -18,8 +20,13 @@ constexpr int kRowTop = 24;
 constexpr int kRowStep = 24;
 const QColor kTitleColor(255, 255, 128);
 
+// A button that is not a tab stop. Not Qt::NoFocus: Qt leaves such a widget out of the tab order
+// set with setTabOrder, and a button must keep its place there for the day it is a tab stop.
+constexpr auto kNoTabStop = Qt::FocusPolicy(Qt::WheelFocus & ~Qt::StrongFocus);
+
 // Only the checked button of a box is a tab stop. An unanswered box has its tab stop on its first
-// button until it is answered, so that it can be answered from the keyboard too.
+// button until it is answered, so that it can be answered from the keyboard too. No button is
+// focused by Qt on a click, which it would do for a press of any mouse button (AnswerButton below).
 void restoreTabStops(QWidget *box)
 {
     const QList<QRadioButton *> buttons = box->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
@@ -27,23 +34,54 @@ void restoreTabStops(QWidget *box)
                                       [](const QRadioButton *b) { return b->isChecked(); });
     for (QRadioButton *button : buttons) {
         const bool stop = answered ? button->isChecked() : button == buttons.constFirst();
-        button->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+        button->setFocusPolicy(stop ? Qt::TabFocus : kNoTabStop);
     }
 }
 
-// Qt hands the tab stop of a radio group to whichever button takes the focus, and a right or middle
-// click focuses a button without checking it: the rule is put back after Qt's own handling.
+// Only a left press focuses an answer button; a right or middle press leaves the focus where it is,
+// so the field being typed in keeps its caret and is not checked as if it were left.
+// Qt hands the tab stop of a radio group to whichever button takes the focus: the rule is put back
+// after Qt's own handling.
 class AnswerButton : public QRadioButton
 {
 public:
     using QRadioButton::QRadioButton;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // The window's own focus widget, so that this holds while another window is active too.
+        if (event->button() == Qt::LeftButton && window()->focusWidget() != this && !m_refused) {
+            setFocus(Qt::MouseFocusReason);
+            if (window()->focusWidget() != this) {
+                // The control that kept the focus (a date field with its year unfinished) holds back
+                // the press that would have taken it, and says why, as the press passes through the
+                // application on its way here: it is sent once more for that. It must not answer.
+                m_refused = true;
+                QMouseEvent again(event->type(), event->position(), event->scenePosition(),
+                                  event->globalPosition(), event->button(), event->buttons(),
+                                  event->modifiers(), event->pointingDevice());
+                QCoreApplication::sendEvent(this, &again);
+                m_refused = false;
+                event->accept();
+                return;
+            }
+        }
+        if (m_refused) {
+            event->accept();
+            return;
+        }
+        QRadioButton::mousePressEvent(event);
+    }
+
     void focusInEvent(QFocusEvent *event) override
     {
         QRadioButton::focusInEvent(event);
         restoreTabStops(parentWidget());
     }
+
+private:
+    bool m_refused = false;
 };
 
 QRadioButton *makeButton(QWidget *box, const char *name, const QString &caption, int left)
