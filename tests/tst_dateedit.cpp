@@ -95,6 +95,8 @@ private slots:
     void initTestCase();
     void typing_data();
     void typing();
+    void typedAtSpeed_data();
+    void typedAtSpeed();
     void assigning_data();
     void assigning();
     void pasting_data();
@@ -167,6 +169,53 @@ void TestDateEdit::typing()
     QCOMPARE(edit.displayText(), QString(expected).replace(u' ', u'_'));
     QCOMPARE(edit.isYearComplete(), complete);
     QCOMPARE(int(rejections.count()), refused);
+}
+
+void TestDateEdit::typedAtSpeed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("delay");  // milliseconds before each key
+    QTest::addColumn<bool>("shift"); // each character typed with Shift held, as on a French keyboard
+    QTest::addColumn<QString>("expected");
+
+    for (const int delay : {0, 15, 120}) {
+        const QByteArray at = " at " + QByteArray::number(delay) + " ms";
+        QTest::newRow("with its slashes" + at) << "18/05/1965" << delay << false << "18/05/1965";
+        QTest::newRow("digits only" + at) << "18051965" << delay << false << "18/05/1965";
+    }
+    QTest::newRow("with its slashes, Shift held") << "18/05/1965" << 10 << true << "18/05/1965";
+    QTest::newRow("one-digit day and month") << "1/5/1965" << 10 << false << "1 /5 /1965";
+    QTest::newRow("day, then the month left empty") << "18//1965" << 10 << false << "18/  /1965";
+    QTest::newRow("a second slash goes on") << "05//1965" << 10 << false << "05/  /1965";
+    QTest::newRow("slash first") << "/05/1965" << 10 << false << "  /05/1965";
+}
+
+// Typed key by key, as the keyboard sends it: a slash typed where the caret has just been carried
+// past that same slash is taken as that slash, at any speed; anywhere else it goes to the next part.
+void TestDateEdit::typedAtSpeed()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, delay);
+    QFETCH(bool, shift);
+    QFETCH(QString, expected);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+    form.date->setFocus(Qt::TabFocusReason);
+    form.date->clearMask();
+    form.date->setCursorPosition(0);
+    QSignalSpy rejections(form.date, &QLineEdit::inputRejected);
+    if (!shift) {
+        QTest::keyClicks(form.date, typed, Qt::NoModifier, delay);
+    } else {
+        for (const QChar c : typed) {
+            QTest::keyPress(form.date, Qt::Key_Shift, Qt::NoModifier, delay);
+            QTest::keyClick(form.date, c.toLatin1(), Qt::ShiftModifier, delay);
+            QTest::keyRelease(form.date, Qt::Key_Shift, Qt::NoModifier);
+        }
+    }
+    QCOMPARE(form.date->maskedText(), expected);
+    QCOMPARE(rejections.count(), 0);
 }
 
 void TestDateEdit::assigning_data()

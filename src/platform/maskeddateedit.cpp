@@ -36,6 +36,25 @@ bool isSlashPosition(int i)
     return i == kFirstSlash || i == kSecondSlash;
 }
 
+// A key that only changes the next one (Shift gives the digits and "/" on a French keyboard).
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Qt's mask letters say less than the date mask needs: its digit positions also take other scripts'
 // digits, and its notion of a required position would stop an incomplete year from being assigned
 // back (Escape). So every position of the Qt mask is optional, and this validator keeps the
@@ -78,6 +97,8 @@ MaskedDateEdit::MaskedDateEdit(QWidget *parent)
     connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
     m_lastEntered = displayText();
     Accessibility::install();
+    // The caret carried past a slash by a typed digit stays "just carried" until it moves again.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { m_carriedPastSlash = -1; });
 }
 
 MaskedDateEdit::~MaskedDateEdit()
@@ -246,6 +267,12 @@ void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
         break;
     }
 
+    // Where the previous keystroke, a digit, carried the caret over a slash; any other key but a
+    // modifier ends that.
+    const int carriedPastSlash = m_carriedPastSlash;
+    if (!isModifierKey(event->key()))
+        m_carriedPastSlash = -1;
+
     // A typed character, recognised the way the line edit itself recognises one.
     const QString typed = event->text();
     const bool character = !typed.isEmpty() && typed.at(0).isPrint()
@@ -255,11 +282,18 @@ void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+    const int pos = hasSelectedText() ? selectionStart() : cursorPosition();
     if (std::all_of(typed.begin(), typed.end(), isAsciiDigit)) {
         FlatEdit::keyPressEvent(event);
+        if (typed.size() == 1 && cursorPosition() == pos + 2 && isSlashPosition(pos + 1))
+            m_carriedPastSlash = cursorPosition();
         return;
     }
-    const int pos = hasSelectedText() ? selectionStart() : cursorPosition();
+    if (typed == QLatin1String("/") && pos == carriedPastSlash && !hasSelectedText()) {
+        // "18/05/1965" typed with its slashes: the caret went past the slash with the day's second
+        // digit, and this is that slash, not a jump over the month.
+        return;
+    }
     if (typed == QLatin1String("/") && pos < kYearStart) {
         // A slash in the day or the month goes on to the next part and leaves the digits alone.
         deselect();
@@ -271,6 +305,7 @@ void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
 
 void MaskedDateEdit::focusInEvent(QFocusEvent *event)
 {
+    m_carriedPastSlash = -1;
     if (!m_hasEntryContent) {
         m_entryContent = displayText();
         m_hasEntryContent = true;

@@ -99,4 +99,7 @@ private:
     bool m_swallowPress = false;
     bool m_swallowRelease = false;
     bool m_watchingClick = false;
+    // The caret position a typed digit has just carried past a slash, or -1: a "/" typed there is
+    // that slash.
+    int m_carriedPastSlash = -1;
 };
