@@ -2,6 +2,7 @@
 
 #include "platform/chmfile.h"
 #include "platform/messagebox.h"
+#include "platform/windowplacement.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -26,6 +27,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
 
@@ -171,7 +173,7 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget *parent)
     // Closing the program's main window ends the program even while help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(m_file->title().isEmpty() ? QStringLiteral("Aide") : m_file->title());
-    resize(920, 640);
+    placeOnScreen();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -259,13 +261,36 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget *parent)
     connect(m_index, &QListWidget::itemActivated, this, &HelpWindow::displaySelectedKeyword);
     connect(display, &QPushButton::clicked, this, &HelpWindow::displaySelectedKeyword);
 
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
     showDefaultTopic();
 }
 
 HelpWindow::~HelpWindow() = default;
+
+void HelpWindow::placeOnScreen()
+{
+    static constexpr QSize kSize(920, 640);
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(kSize);
+        return;
+    }
+    // Its size, or less on a small screen: the whole frame, title bar included, inside the screen's
+    // available area, centred there. The frame is known once the window exists.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect area = screen->availableGeometry();
+    resize(WindowPlacement::fitted(area.marginsRemoved(frame), kSize));
+    const QSize outer = size().grownBy(frame);
+    move(WindowPlacement::keepInside(area, area.center() - QPoint(outer.width() / 2, outer.height() / 2), outer));
+}
+
+void HelpWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeOnScreen();
+    }
+}
 
 QString HelpWindow::filePath() const
 {

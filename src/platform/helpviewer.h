@@ -65,7 +65,12 @@ public:
     QLineEdit *keywordEdit() const { return m_keyword; }
     QTextBrowser *browser() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Sizes the window to fit the screen's available area and centres it there.
+    void placeOnScreen();
     void buildContents();
     void buildIndex();
     void followLink(const QUrl &url);
@@ -81,4 +86,5 @@ private:
     QLineEdit *m_keyword = nullptr;
     class TopicBrowser *m_browser = nullptr;
     bool m_syncing = false;
+    bool m_placed = false;
 };

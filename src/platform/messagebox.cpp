@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include "platform/application.h"
+#include "platform/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -10,25 +11,36 @@
 
 namespace {
 
-void centreOnScreen(QMessageBox &box)
+// A message box centred on the screen at the size it is shown at: the box settles its size only as
+// it is shown (its text is laid out then), and centring it before would leave it off centre.
+class CentredBox : public QMessageBox
 {
-    box.adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            // The frame as a whole, title bar included where the window system tells its size.
+            const QSize frame = frameGeometry().size();
+            const QRect area = screen->availableGeometry();
+            move(WindowPlacement::keepInside(area, area.center() - QPoint(frame.width() / 2, frame.height() / 2),
+                                             frame));
+        }
     }
-}
+};
 
 void information(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &details)
 {
-    QMessageBox box(icon, Application::title(), text, QMessageBox::NoButton, parent);
+    CentredBox box(icon, Application::title(), text, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     if (!details.isEmpty())
         box.setDetailedText(details);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    centreOnScreen(box);
     box.exec();
 }
 
@@ -38,8 +50,7 @@ namespace MessageBox {
 
 bool confirm(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text, QMessageBox::NoButton,
-                    parent);
+    CentredBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("ConfirmationBox"));
     QPushButton *yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
@@ -47,7 +58,6 @@ bool confirm(QWidget *parent, const QString &text)
     no->setObjectName(QStringLiteral("ButtonNon"));
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    centreOnScreen(box);
     box.exec();
     return box.clickedButton() == yes;
 }

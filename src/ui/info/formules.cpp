@@ -6,6 +6,7 @@
 #include "platform/labels.h"
 #include "platform/picture.h"
 #include "platform/colors.h"
+#include "platform/windowplacement.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -270,7 +271,8 @@ TFormuleForm::TFormuleForm(QWidget *parent, Contents contents)
     // Placed explicitly, so showing the dialog does not centre it on the main window instead.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kClientWidth) / 2, area.y() + (area.height() - kClientHeight) / 2);
+        const QPoint centred(area.x() + (area.width() - kClientWidth) / 2, area.y() + (area.height() - kClientHeight) / 2);
+        move(WindowPlacement::keepInside(screen->availableGeometry(), centred, size()));
     }
 }
 

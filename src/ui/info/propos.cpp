@@ -8,6 +8,7 @@
 #include "platform/picture.h"
 #include "platform/textfader.h"
 #include "platform/colors.h"
+#include "platform/windowplacement.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -155,7 +156,7 @@ void TProposForm::showEvent(QShowEvent *event)
     if (screen) {
         QRect frame(QPoint(0, 0), size());
         frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
+        move(WindowPlacement::keepInside(screen->availableGeometry(), frame.topLeft(), size()));
     }
     QDialog::showEvent(event);
 }

@@ -13,6 +13,7 @@
 #include "platform/maskeddateedit.h"
 #include "platform/messagebox.h"
 #include "platform/picture.h"
+#include "platform/windowplacement.h"
 #include "platform/report.h"
 #include "report/printcommand.h"
 #include "report/reportlayout.h"
@@ -244,8 +245,12 @@ Tprogramform::Tprogramform(QWidget *parent)
         w->raise();
     buildTabOrder();
 
+    // Centred on the screen; on a screen too small for it, its top-left corner (the patient's name)
+    // stays in view.
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+        move(WindowPlacement::keepInside(screen->availableGeometry(),
+                                         screen->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2),
+                                         size()));
 
     // The help component loads once the controls exist, before the window's own creation event.
     HHComp1 = new THHComp(this, QStringLiteral("quilbran.chm"));

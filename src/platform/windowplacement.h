@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Where the program's windows open: inside the screen's available area (the screen less the
+// desktop's panels), whatever the screen's size.
+namespace WindowPlacement {
+
+// The top-left corner for a window of `size` that wants to stand at `wanted`: moved as little as
+// needed to lie inside `available`; when it is wider or taller than that, its top-left corner is
+// kept at the area's left or top edge, so the window's beginning stays in view.
+QPoint keepInside(const QRect &available, const QPoint &wanted, const QSize &size);
+
+// The size of a resizable window: `wanted`, but no larger than `available`.
+QSize fitted(const QRect &available, const QSize &wanted);
+
+} // namespace WindowPlacement
