@@ -167,6 +167,8 @@ private slots:
     void contextMenu_data();
     void contextMenu();
     void contextMenuKey();
+    void shiftF10_data();
+    void shiftF10();
     void editMenuIsFrench();
 
     void stress();
@@ -667,6 +669,43 @@ void TestCommands::contextMenuKey()
         if (auto *menu = QApplication::activePopupWidget())
             menu->close();
     }
+}
+
+void TestCommands::shiftF10_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("editMenu");
+    QTest::newRow("answer button") << "RadioButton7" << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << false;
+    QTest::newRow("Date de l' examen") << "Panel1" << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << false;
+    QTest::newRow("surname field") << "EditNOM" << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << true;
+    QTest::newRow("birth-date field") << "EditNAISSANCE" << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << true;
+    QTest::newRow("F10 alone") << "Panel1" << Qt::KeyboardModifiers() << 0 << false;
+    QTest::newRow("Ctrl+Shift+F10") << "Panel1" << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier) << 0
+                                    << false;
+}
+
+// Shift+F10, the keyboard's other way to a context menu, does what the context-menu key does for the
+// control that has the focus.
+void TestCommands::shiftF10()
+{
+    QFETCH(QString, focus);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, questions);
+    QFETCH(bool, editMenu);
+    child(qPrintable(focus))->setFocus(Qt::OtherFocusReason);
+    const QString before = snapshot();
+    BoxAnswerer answerer(BoxAnswerer::PressEscape);
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_F10, modifiers);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QCOMPARE(answerer.seen.count, questions);
+    if (questions)
+        QCOMPARE(answerer.seen.text, kQuitText);
+    QCOMPARE(menu != nullptr, editMenu);
+    if (menu)
+        menu->close();
+    QCOMPARE(snapshot(), before);
 }
 
 // The program loads Qt's French texts at start-up, so the fields' edit menu reads in French.

@@ -37,6 +37,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -725,6 +726,22 @@ void Tprogramform::PopupMenu1Popup(QObject *)
 {
     if (MessageBox::confirm(nullptr, QStringLiteral("Voulez-vous vraiment quitter le programme ?           ")))
         QCoreApplication::exit(0);
+}
+
+void Tprogramform::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+F10 is the keyboard's other way to a context menu: like the context-menu key, it opens
+    // the menu of the control that has the focus (an identification field's edit menu; elsewhere the
+    // window's, which asks the quit question).
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        event->accept();
+        QWidget *target = focusWidget() ? focusWidget() : this;
+        const QPoint pos = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, pos, target->mapToGlobal(pos), event->modifiers());
+        QCoreApplication::sendEvent(target, &menu);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Tprogramform::contextMenuEvent(QContextMenuEvent *event)
