@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -40,6 +41,16 @@ private:
     QTimer m_timer;
 };
 
+// The first row of the picture with light (caption) ink in it.
+int firstInkRow(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 160)
+                return y;
+    return -1;
+}
+
 bool isDark(QRgb pixel)
 {
     return qRed(pixel) < 90 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
@@ -63,6 +74,7 @@ private slots:
     void examinationDateIsADisplay();
     void commandPictureDoesNotCheckBirthDate();
     void scoreAnswerWaitsForBirthDate();
+    void examinationCaptionStaysPut();
 
 private:
     void showWindow();
@@ -252,6 +264,32 @@ void TestIdentification::scoreAnswerWaitsForBirthDate()
     QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(4, answer->height() / 2));
     QCOMPARE(closer.texts.size(), 1);
     QVERIFY(answer->isChecked());
+}
+
+// "Date de l' examen" has the focus when the window is first shown. Taking it, at the window's first
+// activation, must not move the caption: it stays level with "Prénom", whatever has the focus.
+void TestIdentification::examinationCaptionStaysPut()
+{
+    m_form = std::make_unique<Tprogramform>();
+    QLabel *caption = m_form->Panel1;
+    auto *prenom = m_form->findChild<QLabel *>(QStringLiteral("Label39"));
+    QVERIFY(prenom);
+    QCOMPARE(caption->geometry().top(), prenom->geometry().top());
+    const QImage before = caption->grab().toImage();
+    const int level = firstInkRow(prenom->grab().toImage());
+    QCOMPARE(firstInkRow(before), level);
+
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(caption->hasFocus());
+    QCOMPARE(firstInkRow(caption->grab().toImage()), level);
+    QVERIFY(caption->grab().toImage() == before);
+
+    // Focus away and back.
+    m_form->EditNOM->setFocus(Qt::TabFocusReason);
+    caption->setFocus(Qt::OtherFocusReason);
+    QVERIFY(caption->grab().toImage() == before);
 }
 
 QTEST_MAIN(TestIdentification)

@@ -55,6 +55,19 @@ namespace {
 constexpr int kClientWidth = 769;
 constexpr int kClientHeight = 566;
 
+// The panel carrying "Date de l' examen": a caption that holds the focus when the window is first
+// shown. A label that takes the focus makes itself a text control and from then on draws its text
+// through it, one pixel higher: this one keeps drawing it as a plain caption.
+class CaptionPanel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override { QFrame::focusInEvent(event); }
+    void focusOutEvent(QFocusEvent *event) override { QFrame::focusOutEvent(event); }
+};
+
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry,
                   const QFont &font, const QColor &color, Qt::Alignment alignment)
 {
@@ -170,7 +183,7 @@ Tprogramform::Tprogramform(QWidget *parent)
     , EditPRENOM(new FlatEdit(this))
     , EditNAISSANCE(new MaskedDateEdit(this))
     , EditEXAMEN(new MaskedDateEdit(this))
-    , Panel1(new QLabel(this))
+    , Panel1(new CaptionPanel(this))
     , Notebook1(new QStackedWidget(this))
     , Chart1(new Chart(this))
 {
