@@ -7,6 +7,7 @@
 #include "platform/flatedit.h"
 #include "platform/linklabel.h"
 #include "platform/maskeddateedit.h"
+#include "scores/evaluation.h"
 #include "ui/main/scoresheet.h"
 #include "ui/info/formules.h"
 #include "ui/info/propos.h"
@@ -83,7 +84,7 @@ public slots:
 
 struct Event
 {
-    enum Kind { Click, DoubleClick, Key, Type, Paste, Wheel, Answer, BirthDate };
+    enum Kind { Click, DoubleClick, Key, Type, Paste, Wheel, Answer, BirthDate, MinimiseRestore };
     Kind kind = Click;
     Qt::MouseButton button = Qt::LeftButton;
     Qt::KeyboardModifiers modifiers;
@@ -156,6 +157,8 @@ QString describe(const Event &e)
         return QStringLiteral("type the date of birth \"%1\" over EditNAISSANCE's content%2")
             .arg(e.text, QLatin1String(leave[e.choice % 3]));
     }
+    case Event::MinimiseRestore:
+        return QStringLiteral("minimise the main window and restore it");
     }
     return QString();
 }
@@ -164,6 +167,31 @@ QString describe(const Event &e)
 QString invariantOf(const QString &message)
 {
     return message.section(QLatin1Char(':'), 0, 0);
+}
+
+// The chart shows the sheet in view: its two bars are those the engine evaluates from the sheet's
+// answers as they stand (an unanswered item keeping its point field), whatever evaluated last.
+QString chartShowsSheetInView()
+{
+    const ScoreSheet &sheet = *programform->currentSheet();
+    const ScoreDefinition &def = sheet.definition();
+    std::vector<std::int32_t> fields;
+    for (int field = 1; field <= sheet.pointFieldCount(); ++field)
+        fields.push_back(sheet.pointField(field));
+    const std::vector<Answer> answers = sheet.answers();
+    const Evaluation expected = evaluate(def, answers, fields);
+    const BarSeries &series = *programform->Series1;
+    const QString label = QString::fromUtf8(def.chartLabel);
+    if (series.count() == 2 && series.point(0).label == label && series.point(0).value == expected.total()
+        && series.point(1).label == QLatin1String("RISQUE") && series.point(1).value == expected.band.risk)
+        return QString();
+    QStringList bars;
+    for (const ChartPoint &pt : series.points())
+        bars << QStringLiteral("%1=%2").arg(pt.label).arg(pt.value);
+    return QStringLiteral("chart: [%1] beside the %2 sheet, which evaluates to %3=%4 and RISQUE=%5")
+        .arg(bars.join(QStringLiteral(", ")), label, label)
+        .arg(expected.total())
+        .arg(expected.band.risk);
 }
 
 // Delta debugging (ddmin): the smallest sublist of `input`, found by removing chunks, for which
@@ -466,6 +494,8 @@ private:
         if (violation.isEmpty() || invariantOf(violation) == QLatin1String(TestSupport::kTabStopInvariant)) {
             if (const QString age = checkAgeItems(); !age.isEmpty())
                 violation = age;
+            else if (const QString chart = chartShowsSheetInView(); !chart.isEmpty())
+                violation = chart;
         }
         // QUILBRAN_EXERCISER_PLANT=1 adds a false invariant, to watch a failure being cut down.
         static const bool planted = qEnvironmentVariableIntValue("QUILBRAN_EXERCISER_PLANT") == 1;
@@ -708,6 +738,11 @@ private:
             e.note = noteAt(target, QPoint(-1, -1));
             return e;
         }
+        // Now and then the window manager minimises the main window and the user restores it.
+        if (main && chance(2)) {
+            e.kind = Event::MinimiseRestore;
+            return e;
+        }
         const bool inBox = qobject_cast<QMessageBox *>(target) != nullptr;
         const int pick = random(100);
         if (pick < 40) {
@@ -901,7 +936,24 @@ private:
         }
         case Event::Answer:
             break;
+        case Event::MinimiseRestore:
+            if (target == programform) {
+                ++m_shown[QStringLiteral("minimise and restore")];
+                minimiseAndRestore();
+            }
+            break;
         }
+    }
+
+    // As a window manager does it: the window's state set to minimised and back, the hide, show and
+    // state-change events that follow delivered, the window active again.
+    static void minimiseAndRestore()
+    {
+        programform->setWindowState(programform->windowState() | Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        programform->setWindowState(programform->windowState() & ~Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        activate(programform);
     }
 
     void answer(QWidget *target, int choice)
@@ -1085,7 +1137,7 @@ void TestExerciser::randomInput()
         if (count >= 8000) {
             for (int page = 0; page < Tprogramform::kPageCount; ++page)
                 QVERIFY2(driver.pageVisits().at(page) > 0, qPrintable(QStringLiteral("page %1 never in view").arg(page)));
-            for (const char *kind : {"FormuleForm", "ProposForm", "quit question", "print question"})
+            for (const char *kind : {"FormuleForm", "ProposForm", "quit question", "print question", "minimise and restore"})
                 QVERIFY2(driver.shown().value(QLatin1String(kind)) > 0, kind);
             QVERIFY2(driver.datesEntered() > 0, "no date of birth was ever entered");
         }
