@@ -36,6 +36,7 @@ private:
     void stopServer();
 
     QString m_display;
+    int m_nextDisplay = 150;
     QProcess m_server;
     QProcess m_program;
 };
@@ -89,7 +90,9 @@ QList<QRect> TestSmallScreen::programWindows() const
 
 bool TestSmallScreen::startServer(const QSize &size)
 {
-    for (int n = 150; n < 200; ++n) {
+    // A display number of its own for every server: one that is still going away is never reused.
+    for (int n = m_nextDisplay; n < 200; ++n) {
+        m_nextDisplay = n + 1;
         if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
         m_display = QStringLiteral(":%1").arg(n);
@@ -98,10 +101,12 @@ bool TestSmallScreen::startServer(const QSize &size)
                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForStarted(10000))
             return false;
-        // Ready once it answers.
-        const QDeadlineTimer deadline(10000);
+        // Ready once it answers with its own screen size.
+        const QByteArray expected = QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height());
+        const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired() && m_server.state() == QProcess::Running) {
-            if (runTool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).has_value())
+            const auto answer = runTool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+            if (answer && answer->trimmed() == expected && m_server.state() == QProcess::Running)
                 return true;
             QTest::qWait(100);
         }
