@@ -1,3 +1,5 @@
+#include "xtools.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -43,25 +45,12 @@ private:
 
 QProcessEnvironment TestSmallScreen::xEnvironment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program itself talks to the X server
-    return env;
+    return XTools::environment(m_display);
 }
 
 std::optional<QByteArray> TestSmallScreen::runTool(const QString &program, const QStringList &arguments) const
 {
-    QProcess tool;
-    tool.setProcessEnvironment(xEnvironment());
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(10000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return std::nullopt;
-    }
-    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return std::nullopt;
-    return tool.readAllStandardOutput();
+    return XTools::run(m_display, program, arguments);
 }
 
 QList<QRect> TestSmallScreen::programWindows() const
