@@ -144,7 +144,7 @@ ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
         box->setColors(Qt::white, Qt::white);
 
         Row row{&item, makeButton(box, item.widgets.yes, QStringLiteral("oui"), 8),
-                makeButton(box, item.widgets.no, QStringLiteral("non"), 56), label, box, {}, {}, {}};
+                makeButton(box, item.widgets.no, QStringLiteral("non"), 56), label, box, {}};
         // Heard with its item: "Hypertension artérielle : oui", and the item's definition.
         const QString caption = QString::fromUtf8(item.caption).trimmed();
         const QString definitionText = QString::fromUtf8(item.definition);
@@ -222,18 +222,11 @@ void ScoreSheet::setItemNote(int row, const QString &note)
     Row &r = m_rows[row];
     if (r.note == note)
         return;
-    if (r.note.isEmpty()) {
-        r.labelTip = r.label->toolTip();
-        r.boxTip = r.box->toolTip();
-    }
     r.note = note;
-    const auto withNote = [&note](const QString &tip) {
-        if (note.isEmpty())
-            return tip;
-        return tip.isEmpty() ? note : tip + QStringLiteral("\n\n") + note;
-    };
-    r.label->setToolTip(withNote(r.labelTip));
-    r.box->setToolTip(withNote(r.boxTip));
+    // The tip the row shows on hover (the event filter), also as the label's and the box's tooltip.
+    const QString tip = itemTip(row);
+    r.label->setToolTip(tip);
+    r.box->setToolTip(tip);
 }
 
 QList<QWidget *> ScoreSheet::tabChain() const

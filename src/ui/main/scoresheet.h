@@ -78,8 +78,6 @@ private:
         QLabel *label;
         QWidget *box;
         QString note;
-        QString labelTip; // the tooltips the label and the box had before any note
-        QString boxTip;
     };
 
     const ScoreDefinition &m_definition;
