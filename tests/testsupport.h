@@ -356,6 +356,25 @@ inline void pressKey(int key, const QString &text = QString(), Qt::KeyboardModif
     }
 }
 
+// Every print goes to a new PDF file `dir`/print-N.pdf, N counted in `count` from 1.
+inline void printToNumberedPdfs(const QString &dir, int &count)
+{
+    count = 0;
+    ReportForm::setPrinterSource([dir, &count] {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QStringLiteral("%1/print-%2.pdf").arg(dir).arg(++count));
+        return printer;
+    });
+}
+
+// Turns the notebook to `page` and runs its evaluation, as the page commands do.
+inline void showPage(int page)
+{
+    programform->Notebook1->setCurrentIndex(page);
+    programform->evaluatePage(page);
+}
+
 // True when QCoreApplication::exit() was called since the last reset: from then on every event loop
 // returns at once, which is how the program ends.
 inline bool quitRequested()

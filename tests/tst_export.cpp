@@ -1,3 +1,5 @@
+#include "testsupport.h"
+
 #include "app/windows.h"
 #include "platform/chart.h"
 #include "platform/exportdialogs.h"
@@ -35,6 +37,8 @@
 // The commands that take the result out of the program, on the real main window: saving the page as
 // a PDF, printing through the print dialog, copying the summary; and the date check they share with
 // the print command.
+using TestSupport::showPage;
+
 class TestExport : public QObject
 {
     Q_OBJECT
@@ -58,8 +62,6 @@ private slots:
     void dialogsSpeakFrench();
 
 private:
-    void usePdfPrinter();
-    void showPage(int page);
     void runCommand(const QString &command);
 
     QTemporaryDir m_dir;
@@ -147,7 +149,7 @@ void TestExport::init()
     programform->show();
     programform->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(programform));
-    usePdfPrinter();
+    TestSupport::printToNumberedPdfs(m_dir.path(), m_printers);
     m_proposed.clear();
     m_saveAnswer = m_dir.filePath(QStringLiteral("saved.pdf"));
     QFile::remove(m_saveAnswer);
@@ -171,23 +173,6 @@ void TestExport::cleanup()
     destroyWindows();
     for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
         QFile::remove(m_dir.filePath(name));
-}
-
-void TestExport::usePdfPrinter()
-{
-    m_printers = 0;
-    ReportForm::setPrinterSource([this] {
-        auto printer = std::make_unique<QPrinter>();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_dir.filePath(QStringLiteral("print-%1.pdf").arg(++m_printers)));
-        return printer;
-    });
-}
-
-void TestExport::showPage(int page)
-{
-    programform->Notebook1->setCurrentIndex(page);
-    programform->evaluatePage(page);
 }
 
 // Runs a command as the user does: the picture with a click, the others with their keys, to
@@ -551,7 +536,7 @@ void TestExport::printDialogCopiesAndCancel()
     programform->show();
     programform->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(programform));
-    usePdfPrinter();
+    TestSupport::printToNumberedPdfs(m_dir.path(), m_printers);
     ExportDialogs::setPrinterChoiceProvider([](QWidget *, QPrinter &) { return false; });
     {
         ModalDriver driver;

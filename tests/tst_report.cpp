@@ -1,3 +1,5 @@
+#include "testsupport.h"
+
 #include "app/windows.h"
 #include "platform/chart.h"
 #include "platform/flatedit.h"
@@ -29,6 +31,8 @@
 #include <QTimer>
 
 // The print command with the real main window and report forms, printing to PDF files.
+using TestSupport::showPage;
+
 class TestReport : public QObject
 {
     Q_OBJECT
@@ -58,8 +62,6 @@ private slots:
     void riskClassLine();
 
 private:
-    void usePdfPrinter();
-    void showPage(int page);
     QStringList printAnswering(bool yes);
     static QImage renderedPage(const ScoreReport &form);
 
@@ -165,7 +167,7 @@ void TestReport::init()
 {
     createWindows();
     programform->show();
-    usePdfPrinter();
+    TestSupport::printToNumberedPdfs(m_dir.path(), m_printers);
 }
 
 void TestReport::cleanup()
@@ -173,23 +175,6 @@ void TestReport::cleanup()
     ReportForm::setPrinterSource({});
     destroyWindows();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-}
-
-void TestReport::usePdfPrinter()
-{
-    m_printers = 0;
-    ReportForm::setPrinterSource([this] {
-        auto printer = std::make_unique<QPrinter>();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_dir.filePath(QStringLiteral("print-%1.pdf").arg(++m_printers)));
-        return printer;
-    });
-}
-
-void TestReport::showPage(int page)
-{
-    programform->Notebook1->setCurrentIndex(page);
-    programform->evaluatePage(page);
 }
 
 QStringList TestReport::printAnswering(bool yes)
@@ -421,7 +406,7 @@ void TestReport::failedJobSaysWhy()
     QVERIFY(snapshot(*programform->Chart1->model()) == before);
 
     // The next print works as usual.
-    usePdfPrinter();
+    TestSupport::printToNumberedPdfs(m_dir.path(), m_printers);
     QCOMPARE(printAnswering(true), QStringList());
     QCOMPARE(m_printers, 1);
 }
