@@ -6,6 +6,7 @@
 // Prints "painted_us=N maxrss_kb=M" and exits. bench/run starts it many times and compares.
 #include "app/windows.h"
 #include "platform/application.h"
+#include "platform/fontpreload.h"
 #include "ui/main/programme.h"
 #include "platform/chart.h"
 
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -57,7 +59,12 @@ int main(int argc, char *argv[])
 {
     g_clock.start();
     const bool full = argc > 1 && std::strcmp(argv[1], "full") == 0;
+    std::optional<FontPreload> fonts; // as the program's main() does
+    if (full)
+        fonts.emplace();
     Application app(argc, argv);
+    if (fonts)
+        fonts->wait();
     FirstPaint watcher;
     QWidget *bare = nullptr;
     if (full) {

@@ -1,10 +1,13 @@
 #include "app/windows.h"
 #include "platform/application.h"
+#include "platform/fontpreload.h"
 #include "ui/main/programme.h"
 
 int main(int argc, char *argv[])
 {
+    FontPreload fonts; // while the application connects to the window system
     Application app(argc, argv);
+    fonts.wait();
     QCoreApplication::setApplicationName(QStringLiteral("quilbran"));
     createWindows(Contents::Deferred);
     programform->show();
