@@ -3,13 +3,18 @@
 #include "ui/info/propos.h"
 #include "ui/main/programme.h"
 
+#include "platform/flatedit.h"
+#include "ui/main/scoresheet.h"
+
+#include <QAbstractButton>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
 
-// Start-up as the program does it: the reference and about windows are created in their order but
-// finish building after the main window's first frame, or sooner when first shown. Either way they
-// must end up exactly as windows built at once.
+// Start-up as the program does it: the main window is built with the sheet in view only, and the
+// reference and about windows are created in their order; the rest is built after the main window's
+// first frame, or sooner when it is needed. Either way the windows must end up exactly as windows
+// built at once.
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -18,6 +23,9 @@ private slots:
     void hiddenWindowsCompleteAfterFirstFrame();
     void showingBeforeFirstFrameBuildsFirst_data();
     void showingBeforeFirstFrameBuildsFirst();
+    void sheetsCompleteAfterFirstFrame();
+    void sheetsNeededBeforeFirstFrameAreBuilt_data();
+    void sheetsNeededBeforeFirstFrameAreBuilt();
 };
 
 namespace {
@@ -29,7 +37,7 @@ QStringList tree(const QObject *root, const QString &indent = {})
     QStringList lines;
     for (const QObject *child : root->children()) {
         const auto *widget = qobject_cast<const QWidget *>(child);
-        if (!widget)
+        if (!widget || widget->isWindow()) // a window of its own (the main window's dialogs)
             continue;
         QString line = indent + QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
                        + widget->objectName();
@@ -38,6 +46,10 @@ QStringList tree(const QObject *root, const QString &indent = {})
             line += QStringLiteral(" %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
         if (const auto *label = qobject_cast<const QLabel *>(widget))
             line += QStringLiteral(" \"%1\" %2px").arg(label->text()).arg(label->font().pixelSize());
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            line += button->isChecked() ? QStringLiteral(" checked") : QString();
+        if (widget->isHidden())
+            line += QStringLiteral(" hidden");
         lines << line;
         lines << tree(widget, indent + QLatin1String("  "));
     }
@@ -54,6 +66,32 @@ QStringList aboutTree()
 {
     TProposForm built;
     return tree(&built);
+}
+
+// The controls the Tab key visits, in its order, from the window's first field round to it again.
+QStringList tabSequence(const Tprogramform *window)
+{
+    QStringList names;
+    QWidget *const first = window->EditNOM;
+    QWidget *w = first;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            names << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first && names.size() < 1000);
+    return names;
+}
+
+// The main window's controls, what each shows, and the Tab order.
+QStringList mainWindowTree(const Tprogramform *window)
+{
+    return tree(window) << QStringLiteral("tab:") + tabSequence(window).join(u' ');
+}
+
+QStringList builtMainWindowTree()
+{
+    Tprogramform built;
+    return mainWindowTree(&built);
 }
 
 } // namespace
@@ -115,6 +153,47 @@ void TestStartup::showingBeforeFirstFrameBuildsFirst()
     window->removeEventFilter(&watcher);
     QCOMPARE(seen, about ? aboutTree() : referenceTree());
     window->hide();
+}
+
+void TestStartup::sheetsCompleteAfterFirstFrame()
+{
+    createWindows(Contents::Deferred);
+    QCOMPARE(programform->Notebook1->count(), 1);
+    programform->show();
+    QVERIFY(QTest::qWaitForWindowExposed(programform));
+    QTRY_COMPARE(programform->Notebook1->count(), Tprogramform::kPageCount);
+    QCOMPARE(mainWindowTree(programform), builtMainWindowTree());
+    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+        QCOMPARE(programform->Notebook1->widget(page), programform->sheet(page));
+}
+
+void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt_data()
+{
+    QTest::addColumn<int>("need");
+    QTest::newRow("a sheet read") << 0;
+    QTest::newRow("Suivant") << 1;
+    QTest::newRow("a point field read") << 2;
+}
+
+// Whatever reads a sheet or turns the page before the first frame finds all five, built as at once.
+void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt()
+{
+    QFETCH(int, need);
+    createWindows(Contents::Deferred);
+    switch (need) {
+    case 0: QVERIFY(programform->sheet(3)); break;
+    case 1:
+        programform->Image10Click(programform);
+        QCOMPARE(programform->pageIndex(), 1);
+        programform->Image9Click(programform);
+        break;
+    case 2: QCOMPARE(programform->BeythTotal(), 0); break;
+    }
+    QCOMPARE(programform->Notebook1->count(), Tprogramform::kPageCount);
+    QCOMPARE(mainWindowTree(programform), builtMainWindowTree());
+    programform->show();
+    QVERIFY(QTest::qWaitForWindowExposed(programform));
+    QCOMPARE(mainWindowTree(programform).size(), builtMainWindowTree().size());
 }
 
 QTEST_MAIN(TestStartup)

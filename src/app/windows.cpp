@@ -42,7 +42,7 @@ void createWindows(Contents hidden)
 {
     Application::setTitle(kApplicationTitle);
     loadQtTranslation();
-    programform = new Tprogramform;
+    programform = new Tprogramform(nullptr, hidden);
     FormuleForm = new TFormuleForm(programform, hidden);
     QuickReportImage = new TQuickReportImage;
     ProposForm = new TProposForm(programform, hidden);

@@ -177,7 +177,7 @@ QString Tprogramform::shortcutText(void (Tprogramform::*handler)(QObject *))
     return texts.join(QStringLiteral(" / "));
 }
 
-Tprogramform::Tprogramform(QWidget *parent)
+Tprogramform::Tprogramform(QWidget *parent, Contents sheets)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , EditNOM(new FlatEdit(this))
     , EditPRENOM(new FlatEdit(this))
@@ -230,12 +230,10 @@ Tprogramform::Tprogramform(QWidget *parent)
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
     Notebook1->setGeometry(16, 66, 369, 295);
     Notebook1->setAutoFillBackground(true);
-    for (int page = 0; page < kPageCount; ++page) {
-        auto *sheet = new ScoreSheet(*sheetDefinitions()[page], Notebook1);
-        m_sheets[page] = sheet;
-        Notebook1->addWidget(sheet);
-        connect(sheet, &ScoreSheet::answered, this, [this, page] { evaluatePage(page); });
-    }
+    if (sheets == Contents::Built)
+        buildSheets();
+    else
+        buildSheet(0);
     Notebook1->setCurrentIndex(0);
     connect(EditNAISSANCE, &MaskedDateEdit::dateEntered, this, &Tprogramform::answerAgeItems);
 
@@ -258,6 +256,8 @@ Tprogramform::Tprogramform(QWidget *parent)
                                                       Notebook1, Chart1})
         w->raise();
     buildTabOrder();
+    if (sheets == Contents::Deferred)
+        FirstFrame::after(this, [this] { buildSheets(); });
 
     // Centred on the screen; on a screen too small for it, its top-left corner (the patient's name)
     // stays in view.
@@ -381,11 +381,47 @@ void Tprogramform::buildBanner()
     mark->setPixmap(Picture::pixmap(QStringLiteral("trademark"), QSize(107, 37)));
 }
 
+void Tprogramform::buildSheet(int page)
+{
+    auto *sheet = new ScoreSheet(*sheetDefinitions()[std::size_t(page)], Notebook1);
+    m_sheets[std::size_t(page)] = sheet;
+    // The pages are built in their order: each one's index is its page.
+    Notebook1->addWidget(sheet);
+    connect(sheet, &ScoreSheet::answered, this, [this, page] { evaluatePage(page); });
+}
+
+void Tprogramform::buildSheets()
+{
+    if (m_sheets.back())
+        return;
+    for (int page = Notebook1->count(); page < kPageCount; ++page)
+        buildSheet(page);
+    if (m_tabOrderBuilt)
+        buildTabOrder();
+}
+
+const std::array<ScoreSheet *, Tprogramform::kPageCount> &Tprogramform::sheets() const
+{
+    // Building a sheet read for the first time changes nothing a caller can see but its existence.
+    if (!m_sheets.back())
+        const_cast<Tprogramform *>(this)->buildSheets();
+    return m_sheets;
+}
+
+ScoreSheet *Tprogramform::sheet(int page) const
+{
+    ScoreSheet *built = m_sheets.at(std::size_t(page));
+    return built ? built : sheets().at(std::size_t(page));
+}
+
 void Tprogramform::buildTabOrder()
 {
+    m_tabOrderBuilt = true;
     QList<QWidget *> chain{EditNOM, EditPRENOM, EditNAISSANCE, EditEXAMEN, Panel1};
-    for (ScoreSheet *sheet : m_sheets)
-        chain += sheet->tabChain();
+    for (ScoreSheet *sheet : m_sheets) {
+        if (sheet)
+            chain += sheet->tabChain();
+    }
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
@@ -406,7 +442,7 @@ void Tprogramform::answerAgeItems()
     bool changed = false;
     // The sheet in view comes last: a sheet's evaluation redraws the chart.
     for (int i = 1; i <= kPageCount; ++i) {
-        ScoreSheet &sheet = *m_sheets[std::size_t((pageIndex() + i) % kPageCount)];
+        ScoreSheet &sheet = *sheets()[std::size_t((pageIndex() + i) % kPageCount)];
         for (int row = 0; row < sheet.rowCount(); ++row) {
             const int minimumAge = sheet.definition().items[std::size_t(row)].minimumAge;
             if (minimumAge <= 0)
@@ -470,7 +506,7 @@ void Tprogramform::evaluatePage(int page)
 
 void Tprogramform::showResult(int page)
 {
-    ScoreSheet &sheet = *m_sheets[std::size_t(page)];
+    ScoreSheet &sheet = *this->sheet(page);
     // Nested evaluations (linked items) have written their bars already; these are the last word.
     const Evaluation &result = sheet.evaluate();
     writeResult(*Chart1, sheet.definition(), result);
@@ -503,7 +539,7 @@ void Tprogramform::RadioButton53Click(QObject *)
 
 std::int32_t Tprogramform::pointField(const QString &name) const
 {
-    for (const ScoreSheet *sheet : m_sheets) {
+    for (const ScoreSheet *sheet : sheets()) {
         const QString prefix = QString::fromLatin1(sheet->definition().fieldPrefix);
         if (!name.startsWith(prefix))
             continue;
@@ -517,27 +553,27 @@ std::int32_t Tprogramform::pointField(const QString &name) const
 
 std::int32_t Tprogramform::HasBledTotal() const
 {
-    return m_sheets[0]->sum();
+    return sheet(0)->sum();
 }
 
 std::int32_t Tprogramform::HemorrhagesTotal() const
 {
-    return m_sheets[1]->sum();
+    return sheets()[1]->sum();
 }
 
 double Tprogramform::ShiremanTotal() const
 {
-    return m_sheets[2]->total();
+    return sheets()[2]->total();
 }
 
 std::int32_t Tprogramform::DucrocqTotal() const
 {
-    return m_sheets[3]->sum();
+    return sheets()[3]->sum();
 }
 
 std::int32_t Tprogramform::BeythTotal() const
 {
-    return m_sheets[4]->sum();
+    return sheets()[4]->sum();
 }
 
 void Tprogramform::Image5Click(QObject *)
@@ -546,7 +582,7 @@ void Tprogramform::Image5Click(QObject *)
     EditPRENOM->clear();
     EditNAISSANCE->clearMask();
     // The notes on age items spoke of the date just emptied.
-    for (ScoreSheet *each : m_sheets) {
+    for (ScoreSheet *each : sheets()) {
         for (int row = 0; row < each->rowCount(); ++row)
             each->setItemNote(row, QString());
     }
@@ -586,12 +622,14 @@ void showPage(QStackedWidget *notebook, int target)
 
 void Tprogramform::Image9Click(QObject *)
 {
+    buildSheets();
     showPage(Notebook1, pageIndex() - 1);
     evaluatePage(pageIndex());
 }
 
 void Tprogramform::Image10Click(QObject *)
 {
+    buildSheets();
     showPage(Notebook1, pageIndex() + 1);
     evaluatePage(pageIndex());
 }
@@ -608,7 +646,7 @@ ScoreReport *Tprogramform::reportOfPage(int page) const
     if (page < 0 || page >= kPageCount)
         return nullptr;
     // The forms do not follow the page order: each sheet names the form that prints it.
-    const QLatin1String name(m_sheets[std::size_t(page)]->definition().reportName);
+    const QLatin1String name(sheets()[std::size_t(page)]->definition().reportName);
     for (ScoreReport *report : m_reports) {
         if (report && report->objectName() == name)
             return report;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/firstframe.h"
+
 #include <QDate>
 #include <QList>
 #include <QWidget>
@@ -23,12 +25,14 @@ class ScoreSheet;
 class THHComp;
 
 // The main window: identification area, the notebook of the five score sheets, the risk chart, the
-// command bar, the banner band and the credit line.
+// command bar, the banner band and the credit line. With Contents::Deferred only the sheet in view
+// is built with the window; the four others right after its first frame, or as soon as anything
+// reads them or turns the page, whichever comes first.
 class Tprogramform : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Tprogramform(QWidget *parent = nullptr);
+    explicit Tprogramform(QWidget *parent = nullptr, Contents sheets = Contents::Built);
     ~Tprogramform() override;
 
     static constexpr int kPageCount = 5;
@@ -74,7 +78,7 @@ public:
     void evaluatePage(int page);
     int pageIndex() const;
 
-    ScoreSheet *sheet(int page) const { return m_sheets.at(page); }
+    ScoreSheet *sheet(int page) const;
     ScoreSheet *currentSheet() const { return sheet(pageIndex()); }
 
     // Point fields and totals of the current assessment, by their names ("HasBledItem9").
@@ -111,6 +115,11 @@ private:
     void buildShortcuts();
     void buildBanner();
     void buildTabOrder();
+    // Builds the sheets not built yet; nothing if all are.
+    void buildSheets();
+    void buildSheet(int page);
+    // The five sheets, built first if they are not yet.
+    const std::array<ScoreSheet *, kPageCount> &sheets() const;
     // The date fields checked as on leaving them; false (and the error box shown) when refused.
     bool identityAccepted();
     // The report of the sheet on screen, filled with what the window shows now; null if none.
@@ -122,6 +131,7 @@ private:
     std::array<ScoreSheet *, kPageCount> m_sheets{};
     QDate m_examinationDate;
     bool m_shown = false;
+    bool m_tabOrderBuilt = false;
     bool m_injectingClick = false;
     QDialog *m_results = nullptr;
     QDialog *m_about = nullptr;
