@@ -24,7 +24,9 @@ namespace {
 
 QElapsedTimer g_clock;
 
-// Reports once, after the watched widget has finished its first paint, then waits at rest.
+// Reports once, when the watched widget has finished its first paint, then waits at rest. The
+// widget paints inside the filter, so the time is taken right at the end of that paint, before
+// anything the program has queued behind its first frame.
 class FirstPaint : public QObject
 {
 public:
@@ -33,18 +35,17 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            static_cast<QWidget *>(watched)->removeEventFilter(this);
-            QTimer::singleShot(0, [] {
-                const qint64 painted = g_clock.nsecsElapsed() / 1000;
-                QTimer::singleShot(500, [painted] {
-                    rusage usage{};
-                    getrusage(RUSAGE_SELF, &usage);
-                    std::printf("painted_us=%lld maxrss_kb=%ld\n", static_cast<long long>(painted),
-                                usage.ru_maxrss);
-                    std::fflush(stdout);
-                    QCoreApplication::exit(0);
-                });
+            watched->removeEventFilter(this);
+            QCoreApplication::sendEvent(watched, event);
+            const qint64 painted = g_clock.nsecsElapsed() / 1000;
+            QTimer::singleShot(500, [painted] {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                std::printf("painted_us=%lld maxrss_kb=%ld\n", static_cast<long long>(painted), usage.ru_maxrss);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
             });
+            return true;
         }
         return false;
     }
