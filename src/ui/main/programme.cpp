@@ -558,22 +558,22 @@ std::int32_t Tprogramform::HasBledTotal() const
 
 std::int32_t Tprogramform::HemorrhagesTotal() const
 {
-    return sheets()[1]->sum();
+    return sheet(1)->sum();
 }
 
 double Tprogramform::ShiremanTotal() const
 {
-    return sheets()[2]->total();
+    return sheet(2)->total();
 }
 
 std::int32_t Tprogramform::DucrocqTotal() const
 {
-    return sheets()[3]->sum();
+    return sheet(3)->sum();
 }
 
 std::int32_t Tprogramform::BeythTotal() const
 {
-    return sheets()[4]->sum();
+    return sheet(4)->sum();
 }
 
 void Tprogramform::Image5Click(QObject *)
@@ -646,7 +646,7 @@ ScoreReport *Tprogramform::reportOfPage(int page) const
     if (page < 0 || page >= kPageCount)
         return nullptr;
     // The forms do not follow the page order: each sheet names the form that prints it.
-    const QLatin1String name(sheets()[std::size_t(page)]->definition().reportName);
+    const QLatin1String name(sheet(page)->definition().reportName);
     for (ScoreReport *report : m_reports) {
         if (report && report->objectName() == name)
             return report;
