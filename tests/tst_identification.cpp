@@ -2,6 +2,7 @@
 #include "platform/application.h"
 #include "platform/clickableimage.h"
 #include "platform/flatedit.h"
+#include "platform/fonts.h"
 #include "platform/maskeddateedit.h"
 #include "ui/main/scoresheet.h"
 #include "ui/main/programme.h"
@@ -148,7 +149,7 @@ void TestIdentification::look()
     QVERIFY(edit);
     QCOMPARE(edit->geometry(), geometry);
     QCOMPARE(edit->font().pixelSize(), 11);
-    QVERIFY(edit->font().families().contains(QStringLiteral("MS Sans Serif")));
+    QCOMPARE(edit->font(), Fonts::msSansSerif());
 
     for (bool focused : {false, true}) {
         if (focused)

@@ -1,3 +1,4 @@
+#include "platform/fonts.h"
 #include "platform/chart.h"
 #include "ui/main/scoresheet.h"
 #include "ui/main/programme.h"
@@ -288,8 +289,7 @@ void TestSheets::layout()
     QVERIFY(label);
     QCOMPARE(label->text(), QString::fromUtf8(item.caption));
     QCOMPARE(label->geometry(), QRect(10, top, item.width, 20));
-    QCOMPARE(label->font().families().value(0),
-             item.font == Font::Arial ? QStringLiteral("Arial") : QStringLiteral("MS Sans Serif"));
+    QCOMPARE(label->font(), item.font == Font::Arial ? Fonts::arial(11) : Fonts::msSansSerif());
     QCOMPARE(label->font().pixelSize(), 11);
     QCOMPARE(label->autoFillBackground(), item.font == Font::MsSansSerifOpaque);
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -343,7 +343,7 @@ void TestSheets::titleAndBackground()
     QCOMPARE(title->text(), QString::fromLatin1(expected.titleCaption));
     QCOMPARE(title->geometry(), QRect(10, 4, expected.titleWidth, 13));
     QVERIFY(title->font().bold());
-    QCOMPARE(title->font().families().value(0), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(title->font(), Fonts::msSansSerif(11, true));
     QCOMPARE(title->palette().color(QPalette::WindowText), QColor(255, 255, 128));
     QVERIFY(!title->autoFillBackground());
 
