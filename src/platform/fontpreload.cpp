@@ -2,9 +2,15 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 FontPreload::FontPreload()
-    : m_thread([] { FcInit(); })
 {
+    try {
+        m_thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to spare: the configuration is read when the first text needs it, as without this.
+    }
 }
 
 FontPreload::~FontPreload()
