@@ -2,8 +2,9 @@
 
 #include <QFont>
 
-// Fonts by face and character height in pixels, as the window layouts give them. Arial is served by
-// Liberation Sans (same metrics); "MS Sans Serif" falls back to a sans-serif face of the same height.
+// Fonts by face and character height in pixels, as the window layouts give them. Each is asked for
+// by the first of its faces installed here: Arial, else Liberation Sans (same metrics); MS Sans
+// Serif, else Microsoft Sans Serif, else Liberation Sans. Call them once the application exists.
 namespace Fonts {
 
 QFont arial(int pixelSize, bool bold = false);
