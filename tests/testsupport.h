@@ -1,7 +1,8 @@
 #pragma once
 
 // Helpers shared by the stress tests (the random exerciser and the fault table): the invariants of
-// the main window, a snapshot of the patient's data, and the PDF printer the reports print to.
+// the main window, a snapshot of the patient's data, the PDF printer the reports print to, and a
+// report page drawn to an image.
 
 #include "app/windows.h"
 #include "platform/chart.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QRadioButton>
@@ -342,6 +345,20 @@ inline void printToPdf(const QString &path, int *count = nullptr)
         printer->setOutputFileName(path);
         return printer;
     });
+}
+
+// A report page drawn on an A4 image of `pixelsPerMm` pixels a millimetre, over `ground` (the
+// page's margins keep it).
+inline QImage renderedPage(const ReportForm &form, int pixelsPerMm, const QColor &ground = Qt::gray)
+{
+    QImage page(210 * pixelsPerMm, 297 * pixelsPerMm, QImage::Format_RGB32);
+    page.setDotsPerMeterX(pixelsPerMm * 1000);
+    page.setDotsPerMeterY(pixelsPerMm * 1000);
+    page.fill(ground);
+    QPainter painter(&page);
+    form.renderPage(painter);
+    painter.end();
+    return page;
 }
 
 // A key pressed and released as the platform delivers it, through the main window.

@@ -63,7 +63,6 @@ private slots:
 
 private:
     QStringList printAnswering(bool yes);
-    static QImage renderedPage(const ScoreReport &form);
 
     QTemporaryDir m_dir;
     int m_printers = 0;
@@ -475,18 +474,6 @@ void TestReport::mainChartUnchangedByPrint()
     QCOMPARE(chart->grab().toImage(), picture);
 }
 
-QImage TestReport::renderedPage(const ScoreReport &form)
-{
-    // Four pixels a millimetre: enough to tell one pair of bars from another.
-    QImage page(840, 1188, QImage::Format_RGB32);
-    page.setDotsPerMeterX(4000);
-    page.setDotsPerMeterY(4000);
-    page.fill(Qt::gray);
-    QPainter painter(&page);
-    form.renderPage(painter);
-    return page;
-}
-
 void TestReport::restoredWindowPrintsSheetInView_data()
 {
     QTest::addColumn<int>("page");
@@ -514,7 +501,8 @@ void TestReport::restoredWindowPrintsSheetInView()
     ScoreReport *form = reportNamed(report);
     QVERIFY(form);
     QCOMPARE(printAnswering(true), QStringList());
-    const QImage before = renderedPage(*form);
+    // Four pixels a millimetre: enough to tell one pair of bars from another.
+    const QImage before = TestSupport::renderedPage(*form, 4);
 
     for (int round = 0; round < 2; ++round) {
         programform->setWindowState(Qt::WindowMinimized);
@@ -541,7 +529,7 @@ void TestReport::restoredWindowPrintsSheetInView()
     QCOMPARE(copy->point(0).label, QString::fromUtf8(def.chartLabel));
     QCOMPARE(copy->point(0).value, sheet->total());
     QCOMPARE(copy->point(1).value, band.risk);
-    QVERIFY(renderedPage(*form) == before);
+    QVERIFY(TestSupport::renderedPage(*form, 4) == before);
 }
 
 void TestReport::pageLayout()
@@ -555,14 +543,7 @@ void TestReport::pageLayout()
     QCOMPARE(form.page().copies, 1);
 
     // Ten pixels a millimetre; probes 0.3 mm or more inside or outside an edge, in paper millimetres.
-    QImage page(2100, 2970, QImage::Format_RGB32);
-    page.setDotsPerMeterX(10000);
-    page.setDotsPerMeterY(10000);
-    page.fill(Qt::gray);
-    {
-        QPainter painter(&page);
-        form.renderPage(painter);
-    }
+    const QImage page = TestSupport::renderedPage(form, 10);
     auto at = [&](double xMm, double yMm) { return QColor(page.pixel(int(xMm * 10), int(yMm * 10))); };
     const QColor olive(77, 77, 57), red(174, 0, 0), maroon(128, 0, 0), white(Qt::white), gray(Qt::gray);
     QCOMPARE(at(5, 5), gray);                    // the margin is left alone
@@ -677,14 +658,7 @@ void TestReport::riskClassLine()
     }
 
     // On the page, the line's ink lies in its box, in the band below the rows.
-    QImage image(2100, 2970, QImage::Format_RGB32);
-    image.setDotsPerMeterX(10000);
-    image.setDotsPerMeterY(10000);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        form->renderPage(painter);
-    }
+    const QImage image = TestSupport::renderedPage(*form, 10, Qt::white);
     auto inkRows = [&](double topMm, double bottomMm) {
         int ink = 0;
         for (int y = int(topMm * 10); y < int(bottomMm * 10); ++y)

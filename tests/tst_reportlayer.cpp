@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "platform/report.h"
 
 #include <QFile>
@@ -22,7 +23,6 @@ private slots:
     void imageKeepsItsNaturalSize();
 
 private:
-    static QImage renderAt10PxPerMm(const ReportForm &form);
 };
 
 namespace {
@@ -36,17 +36,6 @@ int pdfPageCount(const QString &path)
 }
 
 } // namespace
-
-QImage TestReportLayer::renderAt10PxPerMm(const ReportForm &form)
-{
-    QImage image(2100, 2970, QImage::Format_RGB32);
-    image.setDotsPerMeterX(10000);
-    image.setDotsPerMeterY(10000);
-    image.fill(Qt::gray);
-    QPainter painter(&image);
-    form.renderPage(painter);
-    return image;
-}
 
 void TestReportLayer::printRunsTheDataEventAroundOneBand()
 {
@@ -136,7 +125,7 @@ void TestReportLayer::labelWrapsAndIsCutAtItsBox()
     ReportLabel *label = band->addLabel(QStringLiteral("QRLabel1"), QRectF(20, 20, 30, 5));
     label->setCaption(QStringLiteral("mot mot mot mot mot mot mot mot mot mot"));
     label->fillColor = QColor(255, 255, 0);
-    const QImage page = renderAt10PxPerMm(form);
+    const QImage page = TestSupport::renderedPage(form, 10);
 
     auto inkInRows = [&](int top, int bottom, int left, int right) {
         int ink = 0;
@@ -172,7 +161,7 @@ void TestReportLayer::overlongWordShowsItsStart()
         ReportLabel *label = band->addLabel(QStringLiteral("QRLabel2"), QRectF(20, 20, 30, 5));
         label->alignment = alignment;
         label->setCaption(caption);
-        return renderAt10PxPerMm(form).copy(200, 200, 300, 50);
+        return TestSupport::renderedPage(form, 10).copy(200, 200, 300, 50);
     };
     const QImage right = render(Qt::AlignRight);
     const QImage left = render(Qt::AlignLeft);
@@ -189,7 +178,7 @@ void TestReportLayer::imageKeepsItsNaturalSize()
     ReportImage *image = band->addImage(QStringLiteral("QRImage1"), QRectF(10, 10, 100, 100));
     image->setPicture(picture);
     QCOMPARE(image->naturalSize(), QSizeF(25.4, 12.7));
-    const QImage page = renderAt10PxPerMm(form);
+    const QImage page = TestSupport::renderedPage(form, 10);
     // Drawn from the box's corner (20 mm, 20 mm on paper), neither stretched nor centred.
     QCOMPARE(page.pixel(205, 205), QColor(Qt::red).rgb());
     QCOMPARE(page.pixel(450, 322), QColor(Qt::red).rgb());
