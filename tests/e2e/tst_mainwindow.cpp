@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -57,25 +56,10 @@ std::optional<QByteArray> TestMainWindow::runTool(const QString &program, const 
 
 std::optional<QRect> TestMainWindow::findWindow() const
 {
-    const auto ids = runTool(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                              QStringLiteral("QUILBRAN")});
-    if (!ids)
+    const QList<QRect> windows = XTools::visibleWindows(m_display, {QStringLiteral("--name"), QStringLiteral("QUILBRAN")});
+    if (windows.isEmpty())
         return std::nullopt;
-    for (const QByteArray &id : ids->split('\n')) {
-        if (id.trimmed().isEmpty())
-            continue;
-        const auto geometry = runTool(QStringLiteral("xdotool"),
-                                      {QStringLiteral("getwindowgeometry"), QString::fromLatin1(id.trimmed())});
-        if (!geometry)
-            continue;
-        static const QRegularExpression pattern(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
-                                                QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(*geometry));
-        if (m.hasMatch())
-            return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-    }
-    return std::nullopt;
+    return windows.constFirst();
 }
 
 QImage TestMainWindow::screenshot() const

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -55,25 +54,10 @@ std::optional<QByteArray> TestSmallScreen::runTool(const QString &program, const
 
 QList<QRect> TestSmallScreen::programWindows() const
 {
-    QList<QRect> windows;
-    const auto ids = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                         QStringLiteral("--pid"), QString::number(m_program.processId())});
-    if (!ids)
-        return windows;
-    static const QRegularExpression pattern(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    for (const QByteArray &id : ids->split('\n')) {
-        if (id.trimmed().isEmpty())
-            continue;
-        const auto geometry =
-            runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::fromLatin1(id.trimmed())});
-        if (!geometry)
-            continue;
-        const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(*geometry));
-        // Qt's own helper windows are a few pixels wide; the program's windows are not.
-        if (m.hasMatch() && m.captured(3).toInt() > 100 && m.captured(4).toInt() > 100)
-            windows << QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-    }
+    QList<QRect> windows = XTools::visibleWindows(m_display, {QStringLiteral("--pid"),
+                                                              QString::number(m_program.processId())});
+    // Qt's own helper windows are a few pixels wide; the program's windows are not.
+    windows.removeIf([](const QRect &w) { return w.width() <= 100 || w.height() <= 100; });
     return windows;
 }
 
