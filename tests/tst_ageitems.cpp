@@ -302,10 +302,10 @@ void TestAgeItems::followDate_data()
         << QStringList{"80:0", "hand:0:non", "page:0", "80:0"} << "noooo" << none << 0;
     QTest::newRow("year only, answered by hand") << QStringList{"year:66", "hand:0:oui"} << "onnno" << "x..x." << 0;
 
-    // "Nouveau" answers "non" on the sheet in view only and empties the date; the next date answers.
-    QTest::newRow("Nouveau") << QStringList{"80:0", "nouveau"} << "noooo" << none << 0;
+    // "Nouveau" answers "non" on every sheet and empties the date; the next date answers.
+    QTest::newRow("Nouveau") << QStringList{"80:0", "nouveau"} << "nnnnn" << none << 0;
     QTest::newRow("Nouveau, then a date") << QStringList{"80:0", "nouveau", "80:0"} << "ooooo" << none << 0;
-    QTest::newRow("Nouveau takes the notes") << QStringList{"year:66", "nouveau"} << "nnnno" << none << 0;
+    QTest::newRow("Nouveau takes the notes") << QStringList{"year:66", "nouveau"} << "nnnnn" << none << 0;
 }
 
 void TestAgeItems::followDate()

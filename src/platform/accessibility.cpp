@@ -2,6 +2,7 @@
 
 #include "platform/chart.h"
 #include "platform/clickableimage.h"
+#include "platform/justifiedlabel.h"
 #include "platform/linklabel.h"
 #include "platform/maskeddateedit.h"
 
@@ -117,12 +118,32 @@ private:
     MaskedDateEdit *edit() const { return static_cast<MaskedDateEdit *>(widget()); }
 };
 
+// A paragraph is static text, read as it is written.
+class JustifiedLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit JustifiedLabelAccessible(JustifiedLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = static_cast<const JustifiedLabel *>(widget())->text().simplified();
+        return text;
+    }
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("LinkLabel"))
         return new ClickableImageAccessible(static_cast<LinkLabel *>(object), QAccessible::Link);
     if (className == QLatin1String("ClickableImage"))
         return new ClickableImageAccessible(static_cast<ClickableImage *>(object), QAccessible::Button);
+    if (className == QLatin1String("JustifiedLabel"))
+        return new JustifiedLabelAccessible(static_cast<JustifiedLabel *>(object));
     if (className == QLatin1String("Chart"))
         return new QAccessibleWidget(static_cast<Chart *>(object), QAccessible::Chart);
     if (className == QLatin1String("MaskedDateEdit")) {

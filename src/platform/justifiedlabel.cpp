@@ -1,11 +1,15 @@
 #include "platform/justifiedlabel.h"
 
+#include "platform/accessibility.h"
+
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
 JustifiedLabel::JustifiedLabel(QWidget *parent)
     : QWidget(parent)
 {
+    Accessibility::install();
 }
 
 void JustifiedLabel::setText(const QString &text)
@@ -14,6 +18,8 @@ void JustifiedLabel::setText(const QString &text)
         return;
     m_text = text;
     update();
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void JustifiedLabel::setColor(const QColor &color)

@@ -85,6 +85,9 @@ public:
 
 const QString MaskedDateEdit::kInvalidEntryText =
     QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications.");
+const QString MaskedDateEdit::kShortYearText =
+    QStringLiteral("L'année doit être saisie avec ses quatre chiffres (par exemple 1948, et non 48). "
+                   "Utiliser Echap pour abandonner les modifications.");
 const QString MaskedDateEdit::kDragMimeType = QStringLiteral("application/x-quilbran-field");
 
 MaskedDateEdit::MaskedDateEdit(QWidget *parent)
@@ -194,7 +197,11 @@ void MaskedDateEdit::refuseLeaving()
     QApplication::beep();
     setCursorPosition(firstMissingYearDigit());
     QPointer<MaskedDateEdit> self(this);
-    MessageBox::error(this, kInvalidEntryText);
+    // "48" for 1948: a year typed the short way.
+    const QString year = displayText().mid(kYearStart);
+    const bool shortYear = year.size() == 4 && isAsciiDigit(year.at(0)) && isAsciiDigit(year.at(1))
+                           && year.at(2) == kBlank && year.at(3) == kBlank;
+    MessageBox::error(this, shortYear ? kShortYearText : kInvalidEntryText);
     if (!self)
         return;
     // Not every window system hands the activation back to the field's window when the box closes,

@@ -28,8 +28,10 @@ public:
 
     // Ten positions: two day digits, "/", two month digits, "/", four year digits.
     static constexpr int kLength = 10;
-    // Text of the error box, shown with the application title as caption.
+    // Text of the error box, shown with the application title as caption: the second when the year
+    // was typed with two digits ("3/4/48"), which says how the year is written.
     static const QString kInvalidEntryText;
+    static const QString kShortYearText;
 
     // The text as the rest of the program reads it: ten characters, both slashes, a space in each
     // empty position ("  /  /    " when empty).

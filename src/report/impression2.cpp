@@ -12,7 +12,8 @@ constexpr ReportItemRow kRows[] = {
     {160.6, "QRLabel25", 65.9, 5.0, "QRLabel37", 7},
     {167.0, "QRLabel34", 65.9, 5.0, "QRLabel38", 8},
     {174.1, "QRLabel7", 68.0, 5.3, "QRLabel10", 9},
-    {180.4, "QRLabel21", 55.3, 5.3, "QRLabel12", 10},
+    // Widened from 55.3 mm for its caption, which names every oral anticoagulant.
+    {180.4, "QRLabel21", 65.9, 5.3, "QRLabel12", 10},
 };
 
 constexpr ReportDefinition kDefinition{&ducrocqDefinition, "QRLabel33", kRows};

@@ -59,12 +59,12 @@ constexpr RiskItem kItems[] = {
      .start = Answer::No,
      .definition = "Autre antiagrégant (clopidogrel…) sans aspirine :\n2 points publiés, 1 sur la fiche.\nDucrocq 2010",
      .widgets = {.label = "Label51", .labelWidth = 207, .box = "FlatGroupBox28", .yes = "RadioButton45", .no = "RadioButton46", .tabOrder = 8}},
-    {.caption = "Antivitamines K",
+    {.caption = "Anticoagulant oral (AVK ou AOD)",
      .points = 4,
      .field = 10,
      .start = Answer::No,
-     .definition = "Anticoagulant oral à l'inclusion (antivitamine K à l'époque).\nDucrocq 2010",
-     .widgets = {.label = "Label48", .labelWidth = 111, .box = "FlatGroupBox37", .yes = "RadioButton63", .no = "RadioButton64", .tabOrder = 9}},
+     .definition = "Tout anticoagulant oral, antivitamine K ou anticoagulant oral direct ;\nles patients du registre recevaient des AVK, seuls en usage alors.\nDucrocq 2010",
+     .widgets = {.label = "Label48", .labelWidth = 167, .box = "FlatGroupBox37", .yes = "RadioButton63", .no = "RadioButton64", .tabOrder = 9}},
 };
 
 constexpr BandRow kBands[] = {
@@ -82,6 +82,8 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 1,
     .riskUnit = "% d'hémorragies graves à 2 ans",
     .source = "Ducrocq 2010",
+    // The published class risks, on the sheet's own grid, which is not the published one.
+    .riskSource = "Ducrocq 2010, grille simplifiée",
     .reportName = "QuickReportImage2",
     .items = kItems,
     .bands = kBands,

@@ -39,6 +39,9 @@ struct RiskItem
     int minimumAge = 0;   // an age item: "oui" from this age in whole years; 0 for any other item
     const char *definition = "";         // what counts as "oui", with its source
     const char *reportCaption = nullptr; // the printed caption, where it differs from the sheet's
+    // What the patient's record says of an item answered "oui", where the caption is broader or
+    // narrower than what counts ("Hypertension artérielle" counts only when uncontrolled).
+    const char *criterion = nullptr;
     ItemWidgets widgets;
 };
 
@@ -50,7 +53,10 @@ struct ScoreDefinition
     const char *totalName;
     int divisor;              // the total is the integer sum divided by this (100 on a weighted score)
     const char *riskUnit;     // what the risk figure counts, after the number: "hémorragies ... "
-    const char *source;       // the publication the bands come from, "Pisters 2010"
+    const char *source;       // the publication the items come from, "Pisters 2010"
+    // Where the risk figure comes from, where it is not simply `source`: a figure taken from a later
+    // paper, or a published risk applied to the program's own grid.
+    const char *riskSource = nullptr;
     const char *reportName;   // object name of the report form that prints this sheet
     std::span<const RiskItem> items;
     std::span<const BandRow> bands;
@@ -75,4 +81,16 @@ std::span<const ScoreDefinition *const> sheetDefinitions();
 inline const char *reportCaption(const RiskItem &item)
 {
     return item.reportCaption ? item.reportCaption : item.caption;
+}
+
+// What a record written from the answers states of item `item` when it is "oui".
+inline const char *recordCaption(const RiskItem &item)
+{
+    return item.criterion ? item.criterion : item.caption;
+}
+
+// The source cited beside the risk figure of `definition`.
+inline const char *riskSource(const ScoreDefinition &definition)
+{
+    return definition.riskSource ? definition.riskSource : definition.source;
 }

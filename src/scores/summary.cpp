@@ -16,16 +16,22 @@ bool hasDigit(const QString &text)
     return false;
 }
 
-// The captions of the rows whose answer is `answer`, trimmed, in row order.
-QStringList captions(const ScoreDefinition &definition, std::span<const Answer> answers, Answer answer)
+// The rows whose answer is `answer`, in row order, each named by `name`, trimmed.
+QStringList captions(const ScoreDefinition &definition, std::span<const Answer> answers, Answer answer,
+                     const char *(*name)(const RiskItem &))
 {
     QStringList list;
     for (std::size_t row = 0; row < definition.items.size(); ++row) {
         const Answer given = row < answers.size() ? answers[row] : Answer::Unanswered;
         if (given == answer)
-            list << QString::fromUtf8(definition.items[row].caption).trimmed();
+            list << QString::fromUtf8(name(definition.items[row])).trimmed();
     }
     return list;
+}
+
+const char *sheetCaption(const RiskItem &item)
+{
+    return item.caption;
 }
 
 QString riskWithUnit(const ScoreDefinition &definition, const Evaluation &result, const QLocale &locale)
@@ -85,7 +91,7 @@ QString riskClassLine(const ScoreDefinition &definition, const Evaluation &resul
 {
     return QStringLiteral("Risque hémorragique %1 : %2 (%3)")
         .arg(QString::fromUtf8(bandWord(result.band.band)), riskWithUnit(definition, result, locale),
-             QString::fromUtf8(definition.source));
+             QString::fromUtf8(riskSource(definition)));
 }
 
 QString resultSummary(const ScoreDefinition &definition, std::span<const Answer> answers,
@@ -95,12 +101,13 @@ QString resultSummary(const ScoreDefinition &definition, std::span<const Answer>
     lines << QStringLiteral("%1 : %2 — risque %3 (%4, %5)")
                  .arg(QString::fromUtf8(definition.scoreName), totalText(result, locale),
                       QString::fromUtf8(bandWord(result.band.band)), riskWithUnit(definition, result, locale),
-                      QString::fromUtf8(definition.source));
+                      QString::fromUtf8(riskSource(definition)));
 
-    const QStringList present = captions(definition, answers, Answer::Yes);
+    // A record states what counts, which a caption may say more broadly.
+    const QStringList present = captions(definition, answers, Answer::Yes, recordCaption);
     lines << QStringLiteral("Facteurs présents : ")
                  + (present.isEmpty() ? QStringLiteral("aucun") : present.join(QStringLiteral(" ; ")));
-    const QStringList unanswered = captions(definition, answers, Answer::Unanswered);
+    const QStringList unanswered = captions(definition, answers, Answer::Unanswered, sheetCaption);
     if (!unanswered.isEmpty())
         lines << QStringLiteral("Sans réponse : ") + unanswered.join(QStringLiteral(" ; "));
 

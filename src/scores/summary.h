@@ -29,17 +29,19 @@ QString riskText(double risk, const QLocale &locale = QLocale());
 QString totalText(const Evaluation &result, const QLocale &locale = QLocale());
 
 // The risk class line: "Risque hémorragique intermédiaire : 1,88 hémorragies majeures pour
-// 100 patients-années (Pisters 2010)".
+// 100 patients-années (Pisters 2010)", citing where the figure comes from (riskSource).
 QString riskClassLine(const ScoreDefinition &definition, const Evaluation &result,
                       const QLocale &locale = QLocale());
 
 // The plain-text summary for a patient record, one line each (separated by "\n"):
 //   "HAS-BLED : 2 — risque intermédiaire (1,88 hémorragies majeures pour 100 patients-années, Pisters 2010)"
-//   "Facteurs présents : Hypertension artérielle ; Prise de boissons alcoolisées" ("aucun" when none)
+//   "Facteurs présents : HTA non contrôlée (PAS > 160 mmHg) ; Consommation excessive d'alcool" ("aucun"
+//   when none): each item by what counts for it, where its caption says it more broadly
 //   "Sans réponse : Facteurs génétiques" (only when an item is unanswered)
 //   "HEMORRAGIE Jean Pierre, né(e) le 18/05/1965 — évalué le 20/12/2026 — QUILBRAN 1.0"
 // `answers` are the items' answers in row order, `result` their evaluation as shown on screen.
-// Captions are trimmed; an empty name or date is left out with its words.
+// Captions are trimmed; an empty name or date is left out with its words. The risk figure cites where
+// it comes from (riskSource), not always the items' paper.
 QString resultSummary(const ScoreDefinition &definition, std::span<const Answer> answers,
                       const Evaluation &result, const SummaryIdentity &identity,
                       const QLocale &locale = QLocale());

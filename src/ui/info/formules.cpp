@@ -62,7 +62,7 @@ constexpr FactorRow kHasBledFactors[] = {
 constexpr FactorRow kHemorrhagesFactors[] = {
     {"H", "Dysfonction hépatique ou rénale", "1"},
     {"E", "Prise de boissons alcoolisées ", "1"},
-    {"M", "Cancer", "1"},
+    {"M", "Cancer métastatique récent", "1"},
     {"O", "Age supérieur à 75 ans", "1"},
     {"R", "Thrombopénie ou thrombopathie", "1"},
     {"R2", "Antécédents hémorragiques", "2"},
@@ -94,7 +94,7 @@ constexpr FactorRow kDucrocqFactors[] = {
     {nullptr, "Tabagisme chronique", "2"},
     {nullptr, "Acide acétylsalicylique ou", "1"},
     {nullptr, "Autres antiagrégants plaquettaires", "1"},
-    {nullptr, "Antivitamines K", "4"},
+    {nullptr, "Anticoagulant oral (AVK ou AOD)", "4"},
 };
 
 constexpr FactorRow kBeythFactors[] = {
@@ -102,7 +102,7 @@ constexpr FactorRow kBeythFactors[] = {
     {nullptr, "Antécédents d' accident vasculaire cérébral", "1"},
     {nullptr, "Antécédents de saignement gastro intestinal", "1"},
     {nullptr, "Infarctus du myocarde récent ou", "1"},
-    {nullptr, "Hématocrite inférieur à 33 % ou", "1"},
+    {nullptr, "Hématocrite inférieur à 30 % ou", "1"},
     {nullptr, "Créatinine sérique supérieure à 133 µmol/l ou", "1"},
     {nullptr, "Diabète sucré", "1"},
 };
@@ -251,7 +251,8 @@ TFormuleForm::TFormuleForm(QWidget *parent, Contents contents)
     , PopupMenu1(new QMenu(this))
 {
     setObjectName(QStringLiteral("FormuleForm"));
-    setWindowTitle(QStringLiteral("FormuleForm"));
+    // The window has no title bar; its title names it in the task list and to a screen reader.
+    setWindowTitle(QStringLiteral("Résultats"));
     setFixedSize(kClientWidth, kClientHeight);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kInfoBack);
@@ -263,6 +264,10 @@ TFormuleForm::TFormuleForm(QWidget *parent, Contents contents)
     Notebook1->setAutoFillBackground(true);
     if (contents == Contents::Built)
         buildPages();
+
+    // The arrows carry no caption: a screen reader says what each does.
+    Image9->setAccessibleName(QStringLiteral("Page précédente"));
+    Image10->setAccessibleName(QStringLiteral("Page suivante"));
 
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(Image9, &ClickableImage::clicked, this, [this] { Image9Click(Image9); });

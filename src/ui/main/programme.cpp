@@ -586,7 +586,13 @@ void Tprogramform::Image5Click(QObject *)
         for (int row = 0; row < each->rowCount(); ++row)
             each->setItemNote(row, QString());
     }
+    // Every sheet, not only the one in view: no answer of the patient before may reach the next one's
+    // page, PDF or summary. The sheet in view comes last, as each evaluation redraws the chart.
     ScoreSheet *sheet = currentSheet();
+    for (ScoreSheet *each : sheets()) {
+        if (each != sheet)
+            each->answerAllNo();
+    }
     sheet->answerAllNo();
     // The zero-total bars, both green, whatever the evaluations above left in the chart.
     writeResult(*Chart1, sheet->definition(), zeroEvaluation(sheet->definition()));

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -80,7 +81,34 @@ protected:
         restoreTabStops(parentWidget());
     }
 
+    // An arrow key goes to the other button of the box and checks it. Qt checks the button it moves
+    // to only when the one it leaves is checked: in an unanswered box the arrow would answer nothing.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QRadioButton *other = partner();
+        const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right
+                           || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+        if (!arrow || !other || isChecked() || other->isChecked() || event->modifiers() != Qt::NoModifier) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        other->setFocus(event->key() == Qt::Key_Left || event->key() == Qt::Key_Up ? Qt::BacktabFocusReason
+                                                                                    : Qt::TabFocusReason);
+        other->click();
+    }
+
 private:
+    // The box's other button.
+    QRadioButton *partner() const
+    {
+        for (QRadioButton *button : parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+            if (button != this)
+                return button;
+        }
+        return nullptr;
+    }
+
     bool m_refused = false;
 };
 
@@ -257,6 +285,9 @@ const Evaluation &ScoreSheet::evaluate()
 
 void ScoreSheet::answerAllNo()
 {
-    for (int row : readingOrder(m_definition))
-        m_rows.at(row).no->setChecked(true);
+    for (int row : readingOrder(m_definition)) {
+        // An item nobody has answered yet ("Facteurs génétiques") is left without an answer.
+        if (answer(row) != Answer::Unanswered)
+            m_rows.at(row).no->setChecked(true);
+    }
 }

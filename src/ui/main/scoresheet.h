@@ -28,7 +28,8 @@ public:
     const Evaluation &evaluate();
     const Evaluation &result() const { return m_result; }
 
-    // Checks every "non" of the sheet in point-field order; each change re-evaluates at once.
+    // Checks every "non" of the sheet in point-field order; each change re-evaluates at once. An item
+    // still unanswered stays so.
     void answerAllNo();
 
     // Point field `field` (numbered from 1 in reading order).
