@@ -376,14 +376,15 @@ void TestCommands::focusFollowsPage()
 {
     auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
     m_form->findChild<QRadioButton *>(QStringLiteral("RadioButton7"))->setFocus(Qt::MouseFocusReason);
-    const char *const firstStops[] = {"RadioButton7", "FlatRadioButton8", "RadioButton68", "RadioButton30",
-                                      "RadioButton48"};
+    // The checked button of each sheet's top row: Tab goes from the top down.
+    const char *const firstStops[] = {"RadioButton7", "FlatRadioButton8", "RadioButton82", "RadioButton30",
+                                      "RadioButton54"};
     for (int page = 1; page <= 4; ++page) {
         QTest::mouseClick(child("Image10"), Qt::LeftButton);
         QCOMPARE(focusName(), QString::fromLatin1(firstStops[page]));
     }
     QTest::mouseClick(child("Image10"), Qt::LeftButton); // no page change: focus untouched
-    QCOMPARE(focusName(), QStringLiteral("RadioButton48"));
+    QCOMPARE(focusName(), QStringLiteral("RadioButton54"));
     QTest::mouseClick(child("Image9"), Qt::LeftButton);
     QCOMPARE(focusName(), QStringLiteral("RadioButton30"));
 
@@ -430,7 +431,8 @@ void TestCommands::newAssessment_data()
     QTest::addColumn<double>("risk");
     QTest::newRow("HAS-BLED at start") << 0 << "" << 2 << "HAS BLED" << 1.13;
     QTest::newRow("HAS-BLED every item oui") << 0 << "ooooooooo" << 9 << "HAS BLED" << 1.13;
-    QTest::newRow("HEMORR2HAGES at start, one unanswered") << 1 << "" << 3 << "HEMORR2HAGES" << 1.9;
+    // "Facteurs génétiques" is left unanswered.
+    QTest::newRow("HEMORR2HAGES at start, one unanswered") << 1 << "" << 2 << "HEMORR2HAGES" << 1.9;
     QTest::newRow("HEMORR2HAGES every item oui") << 1 << "ooooooooooo" << 11 << "HEMORR2HAGES" << 1.9;
     QTest::newRow("Shireman at start") << 2 << "" << 2 << "SHIREMAN" << 0.9;
     QTest::newRow("Shireman every item oui") << 2 << "oooooooo" << 8 << "SHIREMAN" << 0.9;
@@ -441,7 +443,8 @@ void TestCommands::newAssessment_data()
 }
 
 // "Nouveau" answers "non" everywhere on the sheet in view: one nested evaluation per item that was
-// not "non", the other sheets untouched, then the zero-total bars.
+// not "non" (an unanswered item stays so), then the zero-total bars. The other sheets are answered
+// "non" as well: nothing of the patient before stays on any of them.
 void TestCommands::newAssessment()
 {
     QFETCH(int, page);
@@ -454,23 +457,26 @@ void TestCommands::newAssessment()
     ScoreSheet *sheet = m_form->sheet(page);
     for (int row = 0; row < setup.size(); ++row)
         (setup.at(row) == QLatin1Char('o') ? sheet->yesButton(row) : sheet->noButton(row))->setChecked(true);
-    QCOMPARE(answers(page).count(QLatin1Char('n')), sheet->rowCount() - evaluations);
+    QCOMPARE(answers(page).count(QLatin1Char('o')), evaluations);
 
-    // Answers on the other sheets, and their first evaluation, must survive.
+    // Answers of the patient before on the other sheets too: none of them may survive.
     m_form->sheet((page + 1) % 5)->noButton(0)->setChecked(true);
     m_form->sheet((page + 1) % 5)->yesButton(1)->setChecked(true);
     QStringList others;
-    for (int p = 0; p < 5; ++p) {
-        if (p != page)
-            others << snapshot().split(QStringLiteral(" | ")).at(1 + p);
-    }
+    for (int p = 0; p < 5; ++p)
+        others << answers(p);
     const QString examen = m_form->EditEXAMEN->maskedText();
     const int count = sheet->evaluationCount();
 
     QTest::mouseClick(child("Image5"), Qt::LeftButton);
 
     QCOMPARE(sheet->evaluationCount() - count, evaluations);
-    QCOMPARE(answers(page), QString(sheet->rowCount(), QLatin1Char('n')));
+    QString reset = others.at(page);
+    for (QChar &c : reset) {
+        if (c != QLatin1Char('-'))
+            c = QLatin1Char('n');
+    }
+    QCOMPARE(answers(page), reset);
     for (int f = 1; f <= sheet->pointFieldCount(); ++f)
         QCOMPARE(sheet->pointField(f), 0);
     QCOMPARE(sheet->sum(), 0);
@@ -478,12 +484,18 @@ void TestCommands::newAssessment()
     verifyBars(label, 0, kLow, risk);
     QCOMPARE(m_form->pageIndex(), page);
     QCOMPARE(m_form->EditEXAMEN->maskedText(), examen);
-    QStringList othersAfter;
+    // Every other sheet "non" throughout, but for an item nobody had answered, which stays so.
     for (int p = 0; p < 5; ++p) {
-        if (p != page)
-            othersAfter << snapshot().split(QStringLiteral(" | ")).at(1 + p);
+        if (p == page)
+            continue;
+        QString expected = others.at(p);
+        for (QChar &c : expected) {
+            if (c != QLatin1Char('-'))
+                c = QLatin1Char('n');
+        }
+        QCOMPARE(answers(p), expected);
+        QCOMPARE(m_form->sheet(p)->sum(), 0);
     }
-    QCOMPARE(othersAfter, others);
     QCOMPARE(QApplication::focusWidget(), m_form->EditNOM);
     verifyConsistent();
 }

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -51,6 +52,8 @@ private slots:
     void shortcutsRunTheCommands();
     void copiedSummaryMatchesTheScreen_data();
     void copiedSummaryMatchesTheScreen();
+    void newPatientCarriesNothingOfTheLast_data();
+    void newPatientCarriesNothingOfTheLast();
     void riskFiguresReadAsTheMarks();
     void commandsCheckTheBirthDate_data();
     void commandsCheckTheBirthDate();
@@ -239,7 +242,7 @@ void TestExport::copiedSummaryMatchesTheScreen_data()
     QTest::newRow("HAS-BLED at start")
         << 0 << "........."
         << "HAS-BLED : 2 — risque intermédiaire (1,88 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
-           "Facteurs présents : Hypertension artérielle ; Prise de boissons alcoolisées\n" + who;
+           "Facteurs présents : HTA non contrôlée (PAS > 160 mmHg) ; Consommation excessive d'alcool\n" + who;
     QTest::newRow("HAS-BLED none")
         << 0 << "nnnnnnnnn"
         << "HAS-BLED : 0 — risque faible (1,13 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
@@ -248,14 +251,15 @@ void TestExport::copiedSummaryMatchesTheScreen_data()
         << 1 << "..........."
         << "HEMORR2HAGES : 2 — risque intermédiaire (5,3 hémorragies pour 100 patients-années sous warfarine, "
            "Gage 2006)\n"
-           "Facteurs présents : Prise de boissons alcoolisées ; Anémie\n"
+           "Facteurs présents : Abus d'alcool ; Anémie\n"
            "Sans réponse : Facteurs génétiques\n" + who;
     QTest::newRow("HEMORR2HAGES all")
         << 1 << "ooooooooooo"
         << "HEMORR2HAGES : 12 — risque élevé (12,3 hémorragies pour 100 patients-années sous warfarine, Gage 2006)\n"
-           "Facteurs présents : Dysfonction hépatique ou rénale ; Prise de boissons alcoolisées ; Cancer ; "
-           "Age supérieur à 75 ans ; Thrombopénie ou thrombopathie ; Antécédents hémorragiques ; "
-           "Hypertension artérielle ; Anémie ; Facteurs génétiques ; Risque excessif de chutes ; "
+           "Facteurs présents : Dysfonction hépatique ou rénale ; Abus d'alcool ; Cancer métastatique récent ; "
+           "Age supérieur à 75 ans ; Thrombopénie < 75 G/l ou fonction plaquettaire diminuée (dont aspirine, "
+           "antiagrégant ou AINS) ; Antécédents hémorragiques ; "
+           "HTA non contrôlée (dernière PAS > 160 mmHg) ; Anémie ; Facteurs génétiques ; Risque excessif de chutes ; "
            "Accident vasculaire cérébral\n" + who;
     QTest::newRow("Shireman at start")
         << 2 << "........"
@@ -272,17 +276,17 @@ void TestExport::copiedSummaryMatchesTheScreen_data()
            "Diabète sucré\n" + who;
     QTest::newRow("Ducrocq at start")
         << 3 << ".........."
-        << "Ducrocq (REACH) : 4 — risque faible (0,46 % d'hémorragies graves à 2 ans, Ducrocq 2010)\n"
+        << "Ducrocq (REACH) : 4 — risque faible (0,46 % d'hémorragies graves à 2 ans, Ducrocq 2010, grille simplifiée)\n"
            "Facteurs présents : Artériopathie périphérique ; Hypertension artérielle ; Acide acétylsalicylique\n" + who;
     QTest::newRow("Beyth at start")
         << 4 << "......."
-        << "Beyth : 2 — risque intermédiaire (8 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+        << "Beyth : 2 — risque intermédiaire (8 % d'hémorragies majeures à 12 mois, Beyth 1998, d'après Fang 2011)\n"
            "Facteurs présents : Antécédents de saignement gastro intestinal ; "
            "Créatinine sérique supérieure à 133 µmol/l\n" + who;
     // Three linked items at "oui": the first in row order wins, the others go back to "non".
     QTest::newRow("Beyth linked items")
         << 4 << "oonoooo"
-        << "Beyth : 3 — risque élevé (30 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+        << "Beyth : 3 — risque élevé (30 % d'hémorragies majeures à 12 mois, Beyth 1998, d'après Fang 2011)\n"
            "Facteurs présents : Age de 65 ans ou plus ; Antécédents d' accident vasculaire cérébral ; "
            "Infarctus du myocarde récent\n" + who;
 }
@@ -319,13 +323,89 @@ void TestExport::copiedSummaryMatchesTheScreen()
     QVERIFY(!word.isEmpty());
     const QString head = QStringLiteral("%1 : %2 — risque %3 (%4 ").arg(QString::fromUtf8(def.scoreName), scoreBar, word, riskMark);
     QVERIFY2(copied.startsWith(head), qPrintable(head + QLatin1Char('\n') + copied));
-    // Each present factor is a "oui" on screen; each listed unanswered item has neither button checked.
+    // Each present factor is a "oui" on screen, named by what counts for it; each listed unanswered
+    // item has neither button checked.
     for (int row = 0; row < sheet->rowCount(); ++row) {
-        const QString caption = QString::fromUtf8(def.items[std::size_t(row)].caption).trimmed();
+        const RiskItem &item = def.items[std::size_t(row)];
+        const QString caption = QString::fromUtf8(item.caption).trimmed();
         const QString present = copied.section(QLatin1Char('\n'), 1, 1);
-        QCOMPARE(present.contains(caption), sheet->yesButton(row)->isChecked());
+        QCOMPARE(present.contains(QString::fromUtf8(recordCaption(item)).trimmed()), sheet->yesButton(row)->isChecked());
         const bool unanswered = !sheet->yesButton(row)->isChecked() && !sheet->noButton(row)->isChecked();
         QCOMPARE(copied.contains(QStringLiteral("Sans réponse : ") + caption), unanswered);
+    }
+}
+
+void TestExport::newPatientCarriesNothingOfTheLast_data()
+{
+    QTest::addColumn<int>("page");
+    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+        QTest::addRow("Nouveau on %s", sheetDefinitions()[std::size_t(page)]->scoreName) << page;
+}
+
+// Two patients in a row, as a physician sees them: the first answered "oui" on every item of every
+// sheet, "Nouveau" on one sheet, the second named. Then every sheet, its printed page, its PDF and
+// its copied summary hold nothing of the first.
+void TestExport::newPatientCarriesNothingOfTheLast()
+{
+    QFETCH(int, page);
+    auto turnTo = [](int target) {
+        while (programform->pageIndex() < target)
+            QTest::mouseClick(programform->findChild<QWidget *>(QStringLiteral("Image10")), Qt::LeftButton);
+        while (programform->pageIndex() > target)
+            QTest::mouseClick(programform->findChild<QWidget *>(QStringLiteral("Image9")), Qt::LeftButton);
+    };
+    programform->EditNOM->clear();
+    QTest::keyClicks(programform->EditNOM, QStringLiteral("PREMIER"));
+    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
+        turnTo(p);
+        ScoreSheet *sheet = programform->sheet(p);
+        for (int row = 0; row < sheet->rowCount(); ++row)
+            QTest::mouseClick(sheet->yesButton(row), Qt::LeftButton);
+        QVERIFY(sheet->sum() > 0);
+    }
+    turnTo(page);
+    QTest::mouseClick(programform->findChild<QWidget *>(QStringLiteral("Image5")), Qt::LeftButton);
+    QTest::keyClicks(programform->EditNOM, QStringLiteral("SECOND"));
+
+    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
+        turnTo(p);
+        const ScoreSheet *sheet = programform->sheet(p);
+        const ScoreDefinition &def = sheet->definition();
+        const QString name = QString::fromUtf8(def.scoreName);
+        for (int row = 0; row < sheet->rowCount(); ++row)
+            QVERIFY2(sheet->answer(row) == Answer::No, qPrintable(name + QStringLiteral(" row ") + QString::number(row)));
+        QCOMPARE(sheet->sum(), 0);
+        QCOMPARE(programform->Series1->point(0).value, 0.0);
+        QCOMPARE(programform->Series1->point(1).value, def.bands.front().risk);
+
+        ModalDriver driver;
+        runCommand(QStringLiteral("save"));
+        QCOMPARE(driver.messages, QStringList());
+        // The printed page: the new name, every item and the total at 0.
+        ScoreReport *form = programform->reportOfPage(p);
+        QCOMPARE(form->label(QStringLiteral("QRLabel2"))->caption(), QStringLiteral("SECOND"));
+        QCOMPARE(form->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("  /  /    "));
+        for (int field = 1; field <= sheet->pointFieldCount(); ++field)
+            QCOMPARE(form->valueLabel(field)->caption(), QStringLiteral("0"));
+        QCOMPARE(form->totalLabel()->caption(), QStringLiteral("0"));
+        QVERIFY2(form->riskClassLabel()->caption().startsWith(QStringLiteral("Risque hémorragique faible : ")),
+                 qPrintable(form->riskClassLabel()->caption()));
+        // The PDF that page made.
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_saveAnswer, QStringLiteral("-")});
+        QVERIFY2(pdftotext.waitForFinished(60000) && pdftotext.exitCode() == 0, "pdftotext (poppler-utils)");
+        const QString pdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(pdf.contains(QStringLiteral("SECOND")), qPrintable(pdf));
+        QVERIFY2(!pdf.contains(QStringLiteral("PREMIER")) && !pdf.contains(QStringLiteral("1965")), qPrintable(pdf));
+        QVERIFY2(pdf.contains(QStringLiteral("Risque hémorragique faible")), qPrintable(pdf));
+        QFile::remove(m_saveAnswer);
+        // The summary for the record.
+        runCommand(QStringLiteral("copy"));
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.section(u'\n', 1, 1) == QStringLiteral("Facteurs présents : aucun"), qPrintable(copied));
+        QVERIFY2(copied.contains(QStringLiteral("SECOND")) && !copied.contains(QStringLiteral("PREMIER"))
+                     && !copied.contains(QStringLiteral("1965")),
+                 qPrintable(copied));
     }
 }
 
@@ -361,7 +441,8 @@ void TestExport::commandsCheckTheBirthDate()
     {
         ModalDriver driver;
         runCommand(command);
-        QCOMPARE(driver.messages, QStringList{MaskedDateEdit::kInvalidEntryText});
+        // "19" for the year: the message asks for its four digits.
+        QCOMPARE(driver.messages, QStringList{MaskedDateEdit::kShortYearText});
         QCOMPARE(driver.questions, QStringList());
     }
     // Nothing went out, and the field is still being typed, the caret on the missing digit.

@@ -102,6 +102,8 @@ private slots:
     void shortcutsOpenModal();
     void shortcutsIdleWhileModal();
     void unansweredItemByKeyboard();
+    void tabGoesDownTheSheetThenToTheCommands_data();
+    void tabGoesDownTheSheetThenToTheCommands();
 
     void dragOnBackground_data();
     void dragOnBackground();
@@ -222,7 +224,7 @@ void TestKeyboardAccess::commandPictures_data()
     QTest::newRow("Quitter") << "Image6" << "Quitter" << "Quitter (Ctrl+Q)";
 }
 
-// Each picture is a push button named after its caption, with a press action, out of the tab chain.
+// Each picture is a push button named after its caption, with a press action, reached with Tab only.
 void TestKeyboardAccess::commandPictures()
 {
     QFETCH(QString, picture);
@@ -236,7 +238,7 @@ void TestKeyboardAccess::commandPictures()
     QVERIFY(iface->actionInterface());
     QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     QCOMPARE(image->toolTip(), tooltip);
-    QCOMPARE(image->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(image->focusPolicy(), Qt::TabFocus);
 }
 
 // The press action of "Suivant" turns the page, once, after the call has returned.
@@ -419,6 +421,40 @@ void TestKeyboardAccess::unansweredItemByKeyboard()
     QVERIFY(no->focusPolicy() & Qt::TabFocus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), child("RadioButton28"));
+}
+
+void TestKeyboardAccess::tabGoesDownTheSheetThenToTheCommands_data()
+{
+    QTest::addColumn<int>("page");
+    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+        QTest::addRow("%s", sheetDefinitions()[std::size_t(page)]->scoreName) << page;
+}
+
+// From the examination date, Tab visits each answer box of the sheet in view from the top row down,
+// then the eight commands from left to right; Space on "Suivant" turns the page.
+void TestKeyboardAccess::tabGoesDownTheSheetThenToTheCommands()
+{
+    QFETCH(int, page);
+    for (int p = 0; p < page; ++p)
+        m_form->Image10Click(nullptr);
+    ScoreSheet *sheet = m_form->currentSheet();
+    m_form->EditEXAMEN->setFocus(Qt::TabFocusReason);
+    for (int row = 0; row < sheet->rowCount(); ++row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus == sheet->yesButton(row) || focus == sheet->noButton(row),
+                 qPrintable(QStringLiteral("row %1: %2").arg(row).arg(focus ? focus->objectName() : QString())));
+    }
+    for (const char *picture : {"Image5", "Image9", "Image10", "Image11", "Image2", "Image7", "Image8", "Image6"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child(picture));
+    }
+    // Back to "Suivant", and Space runs it.
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), child("Image10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(m_form->pageIndex(), std::min(page + 1, Tprogramform::kPageCount - 1));
 }
 
 void TestKeyboardAccess::dragOnBackground_data()

@@ -63,18 +63,18 @@ const ExpectedSheet kSheets[] = {
          {"Label65", "Hypertension artérielle", 143, "FlatGroupBox9", "RadioButton7", "RadioButton8", 'o', 1, 1, 0},
          {"Label9", "Dysfonction hépatique ", 143, "FlatGroupBox10", "RadioButton9", "RadioButton10", 'n', 2, 1, 1},
          {"Label11", "Dysfonction rénale", 215, "FlatGroupBox11", "RadioButton11", "RadioButton12", 'n', 3, 1, 2},
-         {"Label10", "Accident vasculaire cérébral", 167, "FlatGroupBox12", "RadioButton13", "RadioButton14", 'n', 4, 1, 8},
-         {"Label17", "Antécédents hémorragiques ", 215, "FlatGroupBox13", "RadioButton15", "RadioButton16", 'n', 5, 1, 7},
-         {"Label18", "INR instable", 215, "FlatGroupBox14", "RadioButton17", "RadioButton18", 'n', 6, 1, 6},
-         {"Label21", "Age supérieur à 65 ans", 215, "FlatGroupBox16", "RadioButton21", "RadioButton22", 'n', 7, 1, 5},
-         {"Label13", "Prise d' antiagrégants ou d' antiinflammatoires", 231, "FlatGroupBox18", "RadioButton25", "RadioButton26", 'n', 9, 1, 3},
-         {"Label22", "Prise de boissons alcoolisées", 215, "FlatGroupBox17", "RadioButton23", "RadioButton24", 'o', 8, 1, 4},
+         {"Label10", "Accident vasculaire cérébral", 167, "FlatGroupBox12", "RadioButton13", "RadioButton14", 'n', 4, 1, 3},
+         {"Label17", "Antécédents hémorragiques ", 215, "FlatGroupBox13", "RadioButton15", "RadioButton16", 'n', 5, 1, 4},
+         {"Label18", "INR instable", 215, "FlatGroupBox14", "RadioButton17", "RadioButton18", 'n', 6, 1, 5},
+         {"Label21", "Age supérieur à 65 ans", 215, "FlatGroupBox16", "RadioButton21", "RadioButton22", 'n', 7, 1, 6},
+         {"Label13", "Prise d' antiagrégants ou d' antiinflammatoires", 231, "FlatGroupBox18", "RadioButton25", "RadioButton26", 'n', 9, 1, 7},
+         {"Label22", "Prise de boissons alcoolisées", 215, "FlatGroupBox17", "RadioButton23", "RadioButton24", 'o', 8, 1, 8},
      }},
     {"Label33", "Score HEMORR2HAGES", 167, "HEMORR2HAGES", "HemorrhagesItem", "Image13", 17,
      {
          {"Label5", "Dysfonction hépatique ou rénale", 175, "FlatGroupBox4", "FlatRadioButton7", "FlatRadioButton8", 'n', 1, 1, 0},
          {"Label1", "Prise de boissons alcoolisées ", 191, "FlatGroupBox3", "FlatRadioButton5", "FlatRadioButton6", 'o', 2, 1, 1},
-         {"Label7", "Cancer", 199, "FlatGroupBox2", "FlatRadioButton1", "FlatRadioButton2", 'n', 3, 1, 2},
+         {"Label7", "Cancer métastatique récent", 199, "FlatGroupBox2", "FlatRadioButton1", "FlatRadioButton2", 'n', 3, 1, 2},
          {"Label4", "Age supérieur à 75 ans", 119, "FlatGroupBox1", "FlatRadioButton3", "FlatRadioButton4", 'n', 4, 1, 3},
          {"Label8", "Thrombopénie ou thrombopathie", 215, "FlatGroupBox5", "FlatRadioButton9", "FlatRadioButton10", 'n', 5, 1, 4},
          {"Label16", "Antécédents hémorragiques", 207, "FlatGroupBox8", "RadioButton5", "RadioButton6", 'n', 6, 2, 5},
@@ -86,14 +86,14 @@ const ExpectedSheet kSheets[] = {
      }},
     {"Label53", "Score de SHIREMAN", 145, "SHIREMAN", "ShiremanItem", "Image16", 17,
      {
-         {"Label54", "Anémie", 143, "FlatGroupBox46", "RadioButton81", "RadioButton82", 'n', 1, 86, 7},
-         {"Label63", "Abus d'alcool ou de drogues", 231, "FlatGroupBox45", "RadioButton79", "RadioButton80", 'o', 2, 71, 6},
-         {"Label56", "Hémorragies récentes", 143, "FlatGroupBox44", "RadioButton77", "RadioButton78", 'n', 3, 62, 5},
-         {"Label57", "Antécédents hémorragiques ", 167, "FlatGroupBox43", "RadioButton75", "RadioButton76", 'o', 4, 58, 4},
-         {"Label58", "Age égal ou supérieur à 70 ans", 175, "FlatGroupBox42", "RadioButton73", "RadioButton74", 'n', 5, 49, 3},
-         {"Label59", "Sexe féminin", 87, "FlatGroupBox41", "RadioButton71", "RadioButton72", 'n', 6, 32, 2},
-         {"Label61", "Prise d' antiagrégants plaquettaires", 183, "FlatGroupBox40", "RadioButton69", "RadioButton70", 'n', 7, 32, 1},
-         {"Label62", "Diabète sucré", 79, "FlatGroupBox39", "RadioButton67", "RadioButton68", 'n', 8, 27, 0},
+         {"Label54", "Anémie", 143, "FlatGroupBox46", "RadioButton81", "RadioButton82", 'n', 1, 86, 0},
+         {"Label63", "Abus d'alcool ou de drogues", 231, "FlatGroupBox45", "RadioButton79", "RadioButton80", 'o', 2, 71, 1},
+         {"Label56", "Hémorragies récentes", 143, "FlatGroupBox44", "RadioButton77", "RadioButton78", 'n', 3, 62, 2},
+         {"Label57", "Antécédents hémorragiques ", 167, "FlatGroupBox43", "RadioButton75", "RadioButton76", 'o', 4, 58, 3},
+         {"Label58", "Age égal ou supérieur à 70 ans", 175, "FlatGroupBox42", "RadioButton73", "RadioButton74", 'n', 5, 49, 4},
+         {"Label59", "Sexe féminin", 87, "FlatGroupBox41", "RadioButton71", "RadioButton72", 'n', 6, 32, 5},
+         {"Label61", "Prise d' antiagrégants plaquettaires", 183, "FlatGroupBox40", "RadioButton69", "RadioButton70", 'n', 7, 32, 6},
+         {"Label62", "Diabète sucré", 79, "FlatGroupBox39", "RadioButton67", "RadioButton68", 'n', 8, 27, 7},
      }},
     {"Label28", "Score de DUCROCQ", 145, "DUCROCQ", "DucrocqItem", "Image14", 17,
      {
@@ -106,17 +106,17 @@ const ExpectedSheet kSheets[] = {
          {"Label20", "Tabagisme chronique", 135, "FlatGroupBox26", "RadioButton41", "RadioButton42", 'n', 7, 2, 6},
          {"Label32", "Acide acétylsalicylique", 161, "FlatGroupBox27", "RadioButton43", "RadioButton44", 'o', 8, 1, 7},
          {"Label51", "Autres antiagrégants plaquettaires", 207, "FlatGroupBox28", "RadioButton45", "RadioButton46", 'n', 9, 1, 8},
-         {"Label48", "Antivitamines K", 111, "FlatGroupBox37", "RadioButton63", "RadioButton64", 'n', 10, 4, 9},
+         {"Label48", "Anticoagulant oral (AVK ou AOD)", 167, "FlatGroupBox37", "RadioButton63", "RadioButton64", 'n', 10, 4, 9},
      }},
     {"Label35", "Score de BEYTH", 145, "BEYTH", "BeythItem", "Image15", 18,
      {
-         {"Label37", "Age de 65 ans ou plus", 143, "FlatGroupBox32", "RadioButton53", "RadioButton54", 'n', 1, 1, 3},
-         {"Label41", "Antécédents d' accident vasculaire cérébral", 231, "FlatGroupBox31", "RadioButton51", "RadioButton52", 'n', 2, 1, 2},
-         {"Label42", "Antécédents de saignement gastro intestinal", 231, "FlatGroupBox30", "RadioButton49", "RadioButton50", 'o', 3, 1, 1},
-         {"Label44", "Infarctus du myocarde récent", 167, "FlatGroupBox29", "RadioButton47", "RadioButton48", 'n', 4, 1, 0},
-         {"Label47", "Hématocrite inférieur à 33 %", 167, "FlatGroupBox33", "RadioButton55", "RadioButton56", 'n', 5, 1, 4},
-         {"Label49", "Créatinine sérique supérieure à 133 µmol/l", 207, "FlatGroupBox34", "RadioButton57", "RadioButton58", 'o', 6, 1, 6},
-         {"Label50", "Diabète sucré", 95, "FlatGroupBox35", "RadioButton59", "RadioButton60", 'n', 7, 1, 5},
+         {"Label37", "Age de 65 ans ou plus", 143, "FlatGroupBox32", "RadioButton53", "RadioButton54", 'n', 1, 1, 0},
+         {"Label41", "Antécédents d' accident vasculaire cérébral", 231, "FlatGroupBox31", "RadioButton51", "RadioButton52", 'n', 2, 1, 1},
+         {"Label42", "Antécédents de saignement gastro intestinal", 231, "FlatGroupBox30", "RadioButton49", "RadioButton50", 'o', 3, 1, 2},
+         {"Label44", "Infarctus du myocarde récent", 167, "FlatGroupBox29", "RadioButton47", "RadioButton48", 'n', 4, 1, 3},
+         {"Label47", "Hématocrite inférieur à 30 %", 167, "FlatGroupBox33", "RadioButton55", "RadioButton56", 'n', 5, 1, 4},
+         {"Label49", "Créatinine sérique supérieure à 133 µmol/l", 207, "FlatGroupBox34", "RadioButton57", "RadioButton58", 'o', 6, 1, 5},
+         {"Label50", "Diabète sucré", 95, "FlatGroupBox35", "RadioButton59", "RadioButton60", 'n', 7, 1, 6},
      }},
 };
 
@@ -151,6 +151,8 @@ private slots:
     void evaluationCount_data();
     void evaluationCount();
     void unansweredItem();
+    void arrowKeysAnswer_data();
+    void arrowKeysAnswer();
     void beythLinks_data();
     void beythLinks();
 
@@ -358,27 +360,13 @@ void TestSheets::tabOrder_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("HAS-BLED: rows 0, 1, 2, 7, 8, 6, 5, 4, 3")
-        << 0
-        << QStringList{"FlatGroupBox9", "FlatGroupBox10", "FlatGroupBox11", "FlatGroupBox18", "FlatGroupBox17",
-                       "FlatGroupBox16", "FlatGroupBox14", "FlatGroupBox13", "FlatGroupBox12"};
-    QTest::newRow("HEMORR2HAGES: top to bottom, the unanswered box at its oui")
-        << 1
-        << QStringList{"FlatGroupBox4", "FlatGroupBox3", "FlatGroupBox2", "FlatGroupBox1", "FlatGroupBox5",
-                       "FlatGroupBox8", "FlatGroupBox6", "FlatGroupBox7", "FlatGroupBox15", "FlatGroupBox19",
-                       "FlatGroupBox36"};
-    QTest::newRow("Shireman: bottom to top")
-        << 2
-        << QStringList{"FlatGroupBox39", "FlatGroupBox40", "FlatGroupBox41", "FlatGroupBox42", "FlatGroupBox43",
-                       "FlatGroupBox44", "FlatGroupBox45", "FlatGroupBox46"};
-    QTest::newRow("Ducrocq: top to bottom")
-        << 3
-        << QStringList{"FlatGroupBox20", "FlatGroupBox21", "FlatGroupBox22", "FlatGroupBox23", "FlatGroupBox24",
-                       "FlatGroupBox25", "FlatGroupBox26", "FlatGroupBox27", "FlatGroupBox28", "FlatGroupBox37"};
-    QTest::newRow("Beyth: rows 3, 2, 1, 0, 4, 6, 5")
-        << 4
-        << QStringList{"FlatGroupBox29", "FlatGroupBox30", "FlatGroupBox31", "FlatGroupBox32", "FlatGroupBox33",
-                       "FlatGroupBox35", "FlatGroupBox34"};
+    // Every sheet, the ones to come included, from its top row down.
+    for (std::size_t page = 0; page < sheetDefinitions().size(); ++page) {
+        QStringList boxes;
+        for (const RiskItem &item : sheetDefinitions()[page]->items)
+            boxes << QString::fromLatin1(item.widgets.box);
+        QTest::addRow("%s: top to bottom", sheetDefinitions()[page]->scoreName) << int(page) << boxes;
+    }
 }
 
 // Real Tab presses through a sheet: each box is visited once, at its checked button (an unanswered
@@ -683,6 +671,53 @@ void TestSheets::unansweredItem()
     QCOMPARE(sheet(1)->answer(8), Answer::No);
     QCOMPARE(sheet(1)->evaluationCount(), count);
     verifyFieldsAgree(1);
+}
+
+void TestSheets::arrowKeysAnswer_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("key");
+    for (std::size_t page = 0; page < sheetDefinitions().size(); ++page) {
+        const ScoreDefinition &def = *sheetDefinitions()[page];
+        for (std::size_t row = 0; row < def.items.size(); ++row) {
+            for (const auto &[name, key] : {std::pair{"Right", Qt::Key_Right}, std::pair{"Left", Qt::Key_Left},
+                                            std::pair{"Down", Qt::Key_Down}, std::pair{"Up", Qt::Key_Up}}) {
+                QTest::addRow("%s row %d, %s", def.chartLabel, int(row), name) << int(page) << int(row) << int(key);
+            }
+        }
+    }
+}
+
+// From a box's tab stop, left or up leaves it at "oui", right or down at "non", the focus on that
+// button: in an answered box and in one nobody has answered yet ("Facteurs génétiques"), as the
+// help says.
+void TestSheets::arrowKeysAnswer()
+{
+    QFETCH(int, page);
+    QFETCH(int, row);
+    QFETCH(int, key);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    visit(page);
+    ScoreSheet *s = sheet(page);
+    // No other linked item at "oui" to take this one's "oui" back.
+    const ScoreDefinition &def = s->definition();
+    if (def.items[std::size_t(row)].linked) {
+        for (int other = 0; other < s->rowCount(); ++other) {
+            if (other != row && def.items[std::size_t(other)].linked)
+                s->noButton(other)->setChecked(true);
+        }
+    }
+    // The box's tab stop: its checked button, or "oui" while it is unanswered.
+    QRadioButton *from = s->answer(row) == Answer::No ? s->noButton(row) : s->yesButton(row);
+    QRadioButton *to = key == Qt::Key_Right || key == Qt::Key_Down ? s->noButton(row) : s->yesButton(row);
+    from->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), from);
+    QTest::keyClick(from, Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), to);
+    QVERIFY(to->isChecked());
+    verifyFieldsAgree(page);
 }
 
 void TestSheets::beythLinks_data()

@@ -2,7 +2,9 @@
 
 #include "platform/accessibility.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 ClickableImage::ClickableImage(QWidget *parent)
     : QLabel(parent)
@@ -16,6 +18,35 @@ ClickableImage::ClickableImage(QWidget *parent)
 void ClickableImage::click()
 {
     emit clicked();
+}
+
+void ClickableImage::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat() && event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickableImage::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The keyboard's place, light on the dark window, around the picture.
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ClickableImage::mousePressEvent(QMouseEvent *event)

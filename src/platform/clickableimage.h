@@ -2,9 +2,10 @@
 
 #include <QLabel>
 
-// A picture that acts as a button: hand pointer, no keyboard focus, clicked() on a left click
-// (press and release over the picture). To assistive technology it is a push button named by its
-// accessible name, whose press action clicks it.
+// A picture that acts as a button: hand pointer, clicked() on a left click (press and release over
+// the picture). It takes no keyboard focus unless given a focus policy; one reached with Tab shows a
+// dotted frame and is clicked by Space or Enter. A click never gives it the focus. To assistive
+// technology it is a push button named by its accessible name, whose press action clicks it.
 class ClickableImage : public QLabel
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ signals:
     void clicked();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     // The second press of a double-click is not another click: a double-click runs the command once.

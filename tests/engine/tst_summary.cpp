@@ -85,9 +85,11 @@ void TestSummary::riskClassLine_data()
     QTest::newRow("Shireman 219") << 2 << 219
                                   << "Risque hémorragique élevé : 5,4 % de patients avec hémorragie majeure hospitalisée (Shireman 2006)";
     QTest::newRow("Ducrocq 4") << 3 << 4
-                               << "Risque hémorragique faible : 0,46 % d'hémorragies graves à 2 ans (Ducrocq 2010)";
+                               << "Risque hémorragique faible : 0,46 % d'hémorragies graves à 2 ans (Ducrocq 2010, grille "
+                                  "simplifiée)";
     QTest::newRow("Beyth 3") << 4 << 3
-                             << "Risque hémorragique élevé : 30 % d'hémorragies majeures à 12 mois (Beyth 1998)";
+                             << "Risque hémorragique élevé : 30 % d'hémorragies majeures à 12 mois (Beyth 1998, d'après "
+                                "Fang 2011)";
 }
 
 void TestSummary::riskClassLine()
@@ -113,7 +115,7 @@ void TestSummary::summary_data()
     QTest::newRow("HAS-BLED at start")
         << 0 << "onnnnnnno" << kSample
         << "HAS-BLED : 2 — risque intermédiaire (1,88 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
-           "Facteurs présents : Hypertension artérielle ; Prise de boissons alcoolisées\n" + kSampleLine;
+           "Facteurs présents : HTA non contrôlée (PAS > 160 mmHg) ; Consommation excessive d'alcool\n" + kSampleLine;
     QTest::newRow("HAS-BLED nothing present")
         << 0 << "nnnnnnnnn" << kSample
         << "HAS-BLED : 0 — risque faible (1,13 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
@@ -123,12 +125,24 @@ void TestSummary::summary_data()
         << 0 << "nonnnnnoo" << kSample
         << "HAS-BLED : 3 — risque élevé (3,74 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
            "Facteurs présents : Dysfonction hépatique ; Prise d' antiagrégants ou d' antiinflammatoires ; "
-           "Prise de boissons alcoolisées\n" + kSampleLine;
+           "Consommation excessive d'alcool\n" + kSampleLine;
     QTest::newRow("HEMORR2HAGES unanswered item")
         << 1 << "nonnnnno-nn" << kSample
         << "HEMORR2HAGES : 2 — risque intermédiaire (5,3 hémorragies pour 100 patients-années sous warfarine, "
            "Gage 2006)\n"
-           "Facteurs présents : Prise de boissons alcoolisées ; Anémie\n"
+           "Facteurs présents : Abus d'alcool ; Anémie\n"
+           "Sans réponse : Facteurs génétiques\n" + kSampleLine;
+    // A record names what counts, where the sheet's caption says more, or less, than that.
+    QTest::newRow("HAS-BLED bleeding item with its predisposition")
+        << 0 << "nnnnonnnn" << kSample
+        << "HAS-BLED : 1 — risque faible (1,02 hémorragies majeures pour 100 patients-années, Pisters 2010)\n"
+           "Facteurs présents : Antécédent hémorragique ou prédisposition au saignement (anémie, diathèse)\n"
+           + kSampleLine;
+    QTest::newRow("HEMORR2HAGES criteria of cancer, platelets and hypertension")
+        << 1 << "nnononon-nn" << kSample
+        << "HEMORR2HAGES : 3 — risque élevé (8,4 hémorragies pour 100 patients-années sous warfarine, Gage 2006)\n"
+           "Facteurs présents : Cancer métastatique récent ; Thrombopénie < 75 G/l ou fonction plaquettaire "
+           "diminuée (dont aspirine, antiagrégant ou AINS) ; HTA non contrôlée (dernière PAS > 160 mmHg)\n"
            "Sans réponse : Facteurs génétiques\n" + kSampleLine;
     QTest::newRow("Shireman weighted total")
         << 2 << "nonon-nn" << kSample
@@ -137,25 +151,25 @@ void TestSummary::summary_data()
            "Sans réponse : Sexe féminin\n" + kSampleLine;
     QTest::newRow("Ducrocq")
         << 3 << "onnnnnnnnn" << kSample
-        << "Ducrocq (REACH) : 2 — risque faible (0,46 % d'hémorragies graves à 2 ans, Ducrocq 2010)\n"
+        << "Ducrocq (REACH) : 2 — risque faible (0,46 % d'hémorragies graves à 2 ans, Ducrocq 2010, grille simplifiée)\n"
            "Facteurs présents : Age supérieur à 65 ans\n" + kSampleLine;
     QTest::newRow("Beyth one linked item")
         << 4 << "nnonnon" << kSample
-        << "Beyth : 2 — risque intermédiaire (8 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+        << "Beyth : 2 — risque intermédiaire (8 % d'hémorragies majeures à 12 mois, Beyth 1998, d'après Fang 2011)\n"
            "Facteurs présents : Antécédents de saignement gastro intestinal ; "
            "Créatinine sérique supérieure à 133 µmol/l\n" + kSampleLine;
     QTest::newRow("no names, no birth date")
         << 4 << "nnnnnnn"
         << SummaryIdentity{QString(), QString(), QStringLiteral("  /  /    "), QStringLiteral("20/12/2026"),
                            QStringLiteral("QUILBRAN 1.0")}
-        << "Beyth : 0 — risque faible (3 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+        << "Beyth : 0 — risque faible (3 % d'hémorragies majeures à 12 mois, Beyth 1998, d'après Fang 2011)\n"
            "Facteurs présents : aucun\n"
            "évalué le 20/12/2026 — QUILBRAN 1.0";
     QTest::newRow("birth date without a name")
         << 4 << "nnnnnnn"
         << SummaryIdentity{QString(), QString(), QStringLiteral("  /  /1950"), QStringLiteral("20/12/2026"),
                            QStringLiteral("QUILBRAN 1.0")}
-        << "Beyth : 0 — risque faible (3 % d'hémorragies majeures à 12 mois, Beyth 1998)\n"
+        << "Beyth : 0 — risque faible (3 % d'hémorragies majeures à 12 mois, Beyth 1998, d'après Fang 2011)\n"
            "Facteurs présents : aucun\n"
            "né(e) le   /  /1950 — évalué le 20/12/2026 — QUILBRAN 1.0";
 }

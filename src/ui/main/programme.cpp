@@ -335,6 +335,8 @@ void Tprogramform::buildCommandBar()
         });
         const QString caption = QString::fromUtf8(c.text);
         picture->setAccessibleName(caption);
+        // Reached with Tab after the sheet's answers; a click leaves the focus where it is.
+        picture->setFocusPolicy(Qt::TabFocus);
         const QString keys = shortcutText(c.handler);
         if (!keys.isEmpty())
             picture->setToolTip(QStringLiteral("%1 (%2)").arg(caption, keys));
@@ -422,6 +424,9 @@ void Tprogramform::buildTabOrder()
         if (sheet)
             chain += sheet->tabChain();
     }
+    // Then the commands, left to right.
+    for (const Command &c : kCommands)
+        chain += findChild<ClickableImage *>(QString::fromLatin1(c.picture), Qt::FindDirectChildrenOnly);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }

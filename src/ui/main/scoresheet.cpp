@@ -81,21 +81,26 @@ protected:
         restoreTabStops(parentWidget());
     }
 
-    // An arrow key goes to the other button of the box and checks it. Qt checks the button it moves
-    // to only when the one it leaves is checked: in an unanswered box the arrow would answer nothing.
+    // An arrow key answers the box: left or up "oui", right or down "non", and the focus goes there.
+    // Qt checks the button it moves to only when the one it leaves is checked, so an arrow would
+    // answer nothing in a box nobody has answered yet; and it finds no button above or below.
     void keyPressEvent(QKeyEvent *event) override
     {
         QRadioButton *other = partner();
-        const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right
-                           || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-        if (!arrow || !other || isChecked() || other->isChecked() || event->modifiers() != Qt::NoModifier) {
+        const int key = event->key();
+        const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+        const bool backward = key == Qt::Key_Left || key == Qt::Key_Up;
+        if ((!forward && !backward) || !other || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
             QRadioButton::keyPressEvent(event);
             return;
         }
         event->accept();
-        other->setFocus(event->key() == Qt::Key_Left || event->key() == Qt::Key_Up ? Qt::BacktabFocusReason
-                                                                                    : Qt::TabFocusReason);
-        other->click();
+        const bool otherIsAfter = other->x() > x();
+        QRadioButton *target = forward == otherIsAfter ? other : this;
+        if (target != this)
+            target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (!target->isChecked())
+            target->click();
     }
 
 private:
