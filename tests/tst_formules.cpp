@@ -12,6 +12,7 @@
 #include "ui/main/scoresheet.h"
 #include "platform/colors.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -40,6 +41,7 @@ private slots:
     void opaqueFactorTexts();
     void captionsAgreeEverywhere_data();
     void captionsAgreeEverywhere();
+    void readByScreenReaders();
 
 private:
     QWidget *child(const char *name) const;
@@ -265,6 +267,12 @@ void TestFormules::captionsAgreeEverywhere_data()
     QTest::newRow("Shireman 0.71") << 2 << 2 << "Page2Factor2" << "Abus d'alcool ou de drogues" << 0;
     // The index counts a patient of 65.
     QTest::newRow("Beyth age") << 4 << 1 << "Page4Factor1" << "Age de 65 ans ou plus" << 65;
+    // Any oral anticoagulant, a direct one as well as a vitamin K antagonist (Ducrocq 2010).
+    QTest::newRow("Ducrocq oral anticoagulant") << 3 << 10 << "Page3Factor10" << "Anticoagulant oral (AVK ou AOD)" << 0;
+    // The index's threshold is 30 % (Fang 2011, Table 1); no source gives 33 %.
+    QTest::newRow("Beyth haematocrite") << 4 << 5 << "Page4Factor5" << "Hématocrite inférieur à 30 %" << 0;
+    // Recent metastatic cancer, as the authors' own table defines it.
+    QTest::newRow("HEMORR2HAGES cancer") << 1 << 3 << "Page1Factor3" << "Cancer métastatique récent" << 0;
 }
 
 // An item's criterion reads the same on the sheet, on paper and in the reference window.
@@ -303,9 +311,37 @@ void TestFormules::captionsAgreeEverywhere()
     QVERIFY(printed);
     QCOMPARE(report->label(QString::fromLatin1(printed))->caption(), caption);
 
+    // The reference window joins Beyth's linked items with "ou".
     auto *reference = qobject_cast<QLabel *>(child(qPrintable(factor)));
     QVERIFY(reference);
-    QCOMPARE(reference->text(), caption);
+    QVERIFY2(reference->text() == caption || reference->text() == caption + QStringLiteral(" ou"),
+             qPrintable(reference->text()));
+}
+
+// A screen reader names the window, its two arrows, and reads every paragraph of every page.
+void TestFormules::readByScreenReaders()
+{
+    FormuleForm->buildPages();
+    QCOMPARE(FormuleForm->windowTitle(), QStringLiteral("Résultats"));
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(FormuleForm);
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Résultats"));
+    for (const auto &[arrow, name] : {std::pair{FormuleForm->Image9, "Page précédente"},
+                                      std::pair{FormuleForm->Image10, "Page suivante"}}) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(arrow);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    const QList<JustifiedLabel *> paragraphs = FormuleForm->findChildren<JustifiedLabel *>();
+    QCOMPARE(paragraphs.size(), 2 * TFormuleForm::kPageCount);
+    for (JustifiedLabel *paragraph : paragraphs) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(paragraph);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::StaticText);
+        QVERIFY(!paragraph->text().trimmed().isEmpty());
+        QCOMPARE(iface->text(QAccessible::Name), paragraph->text().simplified());
+    }
 }
 
 QTEST_MAIN(TestFormules)

@@ -2,6 +2,7 @@
 // every topic is in it, the contents and the index lead to real topics, each score's topic states
 // exactly the items, points, bands and risks the program computes, and broken files are refused.
 #include "platform/chmfile.h"
+#include "platform/maskeddateedit.h"
 #include "scores/evaluation.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,9 @@ private slots:
     void scoreTopicStatesTheProgramsTable_data();
     void scoreTopicStatesTheProgramsTable();
     void everyItemHasItsDefinition();
+    void factorsTableNamesTheSheetsItems();
+    void mendedTexts_data();
+    void mendedTexts();
     void indexHasEveryScoreAndRiskFactor_data();
     void indexHasEveryScoreAndRiskFactor();
     void sitemapParsing_data();
@@ -327,6 +331,110 @@ void TestHelpFile::everyItemHasItsDefinition()
             for (const QString &line : lines)
                 QVERIFY2(!line.trimmed().isEmpty() && line.size() <= 80, qPrintable(where + QStringLiteral(" | ") + line));
         }
+    }
+}
+
+// The "Facteurs de risque" table: every item it names is a caption of the sheet in its column, and
+// the items that cover two factors stand in both rows (HEMORR2HAGES's reduced platelet function in
+// the drugs row, HAS-BLED's bleeding item, which includes anaemia, in the anaemia row).
+void TestHelpFile::factorsTableNamesTheSheetsItems()
+{
+    const QString html = topic(QStringLiteral("/facteurs.html"));
+    static const QRegularExpression rowPattern(QStringLiteral("<tr><td><a name=\"(\\w+)\"></a>(.*?)</tr>"));
+    static const QRegularExpression cellPattern(QStringLiteral("<td align=\"center\">(.*?)</td>"));
+    static const QRegularExpression namePattern(QStringLiteral("<font size=\"-1\">(.*?)</font>"));
+    QHash<QString, QStringList> rows; // anchor -> the items named in each score's column, joined by "|"
+    for (auto it = rowPattern.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch row = it.next();
+        QStringList columns;
+        for (auto c = cellPattern.globalMatch(row.captured(2)); c.hasNext();) {
+            QStringList names;
+            for (auto n = namePattern.globalMatch(c.next().captured(1)); n.hasNext();)
+                names << n.next().captured(1).remove(QStringLiteral("&shy;"));
+            columns << names.join(u'|');
+        }
+        QCOMPARE(columns.size(), qsizetype(5));
+        for (int page = 0; page < 5; ++page) {
+            QStringList captions;
+            for (const RiskItem &item : sheetDefinitions()[page]->items)
+                captions << QString::fromUtf8(item.caption).trimmed();
+            for (const QString &name : columns.at(page).split(u'|', Qt::SkipEmptyParts))
+                QVERIFY2(captions.contains(name), qPrintable(row.captured(1) + QStringLiteral(": ") + name));
+        }
+        rows.insert(row.captured(1), columns);
+    }
+    QVERIFY(rows.size() > 15);
+    QCOMPARE(rows.value(QStringLiteral("medicaments")).value(1), QStringLiteral("Thrombopénie ou thrombopathie"));
+    QCOMPARE(rows.value(QStringLiteral("anemie")).value(0), QStringLiteral("Antécédents hémorragiques"));
+}
+
+void TestHelpFile::mendedTexts_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    // Every score's study facts say its figures date from before the direct oral anticoagulants.
+    for (const char *score : kScoreTopics)
+        QTest::addRow("%s: VKA era", score) << score << QStringList{"Époque des données", "anticoagulants oraux directs (AOD)"}
+                                            << QStringList{};
+    QTest::newRow("warning: VKA era") << "/avertissement.html"
+                                      << QStringList{"avant l'arrivée des anticoagulants oraux directs", "name=\"aod\""}
+                                      << QStringList{};
+    QTest::newRow("Ducrocq: any oral anticoagulant, the simplified grid")
+        << "/ducrocq.html" << QStringList{"Anticoagulant oral (AVK ou AOD)", "Ducrocq 2010, grille simplifiée"}
+        << QStringList{"Antivitamines K<", "traitement par antivitamines K"};
+    QTest::newRow("Beyth: 30 %, the figures from Fang 2011")
+        << "/beyth.html" << QStringList{"Hématocrite inférieur à 30 %", "Beyth 1998, d'après Fang 2011"}
+        << QStringList{"inférieur à 33 %"};
+    QTest::newRow("HEMORR2HAGES: recent metastatic cancer")
+        << "/hemorr2hages.html" << QStringList{"Cancer métastatique récent, selon la définition des auteurs"}
+        << QStringList{"néoplasie maligne"};
+    QTest::newRow("factors table") << "/facteurs.html" << QStringList{"Anticoagulant oral (AVK ou AOD)"}
+                                   << QStringList{"33 %", "Antivitamines K"};
+    QTest::newRow("five scores: where the figures come from")
+        << "/scores.html" << QStringList{"d'après Fang 2011", "grille simplifiée"} << QStringList{};
+    QTest::newRow("Résultats: which classes apply, and why")
+        << "/resultats.html"
+        << QStringList{"QUILBRAN applique toujours celui des fiches", "élevé à partir de 4", "rouge dès 3",
+                       "trois : faible pour 0 ou 1", "« Résultats »", "« Page précédente »", "« Page suivante »",
+                       "grille simplifiée"}
+        << QStringList{"tels qu'on les trouve dans les publications"};
+    QTest::newRow("Nouveau: every sheet")
+        << "/commandes.html" << QStringList{"des cinq fiches"} << QStringList{"items de la fiche affichée"};
+    QTest::newRow("getting started: Nouveau and the two-digit year")
+        << "/demarrage.html"
+        << QStringList{"des cinq fiches", "3/4/48",
+                       MaskedDateEdit::kShortYearText.section(QStringLiteral(". "), 0, 0) + QLatin1Char('.')}
+        << QStringList{"Les quatre autres fiches gardent leurs réponses", "de la fiche affichée, items"};
+    QTest::newRow("keyboard: top to bottom, then the commands, arrows answer")
+        << "/clavier.html" << QStringList{"de la première ligne à la dernière, puis aux huit boutons de commande",
+                                          "y compris dans un item encore sans réponse"}
+        << QStringList{};
+    QTest::newRow("summary: the criteria")
+        << "/impression.html"
+        << QStringList{"Facteurs présents : HTA non contrôlée (PAS &gt; 160 mmHg) ; Consommation excessive d'alcool",
+                       "Beyth 1998, d'après Fang 2011", "Ducrocq 2010, grille simplifiée"}
+        << QStringList{"Facteurs présents : Hypertension artérielle"};
+}
+
+// What the help says where the program was mended: the captions as the sources give them, where each
+// risk figure comes from, the era of the figures, what "Nouveau" clears, the keyboard, the short year.
+void TestHelpFile::mendedTexts()
+{
+    QFETCH(QString, topic);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    const QString html = this->topic(topic);
+    QVERIFY(!html.isEmpty());
+    for (const QString &text : present)
+        QVERIFY2(html.contains(text), qPrintable(text));
+    for (const QString &text : absent)
+        QVERIFY2(!html.contains(text), qPrintable(text));
+    // The source a score's risk figure is cited with, as the page and the summary cite it.
+    for (std::size_t page = 0; page < std::size(kScoreTopics); ++page) {
+        const ScoreDefinition &def = *sheetDefinitions()[page];
+        if (topic == QLatin1String(kScoreTopics[page]) && def.riskSource)
+            QVERIFY2(html.contains(QString::fromUtf8(def.riskSource)), def.riskSource);
     }
 }
 

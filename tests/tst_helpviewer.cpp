@@ -185,8 +185,8 @@ void TestHelpViewer::indexKeywordFindsEntries_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("topic");
-    QTest::newRow("accented") << "Hémato" << "Hématocrite inférieur à 33 %" << "/beyth.html";
-    QTest::newRow("without accents, any case") << "HEMATO" << "Hématocrite inférieur à 33 %" << "/beyth.html";
+    QTest::newRow("accented") << "Hémato" << "Hématocrite inférieur à 30 %" << "/beyth.html";
+    QTest::newRow("without accents, any case") << "HEMATO" << "Hématocrite inférieur à 30 %" << "/beyth.html";
     QTest::newRow("score") << "shire" << "Shireman (score de)" << "/shireman.html";
     QTest::newRow("inside a keyword") << "génétiques" << "Facteurs génétiques" << "/hemorr2hages.html";
 }
@@ -244,7 +244,7 @@ void TestHelpViewer::topicsLinksAndStyleComeFromTheFile()
     QVERIFY(entry);
     help->contentsTree()->setCurrentItem(entry);
     QCOMPARE(help->currentTopic(), QStringLiteral("/ducrocq.html"));
-    QVERIFY(browser->toPlainText().contains(QStringLiteral("Antivitamines K")));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Anticoagulant oral (AVK ou AOD)")));
 
     // Back goes to the page before; a topic the file lacks says so instead of a blank page.
     browser->backward();

@@ -285,8 +285,9 @@ def check_tree(program):
             fail("push button %r has no press action: %s" % (caption, action_names(node)))
         if node.description != tooltip:
             fail("push button %r is described %r, not %r" % (caption, node.description, tooltip))
-        if pyatspi.STATE_FOCUSABLE in states(node):
-            fail("push button %r takes the focus" % caption)
+        # Reached with Tab after the sheet's answers.
+        if pyatspi.STATE_FOCUSABLE not in states(node):
+            fail("push button %r cannot take the focus" % caption)
     say("ok: 8 command buttons with their press action and shortcuts")
 
     for name in FIELDS:
@@ -411,9 +412,8 @@ def check_keyboard(program):
     key("Tab")  # from the examination caption to the first answer of HAS-BLED
     answer_focused_box(frame, 0, 0)
     page_keys = ["ctrl+Next", "alt+Right", "ctrl+Next", "alt+Right"]
-    # Beyth's first box in tab order is a linked item: answering it "oui" would take back the other
-    # linked "oui" and leave the total as it was, so the second box is answered there.
-    tabs = [0, 0, 0, 0, 1]
+    # Tab goes from each sheet's top row down; the first box of each is answered.
+    tabs = [0, 0, 0, 0, 0]
     for page in range(1, 5):
         key(page_keys[page - 1])
         wait_for("sheet %d in view" % page,
