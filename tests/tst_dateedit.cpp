@@ -103,6 +103,8 @@ private slots:
     void pasting();
     void leavingWithIncompleteYear_data();
     void leavingWithIncompleteYear();
+    void refusalSaysWhatTheYearNeeds_data();
+    void refusalSaysWhatTheYearNeeds();
     void escapeRestoresContentAtFocus();
     void unchangedFieldIsNotChecked();
     void clickOnControlTakingFocusIsRefused();
@@ -276,6 +278,45 @@ void TestDateEdit::pasting()
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit.maskedText(), expected);
     QCOMPARE(int(rejections.count()), refused);
+}
+
+void TestDateEdit::refusalSaysWhatTheYearNeeds_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    // A year written the short way: the message asks for its four digits.
+    QTest::newRow("3/4/48") << "3/4/48" << "3 /4 /48  " << MaskedDateEdit::kShortYearText;
+    QTest::newRow("03/04/48") << "030448" << "03/04/48  " << MaskedDateEdit::kShortYearText;
+    QTest::newRow("year only, 48") << "//48" << "  /  /48  " << MaskedDateEdit::kShortYearText;
+    // Any other unfinished year keeps the field's usual message.
+    QTest::newRow("three digits") << "3/4/194" << "3 /4 /194 " << MaskedDateEdit::kInvalidEntryText;
+    QTest::newRow("one digit") << "3/4/1" << "3 /4 /1   " << MaskedDateEdit::kInvalidEntryText;
+    QTest::newRow("no year") << "3/4/" << "3 /4 /    " << MaskedDateEdit::kInvalidEntryText;
+}
+
+// Leaving the field with an unfinished year shows the error box; a year typed with two digits is told
+// it needs four.
+void TestDateEdit::refusalSaysWhatTheYearNeeds()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.date->setFocus(Qt::TabFocusReason);
+    form.date->selectAll();
+    QTest::keyClick(form.date, Qt::Key_Delete);
+    form.date->setCursorPosition(0);
+    QTest::keyClicks(form.date, typed);
+    QCOMPARE(form.date->maskedText(), shown);
+
+    BoxCloser closer;
+    QTest::keyClick(form.date, Qt::Key_Tab);
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen[0].text, message);
+    QCOMPARE(form.window.focusWidget(), form.date);
+    QCOMPARE(form.date->maskedText(), shown);
 }
 
 void TestDateEdit::leavingWithIncompleteYear_data()
