@@ -254,7 +254,7 @@ void TestPrint::print_data()
                                              "Antécédents hémorragiques|0,58", "Diabète sucré|0"};
     QTest::newRow("Ducrocq") << 3
                              << QStringList{"Score de DUCROCQ|4", "Hypertension artérielle|2",
-                                            "Acide acétylsalicylique|1", "Antivitamines K|0"};
+                                            "Acide acétylsalicylique|1", "Anticoagulant oral (AVK ou AOD)|0"};
     QTest::newRow("Beyth") << 4
                            << QStringList{"Score de BEYTH|2", "Antécédents de saignement gastro intestinal|1",
                                           "Créatinine sérique supérieure à 133 µmol/l|1", "Diabète sucré|0"};
