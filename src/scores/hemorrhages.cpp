@@ -22,7 +22,7 @@ constexpr RiskItem kItems[] = {
      .points = 1,
      .field = 3,
      .start = Answer::No,
-     .definition = "Cancer métastatique récent, selon la définition des auteurs ;\nun cancer ancien ou guéri ne compte pas.\nGage 2006",
+     .definition = "Cancer métastatique récent, selon la définition des auteurs ;\nun cancer non métastatique, ou ancien, ne compte pas.\nGage 2006",
      .widgets = {.label = "Label7", .labelWidth = 199, .box = "FlatGroupBox2", .yes = "FlatRadioButton1", .no = "FlatRadioButton2", .tabOrder = 2}},
     {.caption = "Age supérieur à 75 ans",
      .points = 1,
