@@ -764,8 +764,8 @@ void TestFaults::runChild(const QString &function, const QString &mode, const QB
 
 void TestFaults::currentDirectoryElsewhere()
 {
-    // F1 looks beside the executable, "Aide" in the current directory first: with an unreadable
-    // help file in the current directory, F1 still opens the real one and "Aide" says what is wrong.
+    // F1 and "Aide" both look beside the executable only: a help file of the same name in the
+    // current directory is never opened, and neither command says anything about it.
     if (!QFileInfo::exists(builtHelpFile()))
         SKIP_ROW("the compiled help file is not beside the test program (is the help component built?)");
     QTemporaryDir elsewhere(m_dir.filePath(QStringLiteral("cwd-XXXXXX")));
@@ -789,10 +789,10 @@ void TestFaults::currentDirectoryElsewhere()
 
     clickOn(command("Image8"));
     settle();
-    QCOMPARE(answerer.boxes.size(), 1);
-    QVERIFY2(answerer.boxes.first().text.startsWith(QStringLiteral("Le fichier d'aide")), qPrintable(answerer.boxes.first().text));
-    QVERIFY2(answerer.boxes.first().text.contains(QDir::toNativeSeparators(QFileInfo(elsewhere.filePath(kHelpName)).canonicalFilePath())),
-             qPrintable(answerer.boxes.first().text));
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(QFileInfo(helpWindows().first()->filePath()).canonicalFilePath(),
+             QFileInfo(builtHelpFile()).canonicalFilePath());
     for (HelpWindow *w : helpWindows())
         w->close();
 }

@@ -2,7 +2,9 @@
 // every topic is in it, the contents and the index lead to real topics, each score's topic states
 // exactly the items, points, bands and risks the program computes, and broken files are refused.
 #include "platform/chmfile.h"
+#include "platform/chmstructure.h"
 #include "platform/maskeddateedit.h"
+#include "ui/info/hhcomp.h"
 #include "scores/evaluation.h"
 
 #include <QCoreApplication>
@@ -121,6 +123,9 @@ private slots:
     void sitemapParsing();
     void brokenFilesAreRefused_data();
     void brokenFilesAreRefused();
+    void craftedFilesAreRefused_data();
+    void craftedFilesAreRefused();
+    void onlyTheShippedFileHasTheShippedDigest();
     void independentReaderSeesPlainNames_data();
     void independentReaderSeesPlainNames();
 
@@ -538,6 +543,45 @@ void TestHelpFile::brokenFilesAreRefused()
     QVERIFY(!ChmFile::open(path));
     QVERIFY(!ChmFile::open(dir.filePath(QStringLiteral("absent.chm"))));
     QVERIFY(!ChmFile::open(dir.path()));
+}
+
+void TestHelpFile::craftedFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QFile list(QStringLiteral(QUILBRAN_HELP_FIXTURE_DIR "/variants.txt"));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        if (!line.isEmpty() && line != "foreign")
+            QTest::newRow(line.constData()) << QString::fromLatin1(line);
+    }
+}
+
+void TestHelpFile::craftedFilesAreRefused()
+{
+    // chmlib divides by zero, overruns its buffers or loops on each of these; the reader refuses
+    // them before chmlib sees them, whatever digest is asked for.
+    QFETCH(QString, name);
+    const QString path = QStringLiteral(QUILBRAN_HELP_FIXTURE_DIR "/") + name + QStringLiteral(".chm");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!ChmStructure::problem(bytes).isEmpty());
+    QVERIFY(!ChmFile::open(path));
+    QVERIFY(!ChmFile::fromBytes(bytes, path));
+}
+
+void TestHelpFile::onlyTheShippedFileHasTheShippedDigest()
+{
+    const QString shipped = m_chm->path();
+    const QString foreign = QStringLiteral(QUILBRAN_HELP_FIXTURE_DIR "/foreign.chm");
+    QFile file(shipped);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(ChmStructure::problem(file.readAll()), QString());
+    // The foreign file is well formed: only its digest tells it from the program's.
+    QVERIFY(ChmFile::open(foreign));
+    QVERIFY(!ChmFile::open(foreign, THHComp::shippedDigest()));
+    QVERIFY(ChmFile::open(shipped, THHComp::shippedDigest()));
+    QCOMPARE(THHComp::shippedDigest().size(), 32);
 }
 
 void TestHelpFile::independentReaderSeesPlainNames_data()

@@ -31,6 +31,11 @@ QString builtHelpFile()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quilbran.chm"));
 }
 
+QString fixture(const QString &name)
+{
+    return QStringLiteral(QUILBRAN_HELP_FIXTURE_DIR "/") + name + QStringLiteral(".chm");
+}
+
 QList<HelpWindow *> helpWindows()
 {
     QList<HelpWindow *> windows;
@@ -94,7 +99,9 @@ private slots:
     void indexKeywordFindsEntries();
     void topicsLinksAndStyleComeFromTheFile();
     void f1OpensTheDefaultTopicFromTheExecutablesFolder();
-    void aideAndF1ResolveTheFileDifferently();
+    void aideAndF1OpenOnlyTheInstalledFile();
+    void damagedOrForeignFileIsRefused_data();
+    void damagedOrForeignFileIsRefused();
     void modifiedF1IsNotIntercepted_data();
     void modifiedF1IsNotIntercepted();
     void f1WhileAModalWindowIsOpenDoesNothing();
@@ -112,6 +119,8 @@ private:
 
 void TestHelpViewer::initTestCase()
 {
+    // The program's own file, as the help component declares it.
+    HelpViewer::setShippedDigest(THHComp::shippedDigest());
     QVERIFY2(QFile::exists(builtHelpFile()), qPrintable(builtHelpFile()));
 }
 
@@ -278,30 +287,34 @@ void TestHelpViewer::f1OpensTheDefaultTopicFromTheExecutablesFolder()
     QVERIFY(boxes.texts.isEmpty());
 }
 
-void TestHelpViewer::aideAndF1ResolveTheFileDifferently()
+void TestHelpViewer::aideAndF1OpenOnlyTheInstalledFile()
 {
-    // A damaged quilbran.chm in the current directory: "Aide" takes it (bare name, current
-    // directory first) and says it cannot be opened; F1 takes the executable's folder and works.
+    // A well-formed help file of the same name planted in the current directory: "Aide" and F1 both
+    // open the one beside the executable, and say nothing.
     QTemporaryDir elsewhere;
-    QFile broken(QDir(elsewhere.path()).filePath(QStringLiteral("quilbran.chm")));
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("pas un fichier d'aide");
-    broken.close();
+    QVERIFY(QFile::copy(fixture(QStringLiteral("foreign")),
+                        QDir(elsewhere.path()).filePath(QStringLiteral("quilbran.chm"))));
     CurrentDir cd(elsewhere.path());
     Tprogramform *form = showMainWindow();
 
     BoxAnswerer boxes;
     form->Image8Click(form);
-    QTRY_COMPARE(boxes.texts.size(), 1);
-    QVERIFY(boxes.texts.first().contains(QStringLiteral("ne peut pas être ouvert")));
-    QVERIFY(helpWindows().isEmpty());
+    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(helpWindows().first()->filePath(), QFileInfo(builtHelpFile()).canonicalFilePath());
+    QCOMPARE(helpWindows().first()->currentTab(), int(HelpWindow::IndexTab));
 
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
     form->EditNOM->setFocus(Qt::OtherFocusReason);
     pressF1(form);
     QCOMPARE(helpWindows().size(), 1);
-    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(helpWindows().first()->filePath(), QFileInfo(builtHelpFile()).canonicalFilePath());
+    QTest::qWait(20);
+    QVERIFY(boxes.texts.isEmpty());
+
+    // Asked for by a relative path, the planted file is not looked for at all.
+    QCOMPARE(HelpViewer::resolveFile(QStringLiteral("./quilbran.chm")), QString());
+    QCOMPARE(HelpViewer::resolveFile(QStringLiteral("quilbran.chm")), QFileInfo(builtHelpFile()).canonicalFilePath());
 }
 
 void TestHelpViewer::modifiedF1IsNotIntercepted_data()
@@ -440,20 +453,58 @@ void TestHelpViewer::unusableFileGivesAMessage()
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    // "Aide": the bare name, found in the current directory when it is there.
+    // Named by its full path, the file is found and judged.
     BoxAnswerer boxes;
-    component->DisplayIndex();
+    HelpViewer::htmlHelp(&form, QDir(dir.path()).filePath(name), HelpViewer::Command::DisplayIndex, 0);
     QVERIFY(helpWindows().isEmpty());
     QTRY_COMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts.first().contains(message), qPrintable(boxes.texts.first()));
     QVERIFY(boxes.texts.first().contains(name));
     QCOMPARE(boxes.icons.first(), QMessageBox::Warning);
 
-    // F1: the executable's folder, which holds none of these files.
-    QTest::keyClick(&form, Qt::Key_F1);
+    // "Aide" and F1 look in the executable's folder only, which holds none of these files.
+    component->DisplayIndex();
     QTRY_COMPARE(boxes.texts.size(), 2);
-    QVERIFY(boxes.texts.last().contains(QStringLiteral("est introuvable")));
-    QVERIFY(boxes.texts.last().contains(QDir::toNativeSeparators(component->fullHelpPath())));
+    QTest::keyClick(&form, Qt::Key_F1);
+    QTRY_COMPARE(boxes.texts.size(), 3);
+    for (const QString &text : boxes.texts.mid(1)) {
+        QVERIFY2(text.contains(QStringLiteral("est introuvable")), qPrintable(text));
+        QVERIFY(text.contains(QDir::toNativeSeparators(component->fullHelpPath())));
+        QVERIFY(!text.contains(QStringLiteral("dossier courant")));
+    }
+    QVERIFY(helpWindows().isEmpty());
+}
+
+void TestHelpViewer::damagedOrForeignFileIsRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QFile list(QStringLiteral(QUILBRAN_HELP_FIXTURE_DIR "/variants.txt"));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        if (!line.isEmpty())
+            QTest::newRow(line.constData()) << fixture(QString::fromLatin1(line));
+    }
+    // A folder where the file should be: a damaged help directory.
+    QTest::newRow("folder") << QString();
+}
+
+void TestHelpViewer::damagedOrForeignFileIsRefused()
+{
+    // Each crafted file (a zero LZX window, an index chunk that leads to itself, a block length
+    // that overruns its buffer, a file the build did not make…) gives the "damaged" message, with no
+    // crash, no hang and no help window.
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    const QString target = QDir(dir.path()).filePath(QStringLiteral("quilbran.chm"));
+    if (path.isEmpty())
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("quilbran.chm")));
+    else
+        QVERIFY(QFile::copy(path, target));
+    QWidget form;
+    BoxAnswerer boxes;
+    QVERIFY(!HelpViewer::htmlHelp(&form, target, HelpViewer::Command::DisplayIndex, 0));
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().contains(QStringLiteral("endommagé")), qPrintable(boxes.texts.first()));
     QVERIFY(helpWindows().isEmpty());
 }
 

@@ -1,9 +1,12 @@
 #include "platform/chmfile.h"
 
+#include "platform/chmstructure.h"
+
 #include <chm_lib.h>
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <QtEndian>
+#include <QTemporaryFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
@@ -192,8 +195,9 @@ QList<SitemapEntry> parseSitemap(const QByteArray &bytes)
     return root;
 }
 
-ChmFile::ChmFile(chmFile *handle, const QString &path)
+ChmFile::ChmFile(chmFile *handle, std::unique_ptr<QTemporaryFile> copy, const QString &path)
     : m_handle(handle)
+    , m_copy(std::move(copy))
     , m_path(path)
 {
     readSystem();
@@ -204,55 +208,34 @@ ChmFile::~ChmFile()
     chm_close(m_handle);
 }
 
-namespace {
-
-quint64 littleEndian64(const QByteArray &bytes, int at)
+std::unique_ptr<ChmFile> ChmFile::open(const QString &path, const QByteArray &sha256)
 {
-    return qFromLittleEndian<quint64>(bytes.constData() + at);
-}
-
-// Whether the compressed content lies wholly inside the file. chmlib reads only the header and the
-// directory when it opens a file, and later decompresses whatever a cut-off file leaves into a topic
-// of the full length: a truncated file has to be recognised here.
-bool contentIsComplete(chmFile *handle, const QString &path, qint64 fileSize)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(0x60);
-    if (header.size() < 0x58 || !header.startsWith("ITSF"))
-        return false;
-    const qint32 version = qFromLittleEndian<qint32>(header.constData() + 4);
-    const quint64 directoryOffset = littleEndian64(header, 0x48);
-    const quint64 directoryLength = littleEndian64(header, 0x50);
-    const quint64 size = quint64(fileSize);
-    if (directoryOffset > size || directoryLength > size - directoryOffset)
-        return false;
-    const quint64 dataOffset = version >= 3 && header.size() >= 0x60 ? littleEndian64(header, 0x58)
-                                                                       : directoryOffset + directoryLength;
-    chmUnitInfo content{};
-    if (chm_resolve_object(handle, "::DataSpace/Storage/MSCompressed/Content", &content) != CHM_RESOLVE_SUCCESS)
-        return true; // nothing compressed to lose
-    return dataOffset <= size && content.start <= size - dataOffset
-           && content.length <= size - dataOffset - content.start;
-}
-
-} // namespace
-
-std::unique_ptr<ChmFile> ChmFile::open(const QString &path)
-{
-    // A file too short to hold even the header is refused before chmlib looks at it.
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() < 0x60)
+    if (!info.isFile() || info.size() > kMaxFileSize)
         return nullptr;
-    chmFile *handle = chm_open(QFile::encodeName(info.absoluteFilePath()).constData());
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        return nullptr;
+    if (!sha256.isEmpty() && QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) != sha256)
+        return nullptr;
+    return fromBytes(bytes, info.absoluteFilePath());
+}
+
+std::unique_ptr<ChmFile> ChmFile::fromBytes(const QByteArray &bytes, const QString &path)
+{
+    if (bytes.size() > kMaxFileSize || !ChmStructure::isSound(bytes))
+        return nullptr;
+    // chmlib reads from a file: a private copy of the bytes just checked, which nothing else writes.
+    auto copy = std::make_unique<QTemporaryFile>();
+    if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
+        return nullptr;
+    chmFile *handle = chm_open(QFile::encodeName(copy->fileName()).constData());
     if (!handle)
         return nullptr;
-    if (!contentIsComplete(handle, info.absoluteFilePath(), info.size())) {
-        chm_close(handle);
-        return nullptr;
-    }
-    return std::unique_ptr<ChmFile>(new ChmFile(handle, info.absoluteFilePath()));
+    return std::unique_ptr<ChmFile>(new ChmFile(handle, std::move(copy), path));
 }
 
 QString ChmFile::objectPath(const QString &local)

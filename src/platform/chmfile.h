@@ -9,6 +9,7 @@
 #include <optional>
 
 struct chmFile;
+class QTemporaryFile;
 
 // One entry of a sitemap (the contents file .hhc or the index file .hhk of a compiled help file):
 // its name, the topic it points to inside the file (empty for a heading without a topic) and the
@@ -34,8 +35,16 @@ public:
     ChmFile(const ChmFile &) = delete;
     ChmFile &operator=(const ChmFile &) = delete;
 
-    // Null when the file is missing, empty or not a compiled help file.
-    static std::unique_ptr<ChmFile> open(const QString &path);
+    // Null when the file is missing, too large, not a compiled help file or unsound in any field
+    // chmlib relies on, and, when `sha256` is given, when the file's SHA-256 digest is another. The
+    // file is read once: what is checked is what chmlib reads (a private copy), whatever happens to
+    // the file afterwards.
+    static std::unique_ptr<ChmFile> open(const QString &path, const QByteArray &sha256 = {});
+    // The same from the file's bytes; `path` is only what path() gives back.
+    static std::unique_ptr<ChmFile> fromBytes(const QByteArray &bytes, const QString &path);
+
+    // No help file comes near this size.
+    static constexpr qint64 kMaxFileSize = 32 * 1024 * 1024;
 
     QString path() const { return m_path; }
 
@@ -60,13 +69,14 @@ public:
     static QString objectPath(const QString &local);
 
 private:
-    ChmFile(chmFile *handle, const QString &path);
+    ChmFile(chmFile *handle, std::unique_ptr<QTemporaryFile> copy, const QString &path);
     void readSystem();
     // An object by its exact name, "#" and all (the compiler's own objects are named "/#SYSTEM").
     std::optional<QByteArray> readObject(const QByteArray &path) const;
     QList<SitemapEntry> sitemap(const QString &name, const QString &suffix) const;
 
     chmFile *m_handle;
+    std::unique_ptr<QTemporaryFile> m_copy;
     QString m_path;
     QString m_title;
     QString m_defaultTopic;

@@ -104,6 +104,12 @@ void reportLater(QWidget *caller, const QString &text)
     });
 }
 
+QByteArray &shippedDigest()
+{
+    static QByteArray digest;
+    return digest;
+}
+
 void closeAllWindows()
 {
     const QList<QPointer<HelpWindow>> windows = openWindows();
@@ -483,19 +489,20 @@ QString resolveFile(const QString &file)
     if (file.trimmed().isEmpty())
         return {};
     const bool bare = !file.contains(u'/') && !file.contains(u'\\');
-    QStringList candidates;
-    if (bare) {
-        candidates << QDir::current().absoluteFilePath(file)
-                   << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(file);
-    } else {
-        candidates << QFileInfo(file).absoluteFilePath();
-    }
-    for (const QString &candidate : candidates) {
-        const QFileInfo info(candidate);
-        if (info.isFile())
-            return info.canonicalFilePath();
-    }
-    return {};
+    QString candidate;
+    if (bare)
+        candidate = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(file);
+    else if (QDir::isAbsolutePath(file))
+        candidate = QDir::cleanPath(file);
+    else
+        return {};
+    const QFileInfo info(candidate);
+    return info.exists() ? info.canonicalFilePath() : QString();
+}
+
+void setShippedDigest(const QByteArray &sha256)
+{
+    shippedDigest() = sha256;
 }
 
 QWidget *htmlHelp(QWidget *caller, const QString &file, Command command, quintptr data)
@@ -512,10 +519,8 @@ QWidget *htmlHelp(QWidget *caller, const QString &file, Command command, quintpt
         const bool bare = !file.contains(u'/') && !file.contains(u'\\');
         QString text = QStringLiteral("Le fichier d'aide « %1 » est introuvable.").arg(QDir::toNativeSeparators(file));
         if (bare && !file.trimmed().isEmpty())
-            text += QStringLiteral("\n\nIl a été cherché dans le dossier courant (%1) puis dans le dossier du "
-                                   "programme (%2).")
-                        .arg(QDir::toNativeSeparators(QDir::currentPath()),
-                             QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+            text += QStringLiteral("\n\nIl a été cherché dans le dossier du programme (%1).")
+                        .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
         reportLater(caller, text);
         return nullptr;
     }
@@ -526,7 +531,12 @@ QWidget *htmlHelp(QWidget *caller, const QString &file, Command command, quintpt
             window = open;
     }
     if (!window) {
-        std::unique_ptr<ChmFile> chm = ChmFile::open(path);
+        // Only the program's own file, whole and unchanged, reaches the reader; and a file whose
+        // contents and index are both empty has nothing to show.
+        std::unique_ptr<ChmFile> chm =
+            shippedDigest().isEmpty() ? nullptr : ChmFile::open(path, shippedDigest());
+        if (chm && chm->contents().isEmpty() && chm->index().isEmpty())
+            chm.reset();
         if (!chm) {
             reportLater(caller, QStringLiteral("Le fichier d'aide « %1 » ne peut pas être ouvert : il est vide, "
                                                "endommagé ou n'est pas un fichier d'aide compilé (CHM).")

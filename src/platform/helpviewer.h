@@ -32,9 +32,14 @@ enum class Command {
 // event loop). `caller` only parents that message box; it may be null.
 QWidget *htmlHelp(QWidget *caller, const QString &file, Command command, quintptr data);
 
-// Where the viewer finds `file`: a bare file name in the current directory first, then beside the
-// executable; a name with a folder as given. Empty when there is no such file.
+// Where the viewer finds `file`: a bare file name beside the executable, never in the current
+// directory; an absolute path as given. A relative path with a folder is refused (empty), as is a
+// name that leads to nothing.
 QString resolveFile(const QString &file);
+
+// The viewer shows only the help file whose SHA-256 digest this is: the one the program ships. Until
+// it is set, it shows none. Any other file, however well formed, is refused as damaged.
+void setShippedDigest(const QByteArray &sha256);
 
 } // namespace HelpViewer
 

@@ -1,6 +1,7 @@
 #include "ui/info/hhcomp.h"
 
 #include "platform/helpviewer.h"
+#include "helpdigest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,7 @@ THHComp::THHComp(QWidget *form, const QString &helpFile, KeyDownHandler previous
     , m_previousKeyDown(std::move(previousKeyDown))
 {
     setObjectName(QStringLiteral("HHComp1"));
+    HelpViewer::setShippedDigest(shippedDigest());
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -37,9 +39,14 @@ THHComp::~THHComp()
 
 void THHComp::DisplayIndex()
 {
-    // Asked with the bare name: the viewer looks for it by its own rules, not in the executable's
-    // folder as F1 does.
-    HelpViewer::htmlHelp(nullptr, m_helpFile, HelpViewer::Command::DisplayIndex, 0);
+    // The installed file beside the executable, as for F1: a file of that name in the current
+    // folder is never the program's help.
+    HelpViewer::htmlHelp(nullptr, m_fullHelpPath, HelpViewer::Command::DisplayIndex, 0);
+}
+
+QByteArray THHComp::shippedDigest()
+{
+    return QByteArray::fromHex(QByteArrayLiteral(QUILBRAN_HELP_SHA256));
 }
 
 int THHComp::helpContext(const QObject *control)

@@ -32,8 +32,12 @@ public:
     QString fullHelpPath() const { return m_fullHelpPath; }
     const KeyDownHandler &previousKeyDown() const { return m_previousKeyDown; }
 
-    // The show operation behind "Aide": the help file, as configured, on its index tab.
+    // The show operation behind "Aide": the installed help file, beside the executable, on its index
+    // tab.
     void DisplayIndex();
+
+    // The SHA-256 digest of the help file the build made: the viewer shows no other file.
+    static QByteArray shippedDigest();
 
     // The component's key-down handler. Returns whether the key ended up consumed.
     bool FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
