@@ -2,12 +2,16 @@
 
 #include "app/windows.h"
 #include "platform/application.h"
+#include "platform/exportdialogs.h"
+#include "platform/report.h"
 #include "platform/maskeddateedit.h"
 #include "ui/main/programme.h"
 #include "ui/main/scoresheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
 #include <QCursor>
 #include <QLabel>
 #include <QMessageBox>
@@ -129,6 +133,8 @@ private slots:
     void followDate_data();
     void followDate();
     void noteShownAsTooltip();
+    void refusedDate_data();
+    void refusedDate();
 
 private:
     void step(const QString &step);
@@ -281,13 +287,9 @@ void TestAgeItems::followDate_data()
     QTest::newRow("year only, 75 or 76") << QStringList{"year:76"} << "onooo" << ".x..." << 0;
     QTest::newRow("year only, 79 or 80") << QStringList{"year:80"} << "ooooo" << none << 0;
     QTest::newRow("year only, then the full date") << QStringList{"year:66", "66:0"} << "onnoo" << none << 0;
-    QTest::newRow("impossible day and month: the year") << QStringList{"text:9999" + QString::number(
-                                                             QDate::currentDate().year() - 80)}
-                                                        << "ooooo" << none << 0;
 
-    // Born after the examination, or over 120: nothing answered, a warning, the date kept.
-    QTest::newRow("born tomorrow") << QStringList{"80:0", "0:1"} << "ooooo" << none << 1;
-    QTest::newRow("born next year, year only") << QStringList{"80:0", "year:-1"} << "ooooo" << none << 1;
+    // Over 120: nothing answered, a warning, the date kept. (A day the calendar lacks and a birth
+    // after the examination are refused on leaving the field: refusedDate below.)
     QTest::newRow("121 years") << QStringList{"80:0", "121:0"} << "ooooo" << none << 1;
     QTest::newRow("120 years") << QStringList{"120:0"} << "ooooo" << none << 0;
     QTest::newRow("refused, then corrected") << QStringList{"121:0", "70:0"} << "onooo" << none << 1;
@@ -400,6 +402,82 @@ void TestAgeItems::noteShownAsTooltip()
     step(QStringLiteral("66:0"));
     QCOMPARE(sheet->itemNote(row), QString());
     QVERIFY(!sheet->findChild<QLabel *>(label)->toolTip().contains(QStringLiteral("65 ou 66")));
+}
+
+void TestAgeItems::refusedDate_data()
+{
+    QTest::addColumn<QString>("keys");    // typed into the emptied field
+    QTest::addColumn<QString>("message"); // the error box
+
+    const QString impossible = Tprogramform::kImpossibleBirthDate;
+    const QString later = Tprogramform::kBirthAfterExamination;
+    QTest::newRow("99/99/1950") << "99991950" << impossible;
+    QTest::newRow("00/00/1950") << "00001950" << impossible;
+    QTest::newRow("29/02/1950, not a leap year") << "29021950" << impossible;
+    QTest::newRow("31/04/1950") << "31041950" << impossible;
+    QTest::newRow("day 00") << "00051950" << impossible;
+    QTest::newRow("month 13, no day") << "/131950" << impossible;
+    QTest::newRow("day 32, no month") << "32//1950" << impossible;
+    const QDate exam = QDate::currentDate();
+    QTest::newRow("born the day after the examination")
+        << exam.addDays(1).toString(QStringLiteral("ddMMyyyy")) << later;
+    QTest::newRow("born next year, year only") << QStringLiteral("//%1").arg(exam.year() + 1) << later;
+}
+
+// A date of birth no patient can have is refused on leaving the field as an incomplete year is: the
+// error box, the focus kept, no age item answered from it, and no print, PDF or copy while the field
+// holds it. Escape gives back the date it had, with the answers that date gave.
+void TestAgeItems::refusedDate()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    step(QStringLiteral("80:0"));
+    QCOMPARE(answerLetters(), QStringLiteral("ooooo"));
+    const QString accepted = programform->EditNAISSANCE->maskedText();
+    const double chartTotal = programform->Series1->point(0).value;
+
+    step(QStringLiteral("text:") + keys);
+    MaskedDateEdit *field = programform->EditNAISSANCE;
+    QCOMPARE(m_boxes->seen.size(), 1);
+    QCOMPARE(m_boxes->seen.first().first, QMessageBox::Critical);
+    QCOMPARE(m_boxes->seen.first().second, message);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->maskedText(), m_typed);
+    QCOMPARE(answerLetters(), QStringLiteral("ooooo"));
+    QCOMPARE(noteLetters(), QStringLiteral("....."));
+    QCOMPARE(programform->Series1->point(0).value, chartTotal);
+
+    // Nothing goes out: no page, no PDF, no summary on the clipboard; each command says why.
+    QTemporaryDir dir;
+    int printers = 0;
+    TestSupport::printToPdf(dir.filePath(QStringLiteral("page.pdf")), &printers);
+    int saveDialogs = 0;
+    ExportDialogs::setSaveFileNameProvider([&saveDialogs](QWidget *, const QString &) {
+        ++saveDialogs;
+        return QString();
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
+    programform->Image11Click(programform);
+    programform->SavePdfClick(programform);
+    programform->CopyResultClick(programform);
+    settle();
+    ExportDialogs::setSaveFileNameProvider({});
+    ReportForm::setPrinterSource({});
+    QCOMPARE(printers, 0);
+    QCOMPARE(saveDialogs, 0);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("avant"));
+    QCOMPARE(m_boxes->seen.size(), 4);
+    for (const auto &box : std::as_const(m_boxes->seen))
+        QCOMPARE(box.second, message);
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    pressKey(Qt::Key_Escape, QStringLiteral("\x1b"));
+    QCOMPARE(field->maskedText(), accepted);
+    pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+    settle();
+    QVERIFY(QApplication::focusWidget() != field);
+    QCOMPARE(m_boxes->seen.size(), 4);
+    QCOMPARE(answerLetters(), QStringLiteral("ooooo"));
 }
 
 int main(int argc, char *argv[])

@@ -6,6 +6,7 @@
 #include "platform/clickableimage.h"
 #include "platform/flatedit.h"
 #include "platform/helpviewer.h"
+#include "platform/clock.h"
 #include "platform/maskeddateedit.h"
 #include "platform/report.h"
 #include "report/impression.h"
@@ -578,16 +579,21 @@ void TestFaults::pastedDate(const QString &text, TestSupport::Snapshot &expected
     // the date it had.
     pressKey(Qt::Key_Tab, QStringLiteral("\t"));
     settle();
-    if (!answerer.boxes.isEmpty() && field->isYearComplete()) {
-        // A complete date no patient's age comes from (born after the examination, over 120): it
-        // stays as pasted, a warning says so and no answer changes.
+    if (!answerer.boxes.isEmpty() && field->isYearComplete() && answerer.boxes.first().icon == QMessageBox::Warning) {
+        // A complete date no patient's age comes from (over 120): it stays as pasted, a warning
+        // says so and no answer changes.
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(answerer.boxes.first().icon, QMessageBox::Warning);
         QVERIFY2(answerer.texts().first().contains(QStringLiteral("corrigez la date de naissance")),
                  qPrintable(answerer.texts().first()));
         expected.identification[2] = field->maskedText();
     } else if (!answerer.boxes.isEmpty()) {
-        QCOMPARE(answerer.texts(), QStringList{MaskedDateEdit::kInvalidEntryText});
+        // An incomplete year, a day the calendar lacks or a birth after the examination: refused
+        // on leaving the field.
+        const QString expectedText = !field->isYearComplete() ? MaskedDateEdit::kInvalidEntryText
+                                                              : field->contentProblem();
+        QVERIFY(!expectedText.isEmpty());
+        QCOMPARE(answerer.texts(), QStringList{expectedText});
         QCOMPARE(answerer.boxes.first().title, Application::title());
         QCOMPARE(answerer.boxes.first().icon, QMessageBox::Critical);
         QCOMPARE(programform->focusWidget(), field);
@@ -847,38 +853,31 @@ void TestFaults::printedTwice(TestSupport::Snapshot &expected)
 
 void TestFaults::acrossMidnight(TestSupport::Snapshot &expected)
 {
-    // The examination date is the day the program started, set once by FormCreate. Past midnight
-    // nothing may read the clock again: give the field the day before and use the program.
-    const QDate started = QDate::currentDate().addDays(-1);
-    const QString yesterday = started.toString(QStringLiteral("dd/MM/yyyy"));
-    programform->EditEXAMEN->setMaskedText(yesterday);
-    for (int i = 0; i < 4; ++i)
-        programform->Image10Click(programform);
-    for (int i = 0; i < 4; ++i)
-        programform->Image9Click(programform);
-    programform->Image5Click(programform);  // a new assessment keeps the examination date
-    expected = TestSupport::takeSnapshot();
-    QCOMPARE(expected.identification[3], yesterday);
+    // The examination date is today's: past midnight the first command takes the new day, and so
+    // does "Nouveau". The clock is the test's, so the day passes without waiting.
+    QDate today = QDate::currentDate();
+    Clock::setTodaySource([&today] { return today; });
+    auto restoreClock = qScopeGuard([] { Clock::setTodaySource({}); });
+    const QString started = programform->EditEXAMEN->maskedText();
+    QCOMPARE(started, today.toString(QStringLiteral("dd/MM/yyyy")));
 
-    programform->hide();
-    programform->show();  // the show event evaluates the first sheet again, nothing more
+    // Midnight passes: nothing changes until a command runs.
+    today = today.addDays(1);
     settle();
-    for (int i = 0; i < 4; ++i)
-        programform->Image10Click(programform);
-    for (int i = 0; i < 4; ++i)
-        programform->Image9Click(programform);
-    clickOn(programform->EditNOM);
-    for (int i = 0; i < 3; ++i)
-        pressKey(Qt::Key_Tab, QStringLiteral("\t"));
-    QCOMPARE(programform->focusWidget(), programform->EditEXAMEN);
+    QCOMPARE(programform->EditEXAMEN->maskedText(), started);
+    programform->Image10Click(programform);
+    const QString nextDay = today.toString(QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(programform->EditEXAMEN->maskedText(), nextDay);
+    QCOMPARE(programform->examinationDate(), today);
     QCOMPARE(printNow(), QStringList());
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel5"))->caption(), yesterday);
-    {
-        BoxAnswerer answerer;  // closes the reference window as soon as it is up
-        programform->Image2Click(programform);
-        QCOMPARE(answerer.otherWindows, 1);
-    }
-    QCOMPARE(programform->EditEXAMEN->maskedText(), yesterday);
+    QCOMPARE(programform->reportOfPage(1)->label(QStringLiteral("QRLabel5"))->caption(), nextDay);
+    programform->Image9Click(programform);
+
+    // Another midnight: "Nouveau" dates the new assessment that day.
+    today = today.addDays(1);
+    programform->Image5Click(programform);
+    QCOMPARE(programform->EditEXAMEN->maskedText(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    expected = TestSupport::takeSnapshot();
 }
 
 void TestFaults::locale(const QLocale &locale, TestSupport::Snapshot &expected)

@@ -148,9 +148,21 @@ void MaskedDateEdit::setMaskedContent(const QString &content)
         m_entryContent = displayText();
 }
 
+void MaskedDateEdit::setContentCheck(ContentCheck check)
+{
+    m_contentCheck = std::move(check);
+}
+
+QString MaskedDateEdit::contentProblem() const
+{
+    if (!m_contentCheck || isReadOnly() || !isYearComplete())
+        return QString();
+    return m_contentCheck(maskedText());
+}
+
 void MaskedDateEdit::announceIfEntered()
 {
-    if (isReadOnly() || !isYearComplete() || displayText() == m_lastEntered)
+    if (isReadOnly() || !isYearComplete() || displayText() == m_lastEntered || !contentProblem().isEmpty())
         return;
     m_lastEntered = displayText();
     emit dateEntered();
@@ -173,12 +185,13 @@ int MaskedDateEdit::firstMissingYearDigit() const
 
 bool MaskedDateEdit::mustStay() const
 {
-    return !isReadOnly() && m_hasEntryContent && displayText() != m_entryContent && !isYearComplete();
+    return !isReadOnly() && m_hasEntryContent && displayText() != m_entryContent
+        && (!isYearComplete() || !contentProblem().isEmpty());
 }
 
 bool MaskedDateEdit::acceptEdit()
 {
-    if (!mustStay()) {
+    if (!mustStay() && contentProblem().isEmpty()) {
         // What goes out is what leaving the field would have entered.
         announceIfEntered();
         return true;
@@ -195,13 +208,15 @@ void MaskedDateEdit::refuseLeaving()
         return;
     m_refusing = true;
     QApplication::beep();
-    setCursorPosition(firstMissingYearDigit());
+    // A complete year refused by the content check: the caret goes to the day.
+    const QString problem = contentProblem();
+    setCursorPosition(problem.isEmpty() ? firstMissingYearDigit() : 0);
     QPointer<MaskedDateEdit> self(this);
     // "48" for 1948: a year typed the short way.
     const QString year = displayText().mid(kYearStart);
     const bool shortYear = year.size() == 4 && isAsciiDigit(year.at(0)) && isAsciiDigit(year.at(1))
                            && year.at(2) == kBlank && year.at(3) == kBlank;
-    MessageBox::error(this, shortYear ? kShortYearText : kInvalidEntryText);
+    MessageBox::error(this, !problem.isEmpty() ? problem : shortYear ? kShortYearText : kInvalidEntryText);
     if (!self)
         return;
     // Not every window system hands the activation back to the field's window when the box closes,

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -54,6 +56,15 @@ public:
     // field would (dateEntered) and returns true: the content may be used as it is.
     bool acceptEdit();
 
+    // A further check of a content whose year is complete: the text of the error box for a date the
+    // field must not be left with (a day the calendar lacks, a date after another one), or an empty
+    // string. Such a content is refused on leaving the field as an incomplete year is, is never
+    // announced, and refuses acceptEdit() whether or not the user changed it.
+    using ContentCheck = std::function<QString(const QString &maskedText)>;
+    void setContentCheck(ContentCheck check);
+    // What the check says of the present content; empty when it passes or the year is incomplete.
+    QString contentProblem() const;
+
     // A display-only field: read-only, arrow pointer, reached with Tab only; a left press starts a
     // drag with the field as its source instead of focusing it.
     void setDisplayOnly(bool displayOnly);
@@ -90,6 +101,7 @@ private:
     void setMaskedContent(const QString &content);
     void announceIfEntered();
 
+    ContentCheck m_contentCheck;
     bool m_displayOnly = false;
     // The field's content (as displayed, "_" for an empty position) when it received the focus.
     QString m_entryContent;

@@ -2,6 +2,7 @@
 
 #include "platform/authors.h"
 #include "platform/chart.h"
+#include "platform/clock.h"
 #include "platform/clickableimage.h"
 #include "platform/exportdialogs.h"
 #include "platform/filledpanel.h"
@@ -236,6 +237,9 @@ Tprogramform::Tprogramform(QWidget *parent, Contents sheets)
         buildSheet(0);
     Notebook1->setCurrentIndex(0);
     connect(EditNAISSANCE, &MaskedDateEdit::dateEntered, this, &Tprogramform::answerAgeItems);
+    // A day the calendar lacks, or a birth after the examination, is refused on leaving the field
+    // as an incomplete year is: it never answers the age items and never goes out.
+    EditNAISSANCE->setContentCheck([this](const QString &text) { return birthDateProblem(text); });
 
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(400, 64, 348, 297);
@@ -434,8 +438,35 @@ void Tprogramform::buildTabOrder()
 void Tprogramform::FormCreate(QObject *)
 {
     EditNAISSANCE->setMaskedText(QStringLiteral("18/05/1965"));
-    m_examinationDate = QDate::currentDate();
+    m_examinationDate = Clock::today();
     EditEXAMEN->setMaskedText(MaskedDateEdit::shortDateText(m_examinationDate, QLocale()));
+}
+
+bool Tprogramform::followToday()
+{
+    const QDate today = Clock::today();
+    if (!today.isValid() || today == m_examinationDate)
+        return false;
+    m_examinationDate = today;
+    EditEXAMEN->setMaskedText(MaskedDateEdit::shortDateText(m_examinationDate, QLocale()));
+    // A birthday may have passed with the day: the age items follow the new date. A date still
+    // being typed is left to its own check.
+    if (!EditNAISSANCE->hasFocus() && EditNAISSANCE->contentProblem().isEmpty())
+        answerAgeItems();
+    return true;
+}
+
+QString Tprogramform::birthDateProblem(const QString &text) const
+{
+    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(text);
+    if (!birth)
+        return QString();
+    const Age::AgeRange range = Age::ageRange(*birth, m_examinationDate);
+    if (range.dayImpossible || range.monthImpossible)
+        return kImpossibleBirthDate;
+    if (range.status == Age::AgeRange::Status::Future)
+        return kBirthAfterExamination;
+    return QString();
 }
 
 void Tprogramform::answerAgeItems()
@@ -583,6 +614,7 @@ std::int32_t Tprogramform::BeythTotal() const
 
 void Tprogramform::Image5Click(QObject *)
 {
+    followToday();
     EditNOM->clear();
     EditPRENOM->clear();
     EditNAISSANCE->clearMask();
@@ -633,6 +665,7 @@ void showPage(QStackedWidget *notebook, int target)
 
 void Tprogramform::Image9Click(QObject *)
 {
+    followToday();
     buildSheets();
     showPage(Notebook1, pageIndex() - 1);
     evaluatePage(pageIndex());
@@ -640,6 +673,7 @@ void Tprogramform::Image9Click(QObject *)
 
 void Tprogramform::Image10Click(QObject *)
 {
+    followToday();
     buildSheets();
     showPage(Notebook1, pageIndex() + 1);
     evaluatePage(pageIndex());
@@ -669,6 +703,7 @@ bool Tprogramform::identityAccepted()
 {
     // A command picture or a shortcut leaves the focus where it is: a date still being typed is
     // checked here as it would be on leaving its field.
+    followToday();
     return EditNAISSANCE->acceptEdit() && EditEXAMEN->acceptEdit();
 }
 
@@ -769,18 +804,21 @@ void Tprogramform::CopyResultClick(QObject *)
 
 void Tprogramform::Image2Click(QObject *)
 {
+    followToday();
     if (m_results)
         m_results->exec();
 }
 
 void Tprogramform::Image7Click(QObject *)
 {
+    followToday();
     if (m_about)
         m_about->exec();
 }
 
 void Tprogramform::Image8Click(QObject *)
 {
+    followToday();
     HHComp1->DisplayIndex();
 }
 

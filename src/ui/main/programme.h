@@ -68,11 +68,19 @@ public:
     // Ctrl+Page précédente"); empty for a command without one.
     static QString shortcutText(void (Tprogramform::*handler)(QObject *));
 
-    // The examination date, set once by FormCreate.
+    // The examination date: today's, set by FormCreate and taken again by "Nouveau" and by the first
+    // command after the day has changed.
     QDate examinationDate() const { return m_examinationDate; }
 
     // Answers every age item of the five sheets from the date of birth, as the user entered it.
     void answerAgeItems();
+    // Why the date of birth in `text` cannot be taken (a day the calendar lacks, a birth after the
+    // examination), as the error box says it; empty when it can.
+    QString birthDateProblem(const QString &text) const;
+    static inline const QString kImpossibleBirthDate =
+        QStringLiteral("Cette date de naissance n'existe pas. Utiliser Echap pour abandonner les modifications.");
+    static inline const QString kBirthAfterExamination = QStringLiteral(
+        "La date de naissance est postérieure à la date de l'examen. Utiliser Echap pour abandonner les modifications.");
 
     // Runs the evaluation handler of `page`.
     void evaluatePage(int page);
@@ -122,6 +130,8 @@ private:
     const std::array<ScoreSheet *, kPageCount> &sheets() const;
     // The date fields checked as on leaving them; false (and the error box shown) when refused.
     bool identityAccepted();
+    // Takes today's date as the examination date when the day has changed; true if it did.
+    bool followToday();
     // The report of the sheet on screen, filled with what the window shows now; null if none.
     ScoreReport *filledReport();
     void tellPrintOutcome(const ReportPrintResult &result);

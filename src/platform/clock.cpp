@@ -1,0 +1,25 @@
+#include "platform/clock.h"
+
+namespace Clock {
+
+namespace {
+
+TodaySource &source()
+{
+    static TodaySource today;
+    return today;
+}
+
+} // namespace
+
+QDate today()
+{
+    return source() ? source()() : QDate::currentDate();
+}
+
+void setTodaySource(TodaySource today)
+{
+    source() = std::move(today);
+}
+
+} // namespace Clock

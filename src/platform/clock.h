@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+
+#include <functional>
+
+// Today's local date, from the system clock or from a source a test hands in (a day can then pass
+// without waiting for midnight).
+namespace Clock {
+
+QDate today();
+
+using TodaySource = std::function<QDate()>;
+// An empty source gives the system clock back.
+void setTodaySource(TodaySource source);
+
+} // namespace Clock
