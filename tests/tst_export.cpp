@@ -61,6 +61,8 @@ private slots:
     void failedSaveLeavesNoFile_data();
     void failedSaveLeavesNoFile();
     void cancelledSaveDoesNothing();
+    void proposedNameFitsTheFileSystem_data();
+    void proposedNameFitsTheFileSystem();
     void printDialogCopiesAndCancel();
     void dialogsSpeakFrench();
 
@@ -134,7 +136,7 @@ ScreenSnapshot screen()
 QString documentsFolder()
 {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+    return !docs.isEmpty() && QFileInfo(docs).isDir() && QFileInfo(docs).isWritable() ? docs : QDir::tempPath();
 }
 
 } // namespace
@@ -502,6 +504,44 @@ void TestExport::savedPageLeavesTheScreenAlone()
     QVERIFY(screen() == before);
     QCOMPARE(programform->grab().toImage(), look);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("texte de l'utilisateur"));
+}
+
+void TestExport::proposedNameFitsTheFileSystem_data()
+{
+    QTest::addColumn<QString>("surname");  // typed
+    QTest::addColumn<QByteArray>("home");  // HOME while saving; null: unset
+    QTest::newRow("long name") << QStringLiteral("GIRAUD-VAN DER BERGHE DE LA ROCHEFOUCAULD-MONTMORENCY ").repeated(6)
+                               << QByteArray("keep");
+    QTest::newRow("HOME unset") << QStringLiteral("MARTIN") << QByteArray();
+    QTest::newRow("HOME the root") << QStringLiteral("MARTIN") << QByteArray("/");
+    QTest::newRow("HOME missing") << QStringLiteral("MARTIN") << QByteArray("/nonexistent/quilbran");
+}
+
+// The proposed file name is one the file system takes (255 bytes), in a folder one can write in:
+// the documents folder, else the temporary one, never the root.
+void TestExport::proposedNameFitsTheFileSystem()
+{
+    QFETCH(QString, surname);
+    QFETCH(QByteArray, home);
+    const QByteArray oldHome = qgetenv("HOME");
+    auto restore = qScopeGuard([oldHome] { qputenv("HOME", oldHome); });
+    if (home.isNull())
+        qunsetenv("HOME");
+    else if (home != "keep")
+        qputenv("HOME", home);
+    programform->EditNOM->setFocus(Qt::OtherFocusReason);
+    programform->EditNOM->selectAll();
+    QTest::keyClicks(programform->EditNOM, surname);
+    QCOMPARE(programform->EditNOM->text(), surname.toUpper());
+    ModalDriver driver;
+    runCommand(QStringLiteral("save"));
+    QCOMPARE(m_proposed.size(), 1);
+    const QFileInfo proposed(m_proposed.first());
+    QVERIFY2(proposed.fileName().toUtf8().size() <= 255, qPrintable(proposed.fileName()));
+    QVERIFY(proposed.fileName().endsWith(QStringLiteral(" 2026-12-20.pdf")));
+    QVERIFY(proposed.fileName().startsWith(QStringLiteral("QUILBRAN HAS-BLED ") + surname.toUpper().left(20)));
+    QVERIFY2(!proposed.dir().isRoot(), qPrintable(proposed.absolutePath()));
+    QVERIFY(QFileInfo(proposed.absolutePath()).isWritable());
 }
 
 void TestExport::failedSaveLeavesNoFile_data()

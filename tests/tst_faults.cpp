@@ -411,10 +411,13 @@ void TestFaults::faults()
     case Fault::ControlCharacters:
         // A name stays on one line: breaks and tabs become spaces, other control characters go.
         longNames(QStringLiteral("DU\tPONT\nMARTIN\r\x01\x1b\x7f"), QStringLiteral("Jean\u0000Pierre\x08\u200B\u2028fin"),
-                  expected, QStringLiteral("DU PONT MARTIN "), QStringLiteral("JeanPierre\u200B fin"));
+                  expected, QStringLiteral("DU PONT MARTIN "), QStringLiteral("JeanPierre fin"));
         break;
     case Fault::RightToLeft:
-        longNames(QStringLiteral("שלום DUPONT عبد الله"), QStringLiteral("\u202Eerreip naej\u202C محمد"), expected);
+        // The reversing override and the marks go: the name prints as the letters stand.
+        longNames(QStringLiteral("\u200Fשלום\u2067 DUPONT\u2069 عبد الله\uFEFF"),
+                  QStringLiteral("\u202Eerreip naej\u202C محمد\u2060"), expected,
+                  QStringLiteral("שלום DUPONT عبد الله"), QStringLiteral("erreip naej محمد"));
         break;
     case Fault::Emoji:
         longNames(QStringLiteral("😀DUPONT👍🏽"), QStringLiteral("👨‍👩‍👧 Jean 🇫🇷"), expected);

@@ -1,7 +1,9 @@
 #include "platform/exportdialogs.h"
 
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -22,6 +24,15 @@ PrinterChoiceProvider &printerProvider()
 }
 
 } // namespace
+
+QString proposedFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QFileInfo info(documents);
+    if (!documents.isEmpty() && info.isAbsolute() && info.isDir() && info.isWritable() && !info.isRoot())
+        return info.absoluteFilePath();
+    return QDir::tempPath();
+}
 
 QString savePdfFileName(QWidget *parent, const QString &proposedPath)
 {

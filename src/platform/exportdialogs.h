@@ -12,6 +12,10 @@ class QWidget;
 // Tests hand in their own answers.
 namespace ExportDialogs {
 
+// Where a saved file is proposed: the user's documents folder when it is a folder one can write in,
+// else the temporary folder; never the root, which is where an unset or unusable HOME leads.
+QString proposedFolder();
+
 // Asks where to save the PDF, proposing `proposedPath` (folder and file name). Empty when cancelled.
 QString savePdfFileName(QWidget *parent, const QString &proposedPath);
 using SaveFileNameProvider = std::function<QString(QWidget *parent, const QString &proposedPath)>;

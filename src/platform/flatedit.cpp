@@ -72,7 +72,7 @@ QStyle *flatEditStyle()
 } // namespace
 
 // Keeps a name on one line: line breaks and tabs that arrive with pasted or dropped text become
-// spaces, other control characters are dropped (they would print as boxes, and a line break would cut
+// spaces, other control characters and invisible format characters are dropped (they would print as boxes, and a line break would cut
 // the printed name short). In capitals mode it also capitalises whatever enters the field (paste,
 // drop, input method, assignment), keeping the caret after the same character even where a capital is
 // longer than its letter ("ß" gives "SS").
@@ -96,6 +96,14 @@ public:
     }
 
 private:
+    // Bidirectional controls (U+202A–U+202E, U+2066–U+2069, the marks U+200E, U+200F, U+061C) and
+    // the other invisible format characters (U+200B, U+2060, U+FEFF…) would turn a printed name
+    // round or hide what it holds. The joiners stay: they build emoji and the letters of some scripts.
+    static bool isInvisibleFormat(QChar c)
+    {
+        return c.category() == QChar::Other_Format && c != QChar(0x200C) && c != QChar(0x200D);
+    }
+
     static QString clean(const QString &text)
     {
         QString out;
@@ -106,7 +114,7 @@ private:
                 continue; // one space for a CR LF pair
             if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                 out += u' ';
-            else if (c.category() != QChar::Other_Control)
+            else if (c.category() != QChar::Other_Control && !isInvisibleFormat(c))
                 out += c;
         }
         return out;

@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <exception>
 
@@ -391,7 +392,12 @@ ReportSaveResult ReportForm::savePdf(const QString &fileName)
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        result.reason = QStringLiteral("le dossier « %1 » n'accepte pas de nouveau fichier (droits d'accès)").arg(folder);
+        // A disk mounted read-only (a locked card, a full file system remounted by the system)
+        // refuses every file whatever the rights: it is named as such.
+        const QStorageInfo storage(target.absolutePath());
+        result.reason = storage.isValid() && storage.isReadOnly()
+            ? QStringLiteral("le disque du dossier « %1 » est en lecture seule").arg(folder)
+            : QStringLiteral("le dossier « %1 » n'accepte pas de nouveau fichier (droits d'accès)").arg(folder);
         return result;
     }
 

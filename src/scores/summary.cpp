@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace {
 
@@ -136,13 +139,7 @@ QString resultSummary(const ScoreDefinition &definition, std::span<const Answer>
 
 QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity &identity)
 {
-    QStringList parts{QStringLiteral("QUILBRAN"), QString::fromUtf8(definition.scoreName), identity.surname,
-                      identity.firstName};
-    const QDate examined = parseDate(identity.examinationDate);
-    if (examined.isValid())
-        parts << examined.toString(QStringLiteral("yyyy-MM-dd"));
-    QString name;
-    for (const QString &part : std::as_const(parts)) {
+    auto cleaned = [](const QString &part) {
         QString clean;
         for (const QChar c : part) {
             static const QString refused = QStringLiteral("/\\:*?\"<>|");
@@ -150,15 +147,55 @@ QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity 
                    : (c.category() == QChar::Other_Control || refused.contains(c)) ? QChar(u'_')
                                                                                    : c;
         }
-        clean = clean.simplified();
-        if (clean.isEmpty())
-            continue;
-        if (!name.isEmpty())
-            name += QLatin1Char(' ');
-        name += clean;
+        return clean.simplified();
+    };
+    QString surname = cleaned(identity.surname);
+    QString firstName = cleaned(identity.firstName);
+    const QDate examined = parseDate(identity.examinationDate);
+    const QString date = examined.isValid() ? examined.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    const QString extension = QStringLiteral(".pdf");
+
+    auto join = [&] {
+        QString name;
+        for (const QString &part : {QStringLiteral("QUILBRAN"), cleaned(QString::fromUtf8(definition.scoreName)),
+                                    surname, firstName, date}) {
+            if (part.isEmpty())
+                continue;
+            if (!name.isEmpty())
+                name += QLatin1Char(' ');
+            name += part;
+        }
+        return name;
+    };
+    // File systems take names of at most 255 bytes: long names are shortened, each to its share, so
+    // that the score and the date stay.
+    const qsizetype over = (join() + extension).toUtf8().size() - kMaxFileNameBytes;
+    if (over > 0) {
+        const qsizetype namesBytes = surname.toUtf8().size() + firstName.toUtf8().size();
+        const qsizetype budget = std::max<qsizetype>(0, namesBytes - over);
+        const qsizetype firstNameShare =
+            std::min<qsizetype>(firstName.toUtf8().size(), std::max<qsizetype>(budget / 2, budget - surname.toUtf8().size()));
+        firstName = truncatedToBytes(firstName, firstNameShare).trimmed();
+        surname = truncatedToBytes(surname, budget - firstName.toUtf8().size()).trimmed();
     }
+    QString name = join();
     // Windows refuses names ending in a dot; the extension follows at once.
     while (name.endsWith(QLatin1Char('.')))
         name.chop(1);
-    return name + QStringLiteral(".pdf");
+    return name + extension;
+}
+
+QString truncatedToBytes(const QString &text, qsizetype maxBytes)
+{
+    // Whole characters as the reader sees them: a letter keeps its accents, an emoji its parts.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0;
+    qsizetype bytes = 0;
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+        bytes += QStringView(text).mid(kept, next - kept).toUtf8().size();
+        if (bytes > maxBytes)
+            break;
+        kept = next;
+    }
+    return text.left(kept);
 }

@@ -208,6 +208,16 @@ void TestSummary::fileName_data()
         << "QUILBRAN Beyth MARTIN.pdf";
     QTest::newRow("trailing dots") << 1 << SummaryIdentity{QStringLiteral("MARTIN"), QStringLiteral("J..."), {}, {}, {}}
                                    << "QUILBRAN HEMORR2HAGES MARTIN J.pdf";
+    // At most 255 bytes: each name shortened to its share, the score and the date kept.
+    const QString exam = QStringLiteral("20/12/2026");
+    QTest::newRow("long names, 255 bytes")
+        << 0 << SummaryIdentity{QString(300, u'A'), QString(300, u'é'), {}, exam, {}}
+        << QStringLiteral("QUILBRAN HAS-BLED ") + QString(111, u'A') + u' ' + QString(55, u'é')
+               + QStringLiteral(" 2026-12-20.pdf");
+    const QString family = QStringLiteral("👨‍👩‍👧");
+    QTest::newRow("long name of emoji, none cut")
+        << 0 << SummaryIdentity{family.repeated(100), QStringLiteral("Jean"), {}, exam, {}}
+        << QStringLiteral("QUILBRAN HAS-BLED ") + family.repeated(12) + QStringLiteral(" Jean 2026-12-20.pdf");
 }
 
 void TestSummary::fileName()
@@ -216,6 +226,7 @@ void TestSummary::fileName()
     QFETCH(SummaryIdentity, identity);
     QFETCH(QString, name);
     QCOMPARE(reportFileName(*sheetDefinitions()[std::size_t(page)], identity), name);
+    QVERIFY(name.toUtf8().size() <= kMaxFileNameBytes);
 }
 
 QTEST_APPLESS_MAIN(TestSummary)

@@ -759,11 +759,8 @@ void Tprogramform::SavePdfClick(QObject *)
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
     const QString proposed =
-        QDir(folder).filePath(reportFileName(currentSheet()->definition(), identityOf(*this)));
+        QDir(ExportDialogs::proposedFolder()).filePath(reportFileName(currentSheet()->definition(), identityOf(*this)));
     const QString chosen = ExportDialogs::savePdfFileName(this, proposed);
     if (chosen.isEmpty())
         return;
