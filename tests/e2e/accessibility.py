@@ -78,14 +78,55 @@ def start(args, env):
     return process
 
 
+def descendants(pid):
+    """The PIDs of every process below `pid`, read from /proc now."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        parents.setdefault(int(fields[1]), []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in parents.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
 def stop_children():
+    """Ends every process this run started and everything they started in turn (the accessibility
+    bus daemon the launcher starts outlives a launcher that is killed outright): their PIDs are taken
+    while they are still attached, the launchers are asked to stop, then whatever is left goes."""
+    below = []
+    for process in children_started:
+        below.extend(descendants(process.pid))
     for process in children_started:
         if process.poll() is None:
+            process.terminate()
+    for process in children_started:
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
             process.kill()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                pass
+            process.wait(timeout=5)
+    for pid in below:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    deadline = time.monotonic() + 5
+    for pid in below:
+        while time.monotonic() < deadline and os.path.exists("/proc/%d" % pid):
+            time.sleep(0.05)
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
 
 
 def wait_for(what, probe, timeout_s=15.0, step_s=0.1):
@@ -132,8 +173,11 @@ def start_accessibility_bus():
             missing(tool)
     # A runtime folder of this run's own: the bus's socket goes there, not into a folder shared with
     # every other session of the same user.
-    os.environ["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="quilbran-a11y-")
-    folders_made.append(os.environ["XDG_RUNTIME_DIR"])
+    # The test that runs this script may hand one in, to see afterwards that nothing uses it.
+    given = os.environ.get("QUILBRAN_A11Y_RUNTIME_DIR")
+    os.environ["XDG_RUNTIME_DIR"] = given or tempfile.mkdtemp(prefix="quilbran-a11y-")
+    if not given:
+        folders_made.append(os.environ["XDG_RUNTIME_DIR"])
     # Without DISPLAY, so that the launcher writes nothing on the X server's root window.
     env = dict(os.environ)
     env.pop("DISPLAY", None)

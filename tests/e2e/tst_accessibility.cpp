@@ -1,7 +1,15 @@
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+
+#include <signal.h>
+#include <unistd.h>
 
 // The real program under a screen reader's eyes and a keyboard-only user's hands: a private D-Bus
 // session with its accessibility bus, Qt's AT-SPI bridge on, the program on the private X server.
@@ -28,6 +36,31 @@ private:
     QString m_display;
     QString m_script;
 };
+
+namespace {
+
+// The processes whose command line holds `text`, as "PID command line".
+QStringList processesNaming(const QString &text)
+{
+    QStringList found;
+    const QByteArray wanted = text.toLocal8Bit();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray line = cmdline.readAll();
+        line.replace('\0', ' ');
+        if (line.contains(wanted))
+            found << entry + u' ' + QString::fromLocal8Bit(line);
+    }
+    return found;
+}
+
+} // namespace
 
 void TestAccessibility::initTestCase()
 {
@@ -60,15 +93,29 @@ void TestAccessibility::run()
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    // The run's own runtime folder, where the accessibility bus puts its socket.
+    QTemporaryDir runtime(QDir::temp().filePath(QStringLiteral("quilbran-a11y-XXXXXX")));
+    QVERIFY(runtime.isValid());
+    env.insert(QStringLiteral("QUILBRAN_A11Y_RUNTIME_DIR"), runtime.path());
     QProcess script;
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::MergedChannels);
+    // The session bus, the script, the program and the accessibility bus run in a process group of
+    // their own, which is ended whole however the run ends: nothing of it outlives the test.
+    script.setChildProcessModifier([] { ::setpgid(0, 0); });
     script.start(QStringLiteral("dbus-run-session"),
                  {QStringLiteral("--"), kPython, m_script, QStringLiteral(QUILBRAN_EXE), mode});
     QVERIFY2(script.waitForStarted(10000), qPrintable(script.errorString()));
+    const pid_t group = pid_t(script.processId());
+    auto endGroup = qScopeGuard([group] {
+        ::kill(-group, SIGTERM);
+        for (int i = 0; i < 50 && ::kill(-group, 0) == 0; ++i)
+            QThread::msleep(100);
+        ::kill(-group, SIGKILL);
+    });
     const bool finished = script.waitForFinished(kRunLimitMs);
     if (!finished) {
-        script.kill();
+        ::kill(-group, SIGKILL);
         script.waitForFinished(10000);
     }
     const QString output = QString::fromUtf8(script.readAll());
@@ -79,6 +126,11 @@ void TestAccessibility::run()
             lines << line;
     }
     const QString report = lines.join(u'\n');
+    // Every process the run started has ended with it: the accessibility bus daemon, which the
+    // launcher starts and which outlives a launcher killed outright, names the run's folder.
+    QTest::qWait(200);
+    const QStringList left = processesNaming(runtime.path());
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("still running after the run:\n") + left.join(u'\n')));
     QVERIFY2(finished, qPrintable(QStringLiteral("the run did not end:\n") + report));
     if (script.exitCode() == 77)
         QSKIP(qPrintable(QStringLiteral("a tool is missing (scripts/setup installs it):\n") + report));
