@@ -278,6 +278,8 @@ private slots:
     void faults();
     void pressOnAnswerAndFocus_data();
     void pressOnAnswerAndFocus();
+    void wholeNamesPrinted_data();
+    void wholeNamesPrinted();
 
 private:
     // Each case may change the expected data, for what it changes on purpose.
@@ -653,6 +655,51 @@ void TestFaults::otherButtonOnAnswer()
     QVERIFY(sheet->noButton(1)->isChecked());
     TestSupport::InvariantMemory memory;
     QCOMPARE(TestSupport::checkInvariants(memory), QString());
+}
+
+void TestFaults::wholeNamesPrinted_data()
+{
+    QTest::addColumn<QString>("surname");   // typed
+    QTest::addColumn<QString>("firstName"); // typed
+    QTest::addColumn<bool>("smaller");      // printed below the label's size
+    QTest::newRow("short names, full size") << "DUPONT" << "Marie" << false;
+    QTest::newRow("double-barrelled surname") << "GIRAUD-VAN DER BERGHE" << "Jean-Baptiste" << true;
+    QTest::newRow("long noble surname") << "DE LA ROCHEFOUCAULD-MONTMORENCY" << "Anne" << true;
+    QTest::newRow("long first names") << "MARTIN" << "Marie-Christine Anne-Sophie" << true;
+}
+
+// A realistic long name is printed whole, in a smaller size of the same face inside its box.
+void TestFaults::wholeNamesPrinted()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, firstName);
+    QFETCH(bool, smaller);
+    if (!havePoppler())
+        QSKIP("pdftotext (poppler-utils) is needed to read the printed page");
+    for (FlatEdit *edit : {programform->EditNOM, programform->EditPRENOM}) {
+        clickOn(edit);
+        pressKey(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        pressKey(Qt::Key_Delete, QStringLiteral("\x7f"));
+        QTest::keyClicks(edit, edit == programform->EditNOM ? surname : firstName);
+    }
+    QCOMPARE(programform->EditNOM->text(), surname);
+    QCOMPARE(printNow(), QStringList());
+    const QString text = pdfText(pdf());
+    QVERIFY2(text.contains(surname), qPrintable(text));
+    QVERIFY2(text.contains(firstName), qPrintable(text));
+    // The size each name box prints at, on a page of 600 dpi.
+    const ScoreReport &report = *QuickReportImage;
+    QImage device(10, 10, QImage::Format_RGB32);
+    device.setDotsPerMeterX(int(600 / 0.0254));
+    device.setDotsPerMeterY(int(600 / 0.0254));
+    bool shrunk = false;
+    for (const char *name : {"QRLabel2", "QRLabel3"}) {
+        const ReportLabel *label = report.label(QString::fromLatin1(name));
+        const double size = label->fittedPointSize(QRectF(QPointF(0, 0), label->geometry().size() * (600 / 25.4)), &device);
+        QVERIFY(size <= label->pointSize && size >= label->pointSize / 2);
+        shrunk = shrunk || size < label->pointSize;
+    }
+    QCOMPARE(shrunk, smaller);
 }
 
 void TestFaults::pressOnAnswerAndFocus_data()

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QFontMetricsF>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -96,21 +97,63 @@ ReportLabel::ReportLabel(const QString &name, const QRectF &geometry, QObject *b
 {
 }
 
+QFont ReportLabel::font(double size) const
+{
+    QFont font;
+    font.setFamilies({fontFamily, QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    return font;
+}
+
+namespace {
+
+constexpr int kWrapAnywhere = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+
+bool fits(const QFont &font, QPaintDevice *device, const QRectF &box, int flags, const QString &text)
+{
+    const QRectF needed = QFontMetricsF(font, device).boundingRect(QRectF(0, 0, box.width(), 1e9), flags, text);
+    return needed.width() <= box.width() + 1e-6 && needed.height() <= box.height() + 1e-6;
+}
+
+} // namespace
+
+double ReportLabel::fittedPointSize(const QRectF &box, QPaintDevice *device) const
+{
+    const int wrap = wordWrap ? int(Qt::TextWordWrap) : 0;
+    if (!shrinkToFit || m_caption.isEmpty() || fits(font(pointSize), device, box, wrap, m_caption))
+        return pointSize;
+    // The largest size that fits, found by halving the interval: first on one line, down to half
+    // the size; then wrapped wherever it must, as small as it takes.
+    auto largest = [&](double low, double high, int flags) {
+        if (!fits(font(low), device, box, flags, m_caption))
+            return 0.0;
+        for (int step = 0; step < 24; ++step) {
+            const double middle = (low + high) / 2;
+            (fits(font(middle), device, box, flags, m_caption) ? low : high) = middle;
+        }
+        return low;
+    };
+    if (const double oneLine = largest(pointSize / 2, pointSize, 0); oneLine > 0)
+        return oneLine;
+    const double wrapped = largest(0.05, pointSize, kWrapAnywhere);
+    return wrapped > 0 ? wrapped : 0.05;
+}
+
 void ReportLabel::draw(QPainter &painter, const QRectF &box, double) const
 {
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
     if (!transparent)
         painter.fillRect(box, fillColor);
-    QFont font;
-    font.setFamilies({fontFamily, QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    painter.setFont(font);  // resolved at the device's resolution
+    const double size = fittedPointSize(box, painter.device());
+    painter.setFont(font(size));  // resolved at the device's resolution
     painter.setPen(textColor);
     int flags = int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
     if (wordWrap)
         flags |= Qt::TextWordWrap;
+    if (size < pointSize && !fits(font(size), painter.device(), box, flags & ~kWrapAnywhere, m_caption))
+        flags |= kWrapAnywhere;
     // A text that still does not fit the box's width once wrapped (one long word) is shown from its
     // start: aligned right or centred, its beginning would be the part cut off.
     if (!(flags & Qt::AlignLeft)

@@ -57,10 +57,16 @@ public:
     Qt::Alignment alignment = Qt::AlignLeft;
     bool transparent = false;  // opaque labels paint their fill behind the text
     bool wordWrap = true;
+    // A caption that does not fit the box at pointSize is drawn whole in a smaller size of the same
+    // face: on one line down to half the size, then on as many lines as the box holds.
+    bool shrinkToFit = false;
 
     void draw(QPainter &painter, const QRectF &box, double dotsPerMm) const override;
+    // The point size the caption is drawn at in `box` on `device`.
+    double fittedPointSize(const QRectF &box, QPaintDevice *device) const;
 
 private:
+    QFont font(double size) const;
     QString m_caption;
 };
 

@@ -45,6 +45,7 @@ void style(ReportLabel &label, Look look)
     label.alignment = Qt::AlignLeft;
     label.transparent = false;
     label.wordWrap = true;
+    label.shrinkToFit = false;
     switch (look) {
     case Look::Caption:
         break;
@@ -54,6 +55,8 @@ void style(ReportLabel &label, Look look)
     case Look::Identity:
         label.bold = true;
         label.alignment = Qt::AlignRight;
+        // A long name is printed whole, smaller, never cut.
+        label.shrinkToFit = true;
         break;
     case Look::Title:
         label.bold = true;
