@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/chart.h"
 #include "platform/clickableimage.h"
+#include "platform/exportdialogs.h"
 #include "platform/flatedit.h"
 #include "platform/helpviewer.h"
 #include "platform/clock.h"
@@ -23,6 +24,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -228,6 +230,26 @@ bool makeDeadSocket(const QString &path)
     return bound;
 }
 
+// A Unix socket that takes connections and never answers: a print scheduler that hangs. The
+// descriptor stays open until the caller closes it.
+int makeSilentSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return -1;
+    qstrcpy(address.sun_path, name.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 const QString kHelpName = QStringLiteral("quilbran.chm");
 
 QString builtHelpFile()
@@ -262,6 +284,8 @@ public:
         PrinterGoneAfterQuestion,
         PrinterRemovedAfterQuestion,
         SchedulerStopped,
+        DialogSchedulerStopped,
+        DialogSchedulerSilent,
         PrintedTwice,
         AcrossMidnight,
         Locale,
@@ -381,6 +405,8 @@ void TestFaults::faults_data()
     row("no printer left after the question", Fault::PrinterGoneAfterQuestion);
     row("default printer removed after the question", Fault::PrinterRemovedAfterQuestion);
     row("print scheduler stopped", Fault::SchedulerStopped);
+    row("print dialog, print scheduler stopped", Fault::DialogSchedulerStopped);
+    row("print dialog, print scheduler that never answers", Fault::DialogSchedulerSilent);
     row("report printed twice", Fault::PrintedTwice);
     row("examination date across midnight", Fault::AcrossMidnight);
     row("French locale", Fault::Locale, QStringLiteral(","), QLocale(QLocale::French, QLocale::France));
@@ -474,6 +500,28 @@ void TestFaults::faults()
         QProcessEnvironment env;
         env.insert(QStringLiteral("CUPS_SERVER"), socket);
         runChild(QStringLiteral("deadScheduler"), QString(), QByteArray(), false, env);
+        break;
+    }
+    case Fault::DialogSchedulerStopped:
+    case Fault::DialogSchedulerSilent: {
+        const bool silent = fault == Fault::DialogSchedulerSilent;
+        const QString socket = m_dir.filePath(QStringLiteral("cups-dialog.sock"));
+        QFile::remove(socket);
+        int listening = -1;
+        if (silent) {
+            listening = makeSilentSocket(socket);
+            QVERIFY(listening >= 0);
+        } else {
+            QVERIFY(makeDeadSocket(socket));
+        }
+        auto closeSocket = qScopeGuard([listening] {
+            if (listening >= 0)
+                ::close(listening);
+        });
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("CUPS_SERVER"), socket);
+        runChild(QStringLiteral("printDialogScheduler"), silent ? QStringLiteral("silent") : QStringLiteral("stopped"),
+                 QByteArray(), false, env);
         break;
     }
     case Fault::PrintedTwice:
@@ -989,6 +1037,7 @@ private slots:
     void cleanup();
     void helpFile();
     void deadScheduler();
+    void printDialogScheduler();
 };
 
 void TestFaultsChild::init()
@@ -1082,6 +1131,43 @@ void TestFaultsChild::deadScheduler()
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(TestSupport::checkInvariants(memory), QString());
     QVERIFY(TestSupport::takeSnapshot() == before);
+    QVERIFY(!TestSupport::quitRequested());
+}
+
+// "Imprimer…" (Ctrl+Maj+P) through a scheduler that has stopped or never answers: the same bounded
+// wait as "Imprimer", off the window's thread, and the same words; the dialog never comes up.
+void TestFaultsChild::printDialogScheduler()
+{
+    const bool silent = qEnvironmentVariable("QUILBRAN_FAULTS_CHILD") == QLatin1String("silent");
+    ReportForm::setPrinterSource({});
+    int dialogs = 0;
+    ExportDialogs::setPrinterChoiceProvider([&dialogs](QWidget *, QPrinter &) {
+        ++dialogs;
+        return false;
+    });
+    // The window keeps painting while the service is waited on.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    BoxAnswerer answerer;
+    QElapsedTimer clock;
+    clock.start();
+    programform->PrintDialogClick(programform);
+    settle();
+    const qint64 elapsed = clock.elapsed();
+    ExportDialogs::setPrinterChoiceProvider({});
+    QCOMPARE(dialogs, 0);
+    const QStringList texts = answerer.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(QStringLiteral("n'a pas été imprimée")), qPrintable(texts.first()));
+    QVERIFY2(texts.first().contains(QStringLiteral("le service d'impression ne répond pas")), qPrintable(texts.first()));
+    QCOMPARE(texts.first().contains(QStringLiteral("n'est pas en marche")), !silent);
+    // A few seconds, not the minutes the print system's own look-up takes.
+    QVERIFY2(elapsed < 30000, qPrintable(QString::number(elapsed)));
+    if (silent)
+        QVERIFY2(ticks > 10, qPrintable(QString::number(ticks)));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(!TestSupport::quitRequested());
 }
 

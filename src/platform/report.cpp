@@ -294,10 +294,11 @@ ReportPrintResult ReportForm::print()
     return print(*printer);
 }
 
-ReportPrintResult ReportForm::printOnDefault()
+namespace {
+
+// What finding the default queue said, as a print's result; Printed when a queue was found.
+ReportPrintResult lookUpOutcome(const PrintSpooler::Destination &destination)
 {
-    PrintSpooler::Budget budget;
-    const PrintSpooler::Destination destination = PrintSpooler::findDefault(budget);
     switch (destination.status) {
     case PrintSpooler::Destination::Status::NoPrinter: {
         ReportPrintResult result;
@@ -309,7 +310,61 @@ ReportPrintResult ReportForm::printOnDefault()
     case PrintSpooler::Destination::Status::Found:
         break;
     }
-    const QString name = destination.name;
+    ReportPrintResult found;
+    found.printerName = destination.name;
+    return found;
+}
+
+} // namespace
+
+std::unique_ptr<QPrinter> ReportForm::dialogPrinter(ReportPrintResult &outcome)
+{
+    outcome = ReportPrintResult();
+    if (printerSource()) {
+        std::unique_ptr<QPrinter> printer = printerSource()();
+        if (!printer)
+            outcome.status = ReportPrintResult::Status::NoPrinter;
+        return printer;
+    }
+    // The service is asked first, as print() asks it: off the window's thread, within the same few
+    // seconds. Only a service that answered is then asked for its printers by Qt, which would wait
+    // on it for minutes on the window's thread.
+    PrintSpooler::Budget budget;
+    outcome = lookUpOutcome(PrintSpooler::findDefault(budget));
+    if (!outcome.printed())
+        return nullptr;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(outcome.printerName);
+    if (info.isNull()) {
+        outcome.status = ReportPrintResult::Status::NoPrinter;
+        return nullptr;
+    }
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+bool ReportForm::printsThroughService(const QPrinter &printer)
+{
+    return !printerSource() && printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()
+        && submitsThroughCups(printer);
+}
+
+ReportPrintResult ReportForm::printOnDefault()
+{
+    PrintSpooler::Budget budget;
+    const ReportPrintResult found = lookUpOutcome(PrintSpooler::findDefault(budget));
+    if (!found.printed())
+        return found;
+    return printOnQueue(found.printerName, m_page.copies, budget);
+}
+
+ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies)
+{
+    PrintSpooler::Budget budget;
+    return printOnQueue(queue, copies, budget);
+}
+
+ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, PrintSpooler::Budget &budget)
+{
+    const QString name = queue;
 
     // The page is drawn (without limit of time) before the job is opened: an error there leaves no
     // half-made job on the spooler.
@@ -320,7 +375,7 @@ ReportPrintResult ReportForm::printOnDefault()
 
     PrintSpooler::JobSettings job;
     job.documentName = m_page.title;
-    job.copies = m_page.copies;
+    job.copies = copies;
     job.portrait = m_page.orientation == QPageLayout::Portrait;
     job.twoSided = m_page.duplex != QPrinter::DuplexNone;
     const PrintSpooler::Submission sent = PrintSpooler::submit(name, pdf, job, budget);

@@ -17,6 +17,9 @@
 
 class ChartModel;
 class QPainter;
+namespace PrintSpooler {
+class Budget;
+}
 
 // A banded report as the printed page needs it: page settings, one detail band, and elements placed
 // on the band in millimetres. The page is drawn by one routine (renderPage) for the printer, a PDF
@@ -187,6 +190,18 @@ public:
     // duplex, tray, document name); the page, not the printer, decides them.
     ReportPrintResult print(QPrinter &printer);
 
+    // Sends the page to the print service's queue `queue` as print() sends it to the default one,
+    // with `copies` copies: the same bounded waits and the same check of the job.
+    ReportPrintResult printOnQueue(const QString &queue, int copies);
+
+    // The printer the print dialog starts from: the printer source's or, without one, the default
+    // queue, found through the print service with print()'s bounded wait off the window's thread.
+    // Null when there is none; `outcome` then says why (no printer, a service that does not answer).
+    static std::unique_ptr<QPrinter> dialogPrinter(ReportPrintResult &outcome);
+    // Whether a page for `printer` goes through printOnQueue (a queue of the print service, no test
+    // printer source).
+    static bool printsThroughService(const QPrinter &printer);
+
     // Writes the document the default printer gets (the same data events, drawing and PDF) as a file.
     // The file appears whole or not at all: a failed write leaves neither a partial file nor a
     // temporary one, and an existing file keeps its content.
@@ -212,6 +227,7 @@ signals:
 private:
     void applySettings(QPrinter &printer) const;
     ReportPrintResult printOnDefault();
+    ReportPrintResult printOnQueue(const QString &queue, int copies, PrintSpooler::Budget &budget);
     // Raises the first data event; false (and the reason) if it failed.
     bool firstDataEvent(bool &moreData, QString &reason);
     // The page as a PDF document, the data events raised around the band; empty if it failed.

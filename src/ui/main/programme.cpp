@@ -774,17 +774,26 @@ void Tprogramform::PrintDialogClick(QObject *)
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
-    std::unique_ptr<QPrinter> printer = ReportForm::currentPrinter();
+    // The print service is asked with the wait "Imprimer" has, off the window's thread, and a
+    // service that does not answer or a missing printer is told as "Imprimer" tells it.
+    ReportPrintResult lookUp;
+    std::unique_ptr<QPrinter> printer = ReportForm::dialogPrinter(lookUp);
     if (!printer) {
-        MessageBox::warning(this, PrintCommand::kNoPrinter);
+        tellPrintOutcome(lookUp);
         return;
     }
     if (!ExportDialogs::choosePrinter(this, *printer))
         return;
     ScoreReport *report = filledReport();
     // The page decides everything but the printer and the number of copies the user chose.
+    const int chosenCopies = std::max(1, printer->copyCount());
+    if (ReportForm::printsThroughService(*printer)) {
+        // A queue of the print service: the job goes and is checked as the default printer's is.
+        tellPrintOutcome(report->printOnQueue(printer->printerName(), chosenCopies));
+        return;
+    }
     const int copies = report->page().copies;
-    report->page().copies = std::max(1, printer->copyCount());
+    report->page().copies = chosenCopies;
     const ReportPrintResult result = report->print(*printer);
     report->page().copies = copies;
     tellPrintOutcome(result);
