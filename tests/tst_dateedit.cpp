@@ -685,11 +685,15 @@ void TestDateEdit::namesOfAnyKind_data()
     same(QString::fromUtf8("כהן Levi"));
     same(QString::fromUtf8("Jean 👨‍👩‍👧 🇫🇷 ✌🏽"));
     same(QString::fromUtf8("Ame\u0301lie Zoe\u0308"));
-    // A name stays on one line: breaks and tabs become spaces, other control characters go; format
-    // characters (direction marks, joiners) stay.
+    // A name stays on one line: breaks and tabs become spaces, other control characters go, and so
+    // do the invisible format characters (direction marks and overrides, zero-width space, word
+    // joiner, byte order mark); the joiners that build emoji and letters stay.
     QTest::newRow("control and format characters")
         << QString::fromUtf8("a\tb\u200Fc\u202Ed") + QChar(0) + QStringLiteral("e\r\nf\ng\x7f")
-        << QString::fromUtf8("a b\u200Fc\u202Ede f g");
+        << QString::fromUtf8("a bcde f g");
+    QTest::newRow("bidirectional controls and invisible characters")
+        << QString::fromUtf8("\u202Eerreip\u202C \u2066naej\u2069\u200B\u2060\uFEFF\u200E\u061C x\u200Dy\u200Cz")
+        << QString::fromUtf8("erreip naej x\u200Dy\u200Cz");
 }
 
 void TestDateEdit::namesOfAnyKind()
