@@ -39,18 +39,6 @@ add_custom_command(
   DEPENDS ${QUILBRAN_HELP_FILE} ${CMAKE_SOURCE_DIR}/cmake/helpdigest.cmake
   COMMENT "Recording the help file's digest"
   VERBATIM)
-add_custom_target(quilbran_help ALL DEPENDS ${QUILBRAN_HELP_FILE} ${QUILBRAN_HELP_TEST_FILE}
-                  ${QUILBRAN_HELP_DIGEST_HEADER})
-add_dependencies(quilbran quilbran_help)
-target_sources(quilbran_ui_info PRIVATE ${QUILBRAN_HELP_DIGEST_HEADER})
-target_include_directories(quilbran_ui_info PRIVATE ${QUILBRAN_HELP_DIGEST_DIR})
-add_dependencies(quilbran_ui_info quilbran_help)
-
-# Installed beside the executable, where F1 looks for it. When the project's install rules have
-# placed the program already, the help file follows it there.
-# Installed beside the program (cmake/install.cmake says where).
-install(FILES ${QUILBRAN_HELP_FILE} DESTINATION ${QUILBRAN_INSTALL_DIR})
-
 # Damaged and foreign variants of the compiled file, for the tests of the reader and the viewer.
 find_program(PYTHON3_EXECUTABLE python3 REQUIRED)
 set(QUILBRAN_HELP_FIXTURE_DIR ${CMAKE_BINARY_DIR}/tests/chm-fixtures)
@@ -61,7 +49,19 @@ add_custom_command(
   DEPENDS ${QUILBRAN_HELP_FILE} ${CMAKE_SOURCE_DIR}/tests/fixtures/craft_chm.py
   COMMENT "Crafting damaged help files"
   VERBATIM)
-add_custom_target(quilbran_help_fixtures DEPENDS ${QUILBRAN_HELP_FIXTURE_DIR}/variants.txt)
+
+# One target owns every command that reads or writes the compiled file, so that no two targets build
+# it at once; the others wait for that target instead of naming its files.
+add_custom_target(quilbran_help ALL DEPENDS ${QUILBRAN_HELP_FILE} ${QUILBRAN_HELP_TEST_FILE}
+                  ${QUILBRAN_HELP_DIGEST_HEADER} ${QUILBRAN_HELP_FIXTURE_DIR}/variants.txt)
+add_dependencies(quilbran quilbran_help)
+target_include_directories(quilbran_ui_info PRIVATE ${QUILBRAN_HELP_DIGEST_DIR})
+add_dependencies(quilbran_ui_info quilbran_help)
+
+# Installed beside the executable, where F1 looks for it. When the project's install rules have
+# placed the program already, the help file follows it there.
+# Installed beside the program (cmake/install.cmake says where).
+install(FILES ${QUILBRAN_HELP_FILE} DESTINATION ${QUILBRAN_INSTALL_DIR})
 
 # The help tests need the compiled file and its path; their targets exist once tests/ is read.
 function(quilbran_help_link_tests)
@@ -71,7 +71,7 @@ function(quilbran_help_link_tests)
   get_property(test_targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS test_targets)
     if(target MATCHES "^tst_help")
-      add_dependencies(${target} quilbran_help quilbran_help_fixtures)
+      add_dependencies(${target} quilbran_help)
       target_compile_definitions(${target} PRIVATE
         QUILBRAN_HELP_FIXTURE_DIR="${QUILBRAN_HELP_FIXTURE_DIR}"
         QUILBRAN_HELP_SOURCE_DIR="${CMAKE_SOURCE_DIR}/help"

@@ -29,11 +29,13 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // The commands that take the result out of the program, on the real main window: saving the page as
 // a PDF, printing through the print dialog, copying the summary; and the date check they share with
@@ -60,6 +62,7 @@ private slots:
     void savedPageLeavesTheScreenAlone();
     void failedSaveLeavesNoFile_data();
     void failedSaveLeavesNoFile();
+    void readOnlyDiskIsNamed();
     void cancelledSaveDoesNothing();
     void proposedNameFitsTheFileSystem_data();
     void proposedNameFitsTheFileSystem();
@@ -542,6 +545,47 @@ void TestExport::proposedNameFitsTheFileSystem()
     QVERIFY(proposed.fileName().startsWith(QStringLiteral("QUILBRAN HAS-BLED ") + surname.toUpper().left(20)));
     QVERIFY2(!proposed.dir().isRoot(), qPrintable(proposed.absolutePath()));
     QVERIFY(QFileInfo(proposed.absolutePath()).isWritable());
+}
+
+void TestExport::readOnlyDiskIsNamed()
+{
+    const QString readOnly = qEnvironmentVariable("QUILBRAN_READ_ONLY_FOLDER");
+    if (readOnly.isEmpty()) {
+        // A disk mounted read-only for this test alone: in a mount namespace of its own (unshare,
+        // as root), a child run of this test sees a read-only file system on a folder of its own.
+        if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty() || ::geteuid() != 0)
+            QSKIP("a read-only disk is made with unshare, as root");
+        QTemporaryDir folder(m_dir.filePath(QStringLiteral("read-only-XXXXXX")));
+        QVERIFY(folder.isValid());
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUILBRAN_READ_ONLY_FOLDER"), folder.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                     QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("mount -t tmpfs -o ro quilbran-read-only \"$0\" || exit 77; exec \"$1\" readOnlyDiskIsNamed"),
+                     folder.path(), QCoreApplication::applicationFilePath()});
+        QVERIFY(child.waitForStarted());
+        const bool finished = child.waitForFinished(120000);
+        if (!finished)
+            child.kill();
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(finished, qPrintable(output));
+        if (child.exitCode() == 77 || output.contains(QStringLiteral("unshare failed")))
+            QSKIP(qPrintable(QStringLiteral("no private read-only mount here: ") + output));
+        QVERIFY2(child.exitCode() == 0 && output.contains(QStringLiteral("PASS   : TestExport::readOnlyDiskIsNamed()")),
+                 qPrintable(output));
+        return;
+    }
+    m_saveAnswer = QDir(readOnly).filePath(QStringLiteral("page.pdf"));
+    ModalDriver driver;
+    runCommand(QStringLiteral("save"));
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY2(driver.messages.first().contains(QStringLiteral("est en lecture seule")), qPrintable(driver.messages.first()));
+    QVERIFY2(!driver.messages.first().contains(QStringLiteral("droits d'accès")), qPrintable(driver.messages.first()));
+    QVERIFY(!QFileInfo::exists(m_saveAnswer));
 }
 
 void TestExport::failedSaveLeavesNoFile_data()
