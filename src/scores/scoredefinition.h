@@ -73,8 +73,10 @@ const ScoreDefinition &hemorrhagesDefinition();
 const ScoreDefinition &shiremanDefinition();
 const ScoreDefinition &ducrocqDefinition();
 const ScoreDefinition &beythDefinition();
+const ScoreDefinition &orbitDefinition();
+const ScoreDefinition &atriaDefinition();
 
-// The five sheets in notebook page order.
+// The sheets in notebook page order.
 std::span<const ScoreDefinition *const> sheetDefinitions();
 
 // The printed caption of item `item`.

@@ -4,8 +4,8 @@
 
 std::span<const ScoreDefinition *const> sheetDefinitions()
 {
-    static const std::array<const ScoreDefinition *, 5> sheets{
+    static const std::array<const ScoreDefinition *, 7> sheets{
         &hasBledDefinition(), &hemorrhagesDefinition(), &shiremanDefinition(), &ducrocqDefinition(),
-        &beythDefinition()};
+        &beythDefinition(), &orbitDefinition(), &atriaDefinition()};
     return sheets;
 }

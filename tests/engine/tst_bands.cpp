@@ -23,7 +23,7 @@ void TestBands::bands_data()
     for (int t = 0; t <= 9; ++t)
         QTest::addRow("HAS-BLED %d", t) << 0 << t << hasBledBand[t] << hasBledRisk[t];
 
-    // The other four at each edge of a band and at their highest sums.
+    // The others at each edge of a band and at their highest sums.
     struct Edge
     {
         const char *score;
@@ -43,6 +43,10 @@ void TestBands::bands_data()
         {"Ducrocq", 3, 11, high, 2.76},     {"Ducrocq", 3, 17, high, 2.76},
         {"Beyth", 4, 0, low, 3},            {"Beyth", 4, 1, mid, 8},            {"Beyth", 4, 2, mid, 8},
         {"Beyth", 4, 3, high, 30},          {"Beyth", 4, 4, high, 30},
+        {"ORBIT", 5, 0, low, 2.4},          {"ORBIT", 5, 2, low, 2.4},          {"ORBIT", 5, 3, mid, 4.7},
+        {"ORBIT", 5, 4, high, 8.1},         {"ORBIT", 5, 7, high, 8.1},
+        {"ATRIA", 6, 0, low, 0.76},         {"ATRIA", 6, 3, low, 0.76},         {"ATRIA", 6, 4, mid, 2.62},
+        {"ATRIA", 6, 5, high, 5.76},        {"ATRIA", 6, 10, high, 5.76},
     };
     for (const Edge &e : edges)
         QTest::addRow("%s %d", e.score, e.sum) << e.page << e.sum << e.band << e.risk;

@@ -43,6 +43,8 @@ void TestEvaluation::highestSums_data()
     QTest::newRow("Shireman") << 2 << 417;
     QTest::newRow("Ducrocq") << 3 << 17;
     QTest::newRow("Beyth") << 4 << 7;  // every answer "oui", before the linked rule is applied
+    QTest::newRow("ORBIT") << 5 << 7;
+    QTest::newRow("ATRIA") << 6 << 10;
 }
 
 // Every item at "oui" adds up to the sheet's highest sum; every item at "non" to 0.

@@ -90,6 +90,11 @@ void TestSummary::riskClassLine_data()
     QTest::newRow("Beyth 3") << 4 << 3
                              << "Risque hémorragique élevé : 30 % d'hémorragies majeures à 12 mois (Beyth 1998, d'après "
                                 "Fang 2011)";
+    QTest::newRow("ORBIT 3") << 5 << 3
+                             << "Risque hémorragique intermédiaire : 4,7 hémorragies majeures pour 100 patients-années "
+                                "(O'Brien 2015)";
+    QTest::newRow("ATRIA 5") << 6 << 5
+                             << "Risque hémorragique élevé : 5,76 % d'hémorragies majeures par an (Fang 2011)";
 }
 
 void TestSummary::riskClassLine()

@@ -1,0 +1,70 @@
+#include "scores/scoredefinition.h"
+
+// ATRIA (Fang 2011): five items worth 1 to 3 points, 0 to 10, derived in patients on warfarin. Three
+// bands: 0 to 3, 4, and 5 or more.
+namespace {
+
+constexpr RiskItem kItems[] = {
+    {.caption = "Anémie",
+     .points = 3,
+     .field = 1,
+     .start = Answer::No,
+     .definition = "Hémoglobine < 130 g/l chez l'homme, < 120 g/l chez la femme.\nFang 2011",
+     .widgets = {.label = "Label73", .labelWidth = 71, .box = "FlatGroupBox52", .yes = "RadioButton93", .no = "RadioButton94", .tabOrder = 0}},
+    {.caption = "Insuffisance rénale sévère ou dialyse",
+     .points = 3,
+     .field = 2,
+     .start = Answer::No,
+     .definition = "Débit de filtration glomérulaire estimé < 30 ml/min/1,73 m²,\nou patient dialysé.\nFang 2011",
+     .widgets = {.label = "Label74", .labelWidth = 207, .box = "FlatGroupBox53", .yes = "RadioButton95", .no = "RadioButton96", .tabOrder = 1}},
+    {.caption = "Âge de 75 ans ou plus",
+     .points = 2,
+     .field = 3,
+     .start = Answer::No,
+     .minimumAge = 75,
+     .definition = "Âge de 75 ans ou plus.\nFang 2011",
+     .widgets = {.label = "Label75", .labelWidth = 143, .box = "FlatGroupBox54", .yes = "RadioButton97", .no = "RadioButton98", .tabOrder = 2}},
+    {.caption = "Antécédent d'hémorragie",
+     .points = 1,
+     .field = 4,
+     .start = Answer::No,
+     .definition = "Tout antécédent d'hémorragie, quel qu'en soit le siège.\nFang 2011",
+     .widgets = {.label = "Label76", .labelWidth = 143, .box = "FlatGroupBox55", .yes = "RadioButton99", .no = "RadioButton100", .tabOrder = 3}},
+    {.caption = "Hypertension artérielle connue",
+     .points = 1,
+     .field = 5,
+     .start = Answer::No,
+     .definition = "Hypertension artérielle diagnostiquée, équilibrée ou non.\nFang 2011",
+     .widgets = {.label = "Label77", .labelWidth = 167, .box = "FlatGroupBox56", .yes = "RadioButton101", .no = "RadioButton102", .tabOrder = 4}},
+};
+
+constexpr BandRow kBands[] = {
+    {0, Band::Low, 0.76},
+    {4, Band::Mid, 2.62},
+    {5, Band::High, 5.76},
+};
+
+constexpr ScoreDefinition kDefinition{
+    .scoreName = "ATRIA",
+    .chartLabel = "ATRIA",
+    .fieldPrefix = "AtriaItem",
+    .totalName = "AtriaTotal",
+    .divisor = 1,
+    .riskUnit = "% d'hémorragies majeures par an",
+    .source = "Fang 2011",
+    .reportName = "QuickReportImage6",
+    .items = kItems,
+    .bands = kBands,
+    .titleName = "Label72",
+    .titleCaption = "Score ATRIA",
+    .titleWidth = 145,
+    .backgroundName = "Image18",
+    .backgroundTop = 17,
+};
+
+} // namespace
+
+const ScoreDefinition &atriaDefinition()
+{
+    return kDefinition;
+}

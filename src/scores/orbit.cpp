@@ -1,0 +1,73 @@
+#include "scores/scoredefinition.h"
+
+// ORBIT (O'Brien 2015): five items worth 1 or 2 points, 0 to 7, derived in patients already on an oral
+// anticoagulant. Three bands: 0 to 2, 3, and 4 or more.
+namespace {
+
+constexpr RiskItem kItems[] = {
+    {.caption = "Âge de 75 ans ou plus",
+     .points = 1,
+     .field = 1,
+     .start = Answer::No,
+     .minimumAge = 75,
+     .definition = "Âge de 75 ans ou plus.\nO'Brien 2015",
+     .widgets = {.label = "Label67", .labelWidth = 143, .box = "FlatGroupBox47", .yes = "RadioButton83", .no = "RadioButton84", .tabOrder = 0}},
+    {.caption = "Hémoglobine ou hématocrite bas, anémie",
+     .points = 2,
+     .field = 2,
+     .start = Answer::No,
+     .definition = "Hémoglobine < 130 g/l chez l'homme, < 120 g/l chez la femme,\n"
+                   "ou hématocrite < 40 % chez l'homme, < 36 % chez la femme,\n"
+                   "ou antécédent d'anémie.\nO'Brien 2015",
+     .widgets = {.label = "Label68", .labelWidth = 231, .box = "FlatGroupBox48", .yes = "RadioButton85", .no = "RadioButton86", .tabOrder = 1}},
+    {.caption = "Antécédent d'hémorragie digestive ou cérébrale",
+     .points = 2,
+     .field = 3,
+     .start = Answer::No,
+     .definition = "Antécédent d'hémorragie digestive, d'hémorragie intracrânienne\n"
+                   "ou d'accident vasculaire cérébral hémorragique.\nO'Brien 2015",
+     .widgets = {.label = "Label69", .labelWidth = 231, .box = "FlatGroupBox49", .yes = "RadioButton87", .no = "RadioButton88", .tabOrder = 2}},
+    {.caption = "Insuffisance rénale (DFG < 60)",
+     .points = 1,
+     .field = 4,
+     .start = Answer::No,
+     .definition = "Débit de filtration glomérulaire estimé < 60 ml/min/1,73 m².\nO'Brien 2015",
+     .widgets = {.label = "Label70", .labelWidth = 167, .box = "FlatGroupBox50", .yes = "RadioButton89", .no = "RadioButton90", .tabOrder = 3}},
+    {.caption = "Traitement antiagrégant plaquettaire",
+     .points = 1,
+     .field = 5,
+     .start = Answer::No,
+     .definition = "Antiagrégant plaquettaire (aspirine, clopidogrel…)\npris avec l'anticoagulant.\nO'Brien 2015",
+     .widgets = {.label = "Label71", .labelWidth = 207, .box = "FlatGroupBox51", .yes = "RadioButton91", .no = "RadioButton92", .tabOrder = 4}},
+};
+
+constexpr BandRow kBands[] = {
+    {0, Band::Low, 2.4},
+    {3, Band::Mid, 4.7},
+    {4, Band::High, 8.1},
+};
+
+constexpr ScoreDefinition kDefinition{
+    .scoreName = "ORBIT",
+    .chartLabel = "ORBIT",
+    .fieldPrefix = "OrbitItem",
+    .totalName = "OrbitTotal",
+    .divisor = 1,
+    .riskUnit = "hémorragies majeures pour 100 patients-années",
+    .source = "O'Brien 2015",
+    .reportName = "QuickReportImage5",
+    .items = kItems,
+    .bands = kBands,
+    .titleName = "Label66",
+    .titleCaption = "Score ORBIT",
+    .titleWidth = 145,
+    .backgroundName = "Image17",
+    .backgroundTop = 17,
+};
+
+} // namespace
+
+const ScoreDefinition &orbitDefinition()
+{
+    return kDefinition;
+}
