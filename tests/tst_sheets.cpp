@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-// The five score sheets on a real main window: their layout and answers at start, points, point-field
+// Every score sheet on a real main window: their layout and answers at start, points, point-field
 // numbers, band edges, the evaluation protocol (reading order, unanswered item, nesting, clicks on the
 // checked button) and the Beyth linked items. The expected values are written out here on their own,
 // from the published tables, so a slip in a sheet's definition shows up as a failure.
@@ -22,7 +22,8 @@ namespace {
 using Handler = void (Tprogramform::*)(QObject *);
 const Handler kHandlers[] = {&Tprogramform::RadioButton7Click, &Tprogramform::FlatRadioButton1Click,
                              &Tprogramform::RadioButton81Click, &Tprogramform::RadioButton29Click,
-                             &Tprogramform::RadioButton53Click};
+                             &Tprogramform::RadioButton53Click, &Tprogramform::RadioButton83Click,
+                             &Tprogramform::RadioButton93Click};
 
 const QColor kLow(0, 145, 0);
 const QColor kMid(255, 132, 9);
@@ -118,7 +119,25 @@ const ExpectedSheet kSheets[] = {
          {"Label49", "Créatinine sérique supérieure à 133 µmol/l", 207, "FlatGroupBox34", "RadioButton57", "RadioButton58", 'o', 6, 1, 5},
          {"Label50", "Diabète sucré", 95, "FlatGroupBox35", "RadioButton59", "RadioButton60", 'n', 7, 1, 6},
      }},
+    {"Label66", "Score ORBIT", 145, "ORBIT", "OrbitItem", "Image17", 17,
+     {
+         {"Label67", "Âge de 75 ans ou plus", 143, "FlatGroupBox47", "RadioButton83", "RadioButton84", 'n', 1, 1, 0},
+         {"Label68", "Hémoglobine ou hématocrite bas, ou anémie", 231, "FlatGroupBox48", "RadioButton85", "RadioButton86", 'n', 2, 2, 1},
+         {"Label69", "Antécédent hémorragique digestif ou cérébral", 231, "FlatGroupBox49", "RadioButton87", "RadioButton88", 'n', 3, 2, 2},
+         {"Label70", "Insuffisance rénale (DFG < 60)", 167, "FlatGroupBox50", "RadioButton89", "RadioButton90", 'n', 4, 1, 3},
+         {"Label71", "Traitement antiagrégant plaquettaire", 207, "FlatGroupBox51", "RadioButton91", "RadioButton92", 'n', 5, 1, 4},
+     }},
+    {"Label72", "Score ATRIA", 145, "ATRIA", "AtriaItem", "Image18", 17,
+     {
+         {"Label73", "Anémie", 71, "FlatGroupBox52", "RadioButton93", "RadioButton94", 'n', 1, 3, 0},
+         {"Label74", "Insuffisance rénale sévère ou dialyse", 207, "FlatGroupBox53", "RadioButton95", "RadioButton96", 'n', 2, 3, 1},
+         {"Label75", "Âge de 75 ans ou plus", 143, "FlatGroupBox54", "RadioButton97", "RadioButton98", 'n', 3, 2, 2},
+         {"Label76", "Antécédent d'hémorragie", 143, "FlatGroupBox55", "RadioButton99", "RadioButton100", 'n', 4, 1, 3},
+         {"Label77", "Hypertension artérielle connue", 167, "FlatGroupBox56", "RadioButton101", "RadioButton102", 'n', 5, 1, 4},
+     }},
 };
+constexpr int kPageCount = int(std::size(kSheets));
+static_assert(kPageCount == Tprogramform::kPageCount);
 
 constexpr int kBeyth = 4;
 constexpr int kShireman = 2;
@@ -230,7 +249,9 @@ double TestSheets::total(int page) const
     case 1: return m_form->HemorrhagesTotal();
     case 2: return m_form->ShiremanTotal();
     case 3: return m_form->DucrocqTotal();
-    default: return m_form->BeythTotal();
+    case 4: return m_form->BeythTotal();
+    case 5: return m_form->OrbitTotal();
+    default: return m_form->AtriaTotal();
     }
 }
 
@@ -273,7 +294,7 @@ void TestSheets::layout_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("row");
-    for (int page = 0; page < 5; ++page) {
+    for (int page = 0; page < kPageCount; ++page) {
         for (int row = 0; row < kSheets[page].items.size(); ++row)
             QTest::addRow("%s row %d", kSheets[page].chartLabel, row) << page << row;
     }
@@ -330,7 +351,7 @@ void TestSheets::layout()
 void TestSheets::titleAndBackground_data()
 {
     QTest::addColumn<int>("page");
-    for (int page = 0; page < 5; ++page)
+    for (int page = 0; page < kPageCount; ++page)
         QTest::addRow("%s", kSheets[page].chartLabel) << page;
 }
 
@@ -437,6 +458,8 @@ void TestSheets::startState_data()
     QTest::newRow("Shireman") << 2 << "nononnnn" << 1.29 << kMid << 2.0;
     QTest::newRow("Ducrocq") << 3 << "nonnnononn" << 4.0 << kLow << 0.46;
     QTest::newRow("Beyth") << 4 << "nnonnon" << 2.0 << kMid << 8.0;
+    QTest::newRow("ORBIT") << 5 << "nnnnn" << 0.0 << kLow << 2.4;
+    QTest::newRow("ATRIA") << 6 << "nnnnn" << 0.0 << kLow << 0.76;
 }
 
 void TestSheets::startState()
@@ -512,6 +535,21 @@ void TestSheets::bands_data()
     QTest::newRow("Beyth 3") << 4 << "ooonnnn" << 3 << kHigh << 30.0;
     QTest::newRow("Beyth 4, infarction") << 4 << "oooonnn" << 4 << kHigh << 30.0;
     QTest::newRow("Beyth 4, diabetes") << 4 << "ooonnno" << 4 << kHigh << 30.0;
+
+    QTest::newRow("ORBIT 0") << 5 << "nnnnn" << 0 << kLow << 2.4;
+    QTest::newRow("ORBIT 2, haemoglobin alone") << 5 << "nonnn" << 2 << kLow << 2.4;
+    QTest::newRow("ORBIT 2") << 5 << "onnno" << 2 << kLow << 2.4;
+    QTest::newRow("ORBIT 3") << 5 << "oonnn" << 3 << kMid << 4.7;
+    QTest::newRow("ORBIT 4") << 5 << "nnooo" << 4 << kHigh << 8.1;
+    QTest::newRow("ORBIT 7") << 5 << "ooooo" << 7 << kHigh << 8.1;
+
+    QTest::newRow("ATRIA 0") << 6 << "nnnnn" << 0 << kLow << 0.76;
+    QTest::newRow("ATRIA 3, anaemia alone") << 6 << "onnnn" << 3 << kLow << 0.76;
+    QTest::newRow("ATRIA 3, age and hypertension") << 6 << "nnono" << 3 << kLow << 0.76;
+    QTest::newRow("ATRIA 4") << 6 << "nnooo" << 4 << kMid << 2.62;
+    QTest::newRow("ATRIA 4, renal disease and bleeding") << 6 << "nonon" << 4 << kMid << 2.62;
+    QTest::newRow("ATRIA 5, anaemia and age") << 6 << "ononn" << 5 << kHigh << 5.76;
+    QTest::newRow("ATRIA 10") << 6 << "ooooo" << 10 << kHigh << 5.76;
 }
 
 void TestSheets::bands()
@@ -575,7 +613,7 @@ void TestSheets::evaluationCount_data()
         {"click the checked button", Action::ClickChecked, 0},
         {"uncheck the checked button from code", Action::UncheckFromCode, 0},
     };
-    for (int page = 0; page < 5; ++page) {
+    for (int page = 0; page < kPageCount; ++page) {
         for (const auto &a : actions)
             QTest::addRow("%s: %s", kSheets[page].chartLabel, a.name) << page << int(a.action) << a.evaluations;
     }
@@ -627,7 +665,7 @@ void TestSheets::evaluationCount()
     }
     verifyFieldsAgree(page);
     // The other sheets were not evaluated.
-    for (int other = 0; other < 5; ++other) {
+    for (int other = 0; other < kPageCount; ++other) {
         if (other != page)
             QCOMPARE(sheet(other)->evaluationCount(), other == 0 && page != 0 ? 1 : 0);
     }

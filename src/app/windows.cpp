@@ -7,6 +7,8 @@
 #include "report/impression2.h"
 #include "report/impression3.h"
 #include "report/impression4.h"
+#include "report/impression5.h"
+#include "report/impression6.h"
 #include "ui/info/formules.h"
 #include "ui/info/propos.h"
 #include "ui/main/programme.h"
@@ -23,6 +25,8 @@ TQuickReportImage1 *QuickReportImage1 = nullptr;
 TQuickReportImage2 *QuickReportImage2 = nullptr;
 TQuickReportImage3 *QuickReportImage3 = nullptr;
 TQuickReportImage4 *QuickReportImage4 = nullptr;
+TQuickReportImage5 *QuickReportImage5 = nullptr;
+TQuickReportImage6 *QuickReportImage6 = nullptr;
 
 namespace {
 
@@ -50,9 +54,9 @@ void createWindows(Contents hidden)
     QuickReportImage2 = new TQuickReportImage2;
     QuickReportImage3 = new TQuickReportImage3;
     QuickReportImage4 = new TQuickReportImage4;
-    programform->setCompanions(FormuleForm, ProposForm,
-                               {QuickReportImage, QuickReportImage1, QuickReportImage2, QuickReportImage3,
-                                QuickReportImage4});
+    QuickReportImage5 = new TQuickReportImage5;
+    QuickReportImage6 = new TQuickReportImage6;
+    programform->setCompanions(FormuleForm, ProposForm, reportWindows());
     if (hidden == Contents::Deferred) {
         FirstFrame::after(programform, [] {
             FormuleForm->buildPages();
@@ -63,12 +67,16 @@ void createWindows(Contents hidden)
 
 void destroyWindows()
 {
+    delete QuickReportImage6;
+    delete QuickReportImage5;
     delete QuickReportImage4;
     delete QuickReportImage3;
     delete QuickReportImage2;
     delete QuickReportImage1;
     delete QuickReportImage;
     delete programform; // owns the reference and about windows
+    QuickReportImage6 = nullptr;
+    QuickReportImage5 = nullptr;
     QuickReportImage4 = nullptr;
     QuickReportImage3 = nullptr;
     QuickReportImage2 = nullptr;
@@ -77,4 +85,10 @@ void destroyWindows()
     ProposForm = nullptr;
     FormuleForm = nullptr;
     programform = nullptr;
+}
+
+QList<ScoreReport *> reportWindows()
+{
+    return {QuickReportImage,  QuickReportImage1, QuickReportImage2, QuickReportImage3,
+            QuickReportImage4, QuickReportImage5, QuickReportImage6};
 }

@@ -8,6 +8,9 @@ class TQuickReportImage1;
 class TQuickReportImage2;
 class TQuickReportImage3;
 class TQuickReportImage4;
+class TQuickReportImage5;
+class TQuickReportImage6;
+class ScoreReport;
 
 // The program's windows, each created once at start-up and held here for the whole run.
 extern Tprogramform *programform;
@@ -18,13 +21,20 @@ extern TQuickReportImage1 *QuickReportImage1;
 extern TQuickReportImage2 *QuickReportImage2;
 extern TQuickReportImage3 *QuickReportImage3;
 extern TQuickReportImage4 *QuickReportImage4;
+extern TQuickReportImage5 *QuickReportImage5;
+extern TQuickReportImage6 *QuickReportImage6;
+
+#include <QList>
 
 #include "platform/firstframe.h"
 
 // Sets the application title, loads the French translation of Qt's standard texts and creates the
-// eight windows in their order; the main window first. With deferred contents, the reference and
+// ten windows in their order; the main window first. With deferred contents, the reference and
 // about windows finish building right after the main window's first frame (or when first shown, if
 // that comes sooner), so that start-up does not wait for what it does not show.
 void createWindows(Contents hidden = Contents::Built);
 // Destroys them in the reverse order.
 void destroyWindows();
+
+// The report forms in their order of creation, one per sheet.
+QList<ScoreReport *> reportWindows();

@@ -43,7 +43,7 @@ struct ReportData
     Chart *chart = nullptr;
 };
 
-// A printed score: the one-page layout the five report forms share, filled with its own title, total
+// A printed score: the one-page layout every report form shares, filled with its own title, total
 // label and item rows. Its data event copies the chart it was handed into QRChart1.
 class ScoreReport : public ReportForm
 {

@@ -12,7 +12,7 @@ constexpr RiskItem kItems[] = {
      .minimumAge = 75,
      .definition = "Âge de 75 ans ou plus.\nO'Brien 2015",
      .widgets = {.label = "Label67", .labelWidth = 143, .box = "FlatGroupBox47", .yes = "RadioButton83", .no = "RadioButton84", .tabOrder = 0}},
-    {.caption = "Hémoglobine ou hématocrite bas, anémie",
+    {.caption = "Hémoglobine ou hématocrite bas, ou anémie",
      .points = 2,
      .field = 2,
      .start = Answer::No,
@@ -20,7 +20,7 @@ constexpr RiskItem kItems[] = {
                    "ou hématocrite < 40 % chez l'homme, < 36 % chez la femme,\n"
                    "ou antécédent d'anémie.\nO'Brien 2015",
      .widgets = {.label = "Label68", .labelWidth = 231, .box = "FlatGroupBox48", .yes = "RadioButton85", .no = "RadioButton86", .tabOrder = 1}},
-    {.caption = "Antécédent d'hémorragie digestive ou cérébrale",
+    {.caption = "Antécédent hémorragique digestif ou cérébral",
      .points = 2,
      .field = 3,
      .start = Answer::No,

@@ -2,6 +2,7 @@
 
 #include "scores/scoring.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -76,7 +77,8 @@ const ScoreDefinition &beythDefinition();
 const ScoreDefinition &orbitDefinition();
 const ScoreDefinition &atriaDefinition();
 
-// The sheets in notebook page order.
+// How many sheets the program has, and the sheets themselves in notebook page order.
+inline constexpr std::size_t kSheetCount = 7;
 std::span<const ScoreDefinition *const> sheetDefinitions();
 
 // The printed caption of item `item`.

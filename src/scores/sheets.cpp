@@ -4,7 +4,7 @@
 
 std::span<const ScoreDefinition *const> sheetDefinitions()
 {
-    static const std::array<const ScoreDefinition *, 7> sheets{
+    static const std::array<const ScoreDefinition *, kSheetCount> sheets{
         &hasBledDefinition(), &hemorrhagesDefinition(), &shiremanDefinition(), &ducrocqDefinition(),
         &beythDefinition(), &orbitDefinition(), &atriaDefinition()};
     return sheets;

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 
+#include <iterator>
 #include <span>
 
 namespace {
@@ -107,8 +108,25 @@ constexpr FactorRow kBeythFactors[] = {
     {nullptr, "Diabète sucré", "1"},
 };
 
+// The ORBIT letters spell the score's name.
+constexpr FactorRow kOrbitFactors[] = {
+    {"O", "Âge de 75 ans ou plus", "1"},
+    {"R", "Hémoglobine ou hématocrite bas, ou anémie", "2"},
+    {"B", "Antécédent hémorragique digestif ou cérébral", "2"},
+    {"I", "Insuffisance rénale (DFG < 60 ml/min/1,73 m²)", "1"},
+    {"T", "Traitement antiagrégant plaquettaire", "1"},
+};
+
+constexpr FactorRow kAtriaFactors[] = {
+    {nullptr, "Anémie", "3"},
+    {nullptr, "Insuffisance rénale sévère ou dialyse", "3"},
+    {nullptr, "Âge de 75 ans ou plus", "2"},
+    {nullptr, "Antécédent d'hémorragie", "1"},
+    {nullptr, "Hypertension artérielle connue", "1"},
+};
+
 // In the order of the main window's sheets.
-constexpr ReferencePage kPages[TFormuleForm::kPageCount] = {
+constexpr ReferencePage kPages[] = {
     {"Calcul du score HAS BLED", 279, 29,
      "Le score HAS BLED composé de 7 items avec un score total de 9 points apprécie le risque hémorragique à "
      "un an chez un patient sous anticoagulants oraux en cas de fibrillation auriculaire ",
@@ -140,7 +158,22 @@ constexpr ReferencePage kPages[TFormuleForm::kPageCount] = {
      "Le risque de saignement est faible pour un score de 0 modéré pour un score de 1 à 2 et élevé pour un "
      "score de 3 ou 4 ",
      296, 41},
+    {"Score ORBIT", 135, 25,
+     "Le score ORBIT, établi chez des patients en fibrillation auriculaire déjà traités par anticoagulant "
+     "oral, évalue le risque d'hémorragie majeure à partir de 5 items avec un total de 7 points",
+     57, 49, 100, kOrbitFactors,
+     "Le risque hémorragique est faible pour un score de 0 à 2, intermédiaire pour un score de 3 et élevé "
+     "pour un score de 4 ou plus",
+     264, 41},
+    {"Score ATRIA", 135, 25,
+     "Le score ATRIA, établi chez des patients en fibrillation auriculaire traités par warfarine, évalue le "
+     "risque annuel d'hémorragie majeure à partir de 5 items avec un total de 10 points",
+     57, 49, 100, kAtriaFactors,
+     "Le risque hémorragique est faible pour un score de 0 à 3, intermédiaire pour un score de 4 et élevé "
+     "pour un score de 5 à 10",
+     264, 41},
 };
+static_assert(std::size(kPages) == TFormuleForm::kPageCount, "one reference page per sheet");
 
 // Geometry shared by every page.
 constexpr int kPageWidth = 680;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/firstframe.h"
+#include "scores/scoredefinition.h"
 
 #include <QDialog>
 
@@ -18,7 +19,7 @@ class TFormuleForm : public QDialog
 public:
     explicit TFormuleForm(QWidget *parent = nullptr, Contents contents = Contents::Built);
 
-    static constexpr int kPageCount = 5;
+    static constexpr int kPageCount = int(kSheetCount);
 
     // Event handlers. Each ignores its sender.
     void Image9Click(QObject *Sender);     // previous page

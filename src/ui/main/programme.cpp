@@ -530,12 +530,15 @@ void Tprogramform::evaluatePage(int page)
 {
     // A switch rather than a table of member pointers: GCC 12's bounds sanitizer misreads the index
     // of such a table and reports a false out-of-bounds access.
+    static_assert(kPageCount == 7, "each page needs its evaluation handler below");
     switch (page) {
     case 0: RadioButton7Click(this); break;
     case 1: FlatRadioButton1Click(this); break;
     case 2: RadioButton81Click(this); break;
     case 3: RadioButton29Click(this); break;
     case 4: RadioButton53Click(this); break;
+    case 5: RadioButton83Click(this); break;
+    case 6: RadioButton93Click(this); break;
     default: break;
     }
 }
@@ -571,6 +574,16 @@ void Tprogramform::RadioButton29Click(QObject *)
 void Tprogramform::RadioButton53Click(QObject *)
 {
     showResult(4);
+}
+
+void Tprogramform::RadioButton83Click(QObject *)
+{
+    showResult(5);
+}
+
+void Tprogramform::RadioButton93Click(QObject *)
+{
+    showResult(6);
 }
 
 std::int32_t Tprogramform::pointField(const QString &name) const
@@ -610,6 +623,16 @@ std::int32_t Tprogramform::DucrocqTotal() const
 std::int32_t Tprogramform::BeythTotal() const
 {
     return sheet(4)->sum();
+}
+
+std::int32_t Tprogramform::OrbitTotal() const
+{
+    return sheet(5)->sum();
+}
+
+std::int32_t Tprogramform::AtriaTotal() const
+{
+    return sheet(6)->sum();
 }
 
 void Tprogramform::Image5Click(QObject *)

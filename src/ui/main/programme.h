@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/firstframe.h"
+#include "scores/scoredefinition.h"
 
 #include <QDate>
 #include <QList>
@@ -24,9 +25,9 @@ struct ReportPrintResult;
 class ScoreSheet;
 class THHComp;
 
-// The main window: identification area, the notebook of the five score sheets, the risk chart, the
+// The main window: identification area, the notebook of the score sheets, the risk chart, the
 // command bar, the banner band and the credit line. With Contents::Deferred only the sheet in view
-// is built with the window; the four others right after its first frame, or as soon as anything
+// is built with the window; the others right after its first frame, or as soon as anything
 // reads them or turns the page, whichever comes first.
 class Tprogramform : public QWidget
 {
@@ -35,7 +36,7 @@ public:
     explicit Tprogramform(QWidget *parent = nullptr, Contents sheets = Contents::Built);
     ~Tprogramform() override;
 
-    static constexpr int kPageCount = 5;
+    static constexpr int kPageCount = int(kSheetCount);
 
     // Event handlers. Each ignores its sender.
     void FormCreate(QObject *Sender);
@@ -44,6 +45,8 @@ public:
     void RadioButton81Click(QObject *Sender);    // Shireman
     void RadioButton29Click(QObject *Sender);    // Ducrocq
     void RadioButton53Click(QObject *Sender);    // Beyth
+    void RadioButton83Click(QObject *Sender);    // ORBIT
+    void RadioButton93Click(QObject *Sender);    // ATRIA
     void Image5Click(QObject *Sender);           // Nouveau
     void Image9Click(QObject *Sender);           // Précédent
     void Image10Click(QObject *Sender);          // Suivant
@@ -62,7 +65,7 @@ public:
 
     // The windows the commands open and the report forms that print the sheets, once they exist.
     void setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports);
-    // The report form that prints notebook page `page` (0 to 4), or null.
+    // The report form that prints notebook page `page` (from 0), or null.
     ScoreReport *reportOfPage(int page) const;
     // The keyboard shortcuts of a command, as its picture's tooltip shows them ("Alt+Gauche /
     // Ctrl+Page précédente"); empty for a command without one.
@@ -72,7 +75,7 @@ public:
     // command after the day has changed.
     QDate examinationDate() const { return m_examinationDate; }
 
-    // Answers every age item of the five sheets from the date of birth, as the user entered it.
+    // Answers every age item of every sheet from the date of birth, as the user entered it.
     void answerAgeItems();
     // Why the date of birth in `text` cannot be taken (a day the calendar lacks, a birth after the
     // examination), as the error box says it; empty when it can.
@@ -96,6 +99,8 @@ public:
     double ShiremanTotal() const;
     std::int32_t DucrocqTotal() const;
     std::int32_t BeythTotal() const;
+    std::int32_t OrbitTotal() const;
+    std::int32_t AtriaTotal() const;
 
     // Controls other parts of the program use.
     FlatEdit *const EditNOM;
@@ -126,7 +131,7 @@ private:
     // Builds the sheets not built yet; nothing if all are.
     void buildSheets();
     void buildSheet(int page);
-    // The five sheets, built first if they are not yet.
+    // Every sheet, built first if it is not yet.
     const std::array<ScoreSheet *, kPageCount> &sheets() const;
     // The date fields checked as on leaving them; false (and the error box shown) when refused.
     bool identityAccepted();

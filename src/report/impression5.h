@@ -1,0 +1,11 @@
+#pragma once
+
+#include "report/reportlayout.h"
+
+// The printed ORBIT score.
+class TQuickReportImage5 : public ScoreReport
+{
+    Q_OBJECT
+public:
+    explicit TQuickReportImage5(QObject *parent = nullptr);
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "report/reportlayout.h"
+
+// The printed ATRIA score.
+class TQuickReportImage6 : public ScoreReport
+{
+    Q_OBJECT
+public:
+    explicit TQuickReportImage6(QObject *parent = nullptr);
+};
