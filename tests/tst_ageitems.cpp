@@ -146,11 +146,11 @@ void TestAgeItems::initTestCase()
 {
     TestSupport::quietenPlatform();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    // HAS-BLED, HEMORR2HAGES, Shireman, Ducrocq, Beyth: the order of the letters below.
+    // HAS-BLED, HEMORR2HAGES, Shireman, Ducrocq, Beyth, ORBIT, ATRIA: the order of the letters below.
     QList<int> thresholds;
     for (const AgeItem &item : ageItems())
         thresholds << item.minimumAge;
-    QCOMPARE(thresholds, (QList<int>{66, 76, 70, 66, 65}));
+    QCOMPARE(thresholds, (QList<int>{66, 76, 70, 66, 65, 75, 75}));
 }
 
 void TestAgeItems::init()
@@ -175,8 +175,8 @@ void TestAgeItems::cleanup()
 void TestAgeItems::startUp()
 {
     QCOMPARE(programform->EditNAISSANCE->maskedText(), QStringLiteral("18/05/1965"));
-    QCOMPARE(answerLetters(), QStringLiteral("nnnnn"));
-    QCOMPARE(noteLetters(), QStringLiteral("....."));
+    QCOMPARE(answerLetters(), QStringLiteral("nnnnnnn"));
+    QCOMPARE(noteLetters(), QStringLiteral("......."));
     for (int page = 1; page < Tprogramform::kPageCount; ++page)
         QCOMPARE(programform->sheet(page)->evaluationCount(), 0);
     QCOMPARE(programform->Series1->point(0).value, 2.0);
@@ -247,67 +247,73 @@ void TestAgeItems::step(const QString &step)
 void TestAgeItems::followDate_data()
 {
     QTest::addColumn<QStringList>("steps");
-    // The age answers on HAS-BLED (66), HEMORR2HAGES (76), Shireman (70), Ducrocq (66) and Beyth
-    // (65), "o" or "n"; the items carrying a note ("x"); how many warnings came up.
+    // The age answers on HAS-BLED (66), HEMORR2HAGES (76), Shireman (70), Ducrocq (66), Beyth (65),
+    // ORBIT (75) and ATRIA (75), "o" or "n"; the items carrying a note ("x"); how many warnings came up.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<QString>("notes");
     QTest::addColumn<int>("warnings");
 
-    const QString none = QStringLiteral(".....");
+    const QString none = QStringLiteral(".......");
     // At each threshold: the birthday the day before, on the day, the day after.
-    QTest::newRow("65, birthday yesterday") << QStringList{"65:-1"} << "nnnno" << none << 0;
-    QTest::newRow("65, birthday today") << QStringList{"65:0"} << "nnnno" << none << 0;
-    QTest::newRow("65, birthday tomorrow") << QStringList{"65:1"} << "nnnnn" << none << 0;
-    QTest::newRow("66, birthday yesterday") << QStringList{"66:-1"} << "onnoo" << none << 0;
-    QTest::newRow("66, birthday today") << QStringList{"66:0"} << "onnoo" << none << 0;
-    QTest::newRow("66, birthday tomorrow") << QStringList{"66:1"} << "nnnno" << none << 0;
-    QTest::newRow("70, birthday yesterday") << QStringList{"70:-1"} << "onooo" << none << 0;
-    QTest::newRow("70, birthday today") << QStringList{"70:0"} << "onooo" << none << 0;
-    QTest::newRow("70, birthday tomorrow") << QStringList{"70:1"} << "onnoo" << none << 0;
-    QTest::newRow("76, birthday yesterday") << QStringList{"76:-1"} << "ooooo" << none << 0;
-    QTest::newRow("76, birthday today") << QStringList{"76:0"} << "ooooo" << none << 0;
-    QTest::newRow("76, birthday tomorrow") << QStringList{"76:1"} << "onooo" << none << 0;
+    QTest::newRow("65, birthday yesterday") << QStringList{"65:-1"} << "nnnnonn" << none << 0;
+    QTest::newRow("65, birthday today") << QStringList{"65:0"} << "nnnnonn" << none << 0;
+    QTest::newRow("65, birthday tomorrow") << QStringList{"65:1"} << "nnnnnnn" << none << 0;
+    QTest::newRow("66, birthday yesterday") << QStringList{"66:-1"} << "onnoonn" << none << 0;
+    QTest::newRow("66, birthday today") << QStringList{"66:0"} << "onnoonn" << none << 0;
+    QTest::newRow("66, birthday tomorrow") << QStringList{"66:1"} << "nnnnonn" << none << 0;
+    QTest::newRow("70, birthday yesterday") << QStringList{"70:-1"} << "onooonn" << none << 0;
+    QTest::newRow("70, birthday today") << QStringList{"70:0"} << "onooonn" << none << 0;
+    QTest::newRow("70, birthday tomorrow") << QStringList{"70:1"} << "onnoonn" << none << 0;
+    QTest::newRow("75, birthday yesterday") << QStringList{"75:-1"} << "onooooo" << none << 0;
+    QTest::newRow("75, birthday today") << QStringList{"75:0"} << "onooooo" << none << 0;
+    QTest::newRow("75, birthday tomorrow") << QStringList{"75:1"} << "onooonn" << none << 0;
+    QTest::newRow("76, birthday yesterday") << QStringList{"76:-1"} << "ooooooo" << none << 0;
+    QTest::newRow("76, birthday today") << QStringList{"76:0"} << "ooooooo" << none << 0;
+    QTest::newRow("76, birthday tomorrow") << QStringList{"76:1"} << "onooooo" << none << 0;
 
     // However the field is left.
-    QTest::newRow("confirmed with Enter") << QStringList{"76:0:enter"} << "ooooo" << none << 0;
-    QTest::newRow("left by a click") << QStringList{"76:0:click"} << "ooooo" << none << 0;
+    QTest::newRow("confirmed with Enter") << QStringList{"76:0:enter"} << "ooooooo" << none << 0;
+    QTest::newRow("left by a click") << QStringList{"76:0:click"} << "ooooooo" << none << 0;
 
     // From older to younger: answers go back to "non".
-    QTest::newRow("older, then younger") << QStringList{"80:0", "40:0"} << "nnnnn" << none << 0;
+    QTest::newRow("older, then younger") << QStringList{"80:0", "40:0"} << "nnnnnnn" << none << 0;
     // On another page than HAS-BLED: the chart stays the page's own.
-    QTest::newRow("typed on the Beyth page") << QStringList{"page:4", "80:0"} << "ooooo" << none << 0;
-    QTest::newRow("typed on the Shireman page") << QStringList{"page:2", "68:0"} << "onnoo" << none << 0;
+    QTest::newRow("typed on the Beyth page") << QStringList{"page:4", "80:0"} << "ooooooo" << none << 0;
+    QTest::newRow("typed on the ATRIA page") << QStringList{"page:6", "80:0"} << "ooooooo" << none << 0;
+    QTest::newRow("typed on the Shireman page") << QStringList{"page:2", "68:0"} << "onnoonn" << none << 0;
 
     // The year only: what the year decides is answered; the rest is left as it was, with a note.
-    QTest::newRow("year only, 64 or 65") << QStringList{"year:65"} << "nnnnn" << "....x" << 0;
-    QTest::newRow("year only, 65 or 66") << QStringList{"year:66"} << "nnnno" << "x..x." << 0;
-    QTest::newRow("year only, 65 or 66, after an older date") << QStringList{"80:0", "year:66"} << "onnoo"
-                                                              << "x..x." << 0;
-    QTest::newRow("year only, 69 or 70") << QStringList{"year:70"} << "onnoo" << "..x.." << 0;
-    QTest::newRow("year only, 75 or 76") << QStringList{"year:76"} << "onooo" << ".x..." << 0;
-    QTest::newRow("year only, 79 or 80") << QStringList{"year:80"} << "ooooo" << none << 0;
-    QTest::newRow("year only, then the full date") << QStringList{"year:66", "66:0"} << "onnoo" << none << 0;
+    QTest::newRow("year only, 64 or 65") << QStringList{"year:65"} << "nnnnnnn" << "....x.." << 0;
+    QTest::newRow("year only, 65 or 66") << QStringList{"year:66"} << "nnnnonn" << "x..x..." << 0;
+    QTest::newRow("year only, 65 or 66, after an older date") << QStringList{"80:0", "year:66"} << "onnoonn"
+                                                              << "x..x..." << 0;
+    QTest::newRow("year only, 69 or 70") << QStringList{"year:70"} << "onnoonn" << "..x...." << 0;
+    QTest::newRow("year only, 74 or 75") << QStringList{"year:75"} << "onooonn" << ".....xx" << 0;
+    QTest::newRow("year only, 75 or 76") << QStringList{"year:76"} << "onooooo" << ".x....." << 0;
+    QTest::newRow("year only, 79 or 80") << QStringList{"year:80"} << "ooooooo" << none << 0;
+    QTest::newRow("year only, then the full date") << QStringList{"year:66", "66:0"} << "onnoonn" << none << 0;
 
     // Over 120: nothing answered, a warning, the date kept. (A day the calendar lacks and a birth
     // after the examination are refused on leaving the field: refusedDate below.)
-    QTest::newRow("121 years") << QStringList{"80:0", "121:0"} << "ooooo" << none << 1;
-    QTest::newRow("120 years") << QStringList{"120:0"} << "ooooo" << none << 0;
-    QTest::newRow("refused, then corrected") << QStringList{"121:0", "70:0"} << "onooo" << none << 1;
+    QTest::newRow("121 years") << QStringList{"80:0", "121:0"} << "ooooooo" << none << 1;
+    QTest::newRow("120 years") << QStringList{"120:0"} << "ooooooo" << none << 0;
+    QTest::newRow("refused, then corrected") << QStringList{"121:0", "70:0"} << "onooonn" << none << 1;
 
     // The user's own answer stands until the date changes.
-    QTest::newRow("changed by hand") << QStringList{"80:0", "hand:0:non"} << "noooo" << none << 0;
+    QTest::newRow("changed by hand") << QStringList{"80:0", "hand:0:non"} << "noooooo" << none << 0;
     QTest::newRow("changed by hand, date left unchanged")
-        << QStringList{"80:0", "hand:0:non", "hand:4:non", "page:0", "again"} << "nooon" << none << 0;
+        << QStringList{"80:0", "hand:0:non", "hand:4:non", "page:0", "again"} << "nooonoo" << none << 0;
     QTest::newRow("changed by hand, then another date")
-        << QStringList{"80:0", "hand:0:non", "hand:3:non", "81:0"} << "ooooo" << none << 0;
+        << QStringList{"80:0", "hand:0:non", "hand:3:non", "81:0"} << "ooooooo" << none << 0;
     QTest::newRow("changed by hand, then the same date typed again")
-        << QStringList{"80:0", "hand:0:non", "page:0", "80:0"} << "noooo" << none << 0;
-    QTest::newRow("year only, answered by hand") << QStringList{"year:66", "hand:0:oui"} << "onnno" << "x..x." << 0;
+        << QStringList{"80:0", "hand:0:non", "page:0", "80:0"} << "noooooo" << none << 0;
+    QTest::newRow("changed by hand on ORBIT") << QStringList{"80:0", "hand:5:non"} << "ooooono" << none << 0;
+    QTest::newRow("year only, answered by hand") << QStringList{"year:66", "hand:0:oui"} << "onnnonn" << "x..x..." << 0;
 
     // "Nouveau" answers "non" on every sheet and empties the date; the next date answers.
-    QTest::newRow("Nouveau") << QStringList{"80:0", "nouveau"} << "nnnnn" << none << 0;
-    QTest::newRow("Nouveau, then a date") << QStringList{"80:0", "nouveau", "80:0"} << "ooooo" << none << 0;
-    QTest::newRow("Nouveau takes the notes") << QStringList{"year:66", "nouveau"} << "nnnnn" << none << 0;
+    QTest::newRow("Nouveau") << QStringList{"80:0", "nouveau"} << "nnnnnnn" << none << 0;
+    QTest::newRow("Nouveau, then a date") << QStringList{"80:0", "nouveau", "80:0"} << "ooooooo" << none << 0;
+    QTest::newRow("Nouveau takes the notes") << QStringList{"year:66", "nouveau"} << "nnnnnnn" << none << 0;
 }
 
 void TestAgeItems::followDate()
@@ -432,7 +438,7 @@ void TestAgeItems::refusedDate()
     QFETCH(QString, keys);
     QFETCH(QString, message);
     step(QStringLiteral("80:0"));
-    QCOMPARE(answerLetters(), QStringLiteral("ooooo"));
+    QCOMPARE(answerLetters(), QStringLiteral("ooooooo"));
     const QString accepted = programform->EditNAISSANCE->maskedText();
     const double chartTotal = programform->Series1->point(0).value;
 
@@ -443,8 +449,8 @@ void TestAgeItems::refusedDate()
     QCOMPARE(m_boxes->seen.first().second, message);
     QCOMPARE(QApplication::focusWidget(), field);
     QCOMPARE(field->maskedText(), m_typed);
-    QCOMPARE(answerLetters(), QStringLiteral("ooooo"));
-    QCOMPARE(noteLetters(), QStringLiteral("....."));
+    QCOMPARE(answerLetters(), QStringLiteral("ooooooo"));
+    QCOMPARE(noteLetters(), QStringLiteral("......."));
     QCOMPARE(programform->Series1->point(0).value, chartTotal);
 
     // Nothing goes out: no page, no PDF, no summary on the clipboard; each command says why.
@@ -477,7 +483,7 @@ void TestAgeItems::refusedDate()
     settle();
     QVERIFY(QApplication::focusWidget() != field);
     QCOMPARE(m_boxes->seen.size(), 4);
-    QCOMPARE(answerLetters(), QStringLiteral("ooooo"));
+    QCOMPARE(answerLetters(), QStringLiteral("ooooooo"));
 }
 
 int main(int argc, char *argv[])

@@ -290,7 +290,7 @@ void TestCommands::navigationEnds_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("next");
     QTest::newRow("Précédent on HAS-BLED") << 0 << false;
-    QTest::newRow("Suivant on Beyth") << 4 << true;
+    QTest::newRow("Suivant on ATRIA, the last sheet") << Tprogramform::kPageCount - 1 << true;
 }
 
 // A request past either end leaves the page, says nothing, and still redraws the chart from the
@@ -318,7 +318,8 @@ void TestCommands::navigationEnds()
     verifyConsistent();
 }
 
-// Four "Suivant" show each sheet with its own chart; a fifth stays on Beyth. Back again the same way.
+// "Suivant" shows each sheet in turn with its own chart; once more stays on the last. Back again the
+// same way.
 void TestCommands::walkOverSheets()
 {
     const struct
@@ -330,31 +331,33 @@ void TestCommands::walkOverSheets()
     } firstVisit[] = {
         {"HAS BLED", 2, QColor(255, 132, 9), 1.88},   {"HEMORR2HAGES", 2, QColor(255, 132, 9), 5.3},
         {"SHIREMAN", 1.29, QColor(255, 132, 9), 2},   {"DUCROCQ", 4, kLow, 0.46},
-        {"BEYTH", 2, QColor(255, 132, 9), 8},
+        {"BEYTH", 2, QColor(255, 132, 9), 8},         {"ORBIT", 0, kLow, 2.4},
+        {"ATRIA", 0, kLow, 0.76},
     };
+    constexpr int last = Tprogramform::kPageCount - 1;
+    static_assert(std::size(firstVisit) == Tprogramform::kPageCount);
     QCOMPARE(m_form->pageIndex(), 0);
     verifyBars(QString::fromLatin1(firstVisit[0].label), firstVisit[0].total, firstVisit[0].colour,
                firstVisit[0].risk);
-    for (int step = 1; step <= 5; ++step) {
+    for (int step = 1; step <= last + 1; ++step) {
         QTest::mouseClick(child("Image10"), Qt::LeftButton);
-        const int page = qMin(step, 4);
+        const int page = qMin(step, last);
         QCOMPARE(m_form->pageIndex(), page);
         QCOMPARE(m_form->Notebook1->currentWidget(), m_form->sheet(page));
         const auto &v = firstVisit[page];
         verifyBars(QString::fromLatin1(v.label), v.total, v.colour, v.risk);
     }
-    for (int step = 1; step <= 5; ++step) {
+    for (int step = 1; step <= last + 1; ++step) {
         QTest::mouseClick(child("Image9"), Qt::LeftButton);
-        const int page = qMax(4 - step, 0);
+        const int page = qMax(last - step, 0);
         QCOMPARE(m_form->pageIndex(), page);
         const auto &v = firstVisit[page];
         verifyBars(QString::fromLatin1(v.label), v.total, v.colour, v.risk);
     }
     // Each sheet was evaluated once per visit; HAS-BLED also by the show event.
     QCOMPARE(m_form->sheet(0)->evaluationCount(), 3);
-    for (int page = 1; page < 4; ++page)
+    for (int page = 1; page <= last; ++page)
         QCOMPARE(m_form->sheet(page)->evaluationCount(), 2);
-    QCOMPARE(m_form->sheet(4)->evaluationCount(), 2);
 }
 
 void TestCommands::answersPersistAcrossPages()
@@ -377,21 +380,24 @@ void TestCommands::focusFollowsPage()
     auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
     m_form->findChild<QRadioButton *>(QStringLiteral("RadioButton7"))->setFocus(Qt::MouseFocusReason);
     // The checked button of each sheet's top row: Tab goes from the top down.
-    const char *const firstStops[] = {"RadioButton7", "FlatRadioButton8", "RadioButton82", "RadioButton30",
-                                      "RadioButton54"};
-    for (int page = 1; page <= 4; ++page) {
+    const char *const firstStops[] = {"RadioButton7",  "FlatRadioButton8", "RadioButton82", "RadioButton30",
+                                      "RadioButton54", "RadioButton84",    "RadioButton94"};
+    static_assert(std::size(firstStops) == Tprogramform::kPageCount);
+    for (int page = 1; page < Tprogramform::kPageCount; ++page) {
         QTest::mouseClick(child("Image10"), Qt::LeftButton);
         QCOMPARE(focusName(), QString::fromLatin1(firstStops[page]));
     }
     QTest::mouseClick(child("Image10"), Qt::LeftButton); // no page change: focus untouched
-    QCOMPARE(focusName(), QStringLiteral("RadioButton54"));
+    QCOMPARE(focusName(), QStringLiteral("RadioButton94"));
     QTest::mouseClick(child("Image9"), Qt::LeftButton);
-    QCOMPARE(focusName(), QStringLiteral("RadioButton30"));
+    QCOMPARE(focusName(), QStringLiteral("RadioButton84"));
 
     m_form->EditPRENOM->setFocus(Qt::MouseFocusReason);
-    QTest::mouseClick(child("Image9"), Qt::LeftButton);
-    QCOMPARE(m_form->pageIndex(), 2);
-    QCOMPARE(focusName(), QStringLiteral("EditPRENOM"));
+    for (int page = Tprogramform::kPageCount - 3; page >= 2; --page) {
+        QTest::mouseClick(child("Image9"), Qt::LeftButton);
+        QCOMPARE(m_form->pageIndex(), page);
+        QCOMPARE(focusName(), QStringLiteral("EditPRENOM"));
+    }
 
     // Not the control that last had the focus on the new page: the first one in tab order.
     QTest::mouseClick(child("Image9"), Qt::LeftButton);
@@ -440,6 +446,10 @@ void TestCommands::newAssessment_data()
     QTest::newRow("Ducrocq every item oui") << 3 << "oooooooooo" << 10 << "DUCROCQ" << 0.46;
     QTest::newRow("Beyth at start") << 4 << "" << 2 << "BEYTH" << 3.0;
     QTest::newRow("Beyth, diabetes the linked oui") << 4 << "ooonnno" << 4 << "BEYTH" << 3.0;
+    QTest::newRow("ORBIT at start") << 5 << "" << 0 << "ORBIT" << 2.4;
+    QTest::newRow("ORBIT every item oui") << 5 << "ooooo" << 5 << "ORBIT" << 2.4;
+    QTest::newRow("ATRIA at start") << 6 << "" << 0 << "ATRIA" << 0.76;
+    QTest::newRow("ATRIA every item oui") << 6 << "ooooo" << 5 << "ATRIA" << 0.76;
 }
 
 // "Nouveau" answers "non" everywhere on the sheet in view: one nested evaluation per item that was
@@ -460,10 +470,10 @@ void TestCommands::newAssessment()
     QCOMPARE(answers(page).count(QLatin1Char('o')), evaluations);
 
     // Answers of the patient before on the other sheets too: none of them may survive.
-    m_form->sheet((page + 1) % 5)->noButton(0)->setChecked(true);
-    m_form->sheet((page + 1) % 5)->yesButton(1)->setChecked(true);
+    m_form->sheet((page + 1) % Tprogramform::kPageCount)->noButton(0)->setChecked(true);
+    m_form->sheet((page + 1) % Tprogramform::kPageCount)->yesButton(1)->setChecked(true);
     QStringList others;
-    for (int p = 0; p < 5; ++p)
+    for (int p = 0; p < Tprogramform::kPageCount; ++p)
         others << answers(p);
     const QString examen = m_form->EditEXAMEN->maskedText();
     const int count = sheet->evaluationCount();
@@ -485,7 +495,7 @@ void TestCommands::newAssessment()
     QCOMPARE(m_form->pageIndex(), page);
     QCOMPARE(m_form->EditEXAMEN->maskedText(), examen);
     // Every other sheet "non" throughout, but for an item nobody had answered, which stays so.
-    for (int p = 0; p < 5; ++p) {
+    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
         if (p == page)
             continue;
         QString expected = others.at(p);

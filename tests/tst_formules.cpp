@@ -42,6 +42,8 @@ private slots:
     void captionsAgreeEverywhere_data();
     void captionsAgreeEverywhere();
     void readByScreenReaders();
+    void pointsAgreeWithSheet_data();
+    void pointsAgreeWithSheet();
 
 private:
     QWidget *child(const char *name) const;
@@ -120,15 +122,19 @@ void TestFormules::stepping()
 
     QTest::mouseClick(FormuleForm->Image9, Qt::LeftButton);
     QCOMPARE(notebook->currentIndex(), 0);
-    for (int page = 1; page <= 4; ++page) {
+    constexpr int last = TFormuleForm::kPageCount - 1;
+    QCOMPARE(notebook->count(), Tprogramform::kPageCount);
+    for (int page = 1; page <= last; ++page) {
         QTest::mouseClick(FormuleForm->Image10, Qt::LeftButton);
         QCOMPARE(notebook->currentIndex(), page);
         QCOMPARE(notebook->currentWidget()->objectName(), QStringLiteral("Page%1").arg(page));
     }
     QTest::mouseClick(FormuleForm->Image10, Qt::LeftButton);
-    QCOMPARE(notebook->currentIndex(), 4);
-    QTest::mouseClick(FormuleForm->Image9, Qt::LeftButton);
-    QCOMPARE(notebook->currentIndex(), 3);
+    QCOMPARE(notebook->currentIndex(), last);
+    for (int page = last - 1; page >= 3; --page) {
+        QTest::mouseClick(FormuleForm->Image9, Qt::LeftButton);
+        QCOMPARE(notebook->currentIndex(), page);
+    }
 
     // Left clicks on anything but the arrows change nothing.
     QTest::mouseClick(child("Page3Factor1"), Qt::LeftButton);
@@ -273,6 +279,10 @@ void TestFormules::captionsAgreeEverywhere_data()
     QTest::newRow("Beyth haematocrite") << 4 << 5 << "Page4Factor5" << "Hématocrite inférieur à 30 %" << 0;
     // Recent metastatic cancer, as the authors' own table defines it.
     QTest::newRow("HEMORR2HAGES cancer") << 1 << 3 << "Page1Factor3" << "Cancer métastatique récent" << 0;
+    QTest::newRow("ORBIT age") << 5 << 1 << "Page5Factor1" << "Âge de 75 ans ou plus" << 75;
+    QTest::newRow("ORBIT bleeding") << 5 << 3 << "Page5Factor3" << "Antécédent hémorragique digestif ou cérébral" << 0;
+    QTest::newRow("ATRIA age") << 6 << 3 << "Page6Factor3" << "Âge de 75 ans ou plus" << 75;
+    QTest::newRow("ATRIA hypertension") << 6 << 5 << "Page6Factor5" << "Hypertension artérielle connue" << 0;
 }
 
 // An item's criterion reads the same on the sheet, on paper and in the reference window.
@@ -297,8 +307,7 @@ void TestFormules::captionsAgreeEverywhere()
     QCOMPARE(label->text(), caption);
 
     const ScoreReport *report = nullptr;
-    for (const ScoreReport *r : std::initializer_list<const ScoreReport *>{
-             QuickReportImage, QuickReportImage1, QuickReportImage2, QuickReportImage3, QuickReportImage4}) {
+    for (const ScoreReport *r : reportWindows()) {
         if (r->objectName() == QLatin1String(sheet->definition().reportName))
             report = r;
     }
@@ -342,6 +351,36 @@ void TestFormules::readByScreenReaders()
         QVERIFY(!paragraph->text().trimmed().isEmpty());
         QCOMPARE(iface->text(QAccessible::Name), paragraph->text().simplified());
     }
+}
+
+void TestFormules::pointsAgreeWithSheet_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("letters"); // the letter column, empty where the page has none
+    QTest::newRow("Beyth") << 4 << QString();
+    QTest::newRow("ORBIT") << 5 << QStringLiteral("ORBIT");
+    QTest::newRow("ATRIA") << 6 << QString();
+}
+
+// On the pages with one row per item, each row shows the points its item scores on the sheet, in
+// the sheet's order; the ORBIT letters spell its name.
+void TestFormules::pointsAgreeWithSheet()
+{
+    QFETCH(int, page);
+    QFETCH(QString, letters);
+    const ScoreDefinition &definition = *sheetDefinitions()[std::size_t(page)];
+    QString spelt;
+    for (std::size_t row = 0; row < definition.items.size(); ++row) {
+        const QString suffix = QString::number(row + 1);
+        auto *points = FormuleForm->findChild<QLabel *>(QStringLiteral("Page%1Points%2").arg(page).arg(suffix));
+        QVERIFY(points);
+        QCOMPARE(points->text(), QString::number(definition.items[row].points));
+        if (auto *letter = FormuleForm->findChild<QLabel *>(QStringLiteral("Page%1Letter%2").arg(page).arg(suffix)))
+            spelt += letter->text();
+    }
+    QVERIFY(!FormuleForm->findChild<QLabel *>(
+        QStringLiteral("Page%1Points%2").arg(page).arg(definition.items.size() + 1)));
+    QCOMPARE(spelt, letters);
 }
 
 QTEST_MAIN(TestFormules)

@@ -149,7 +149,7 @@ void TestKeyboardAccess::cleanup()
     m_about.reset();
 }
 
-// Every one of the 90 buttons is named with its item and its answer, and is a radio button.
+// Every one of the 110 buttons is named with its item and its answer, and is a radio button.
 void TestKeyboardAccess::answerButtonsNamed()
 {
     int buttons = 0;
@@ -170,7 +170,7 @@ void TestKeyboardAccess::answerButtonsNamed()
             }
         }
     }
-    QCOMPARE(buttons, 90);
+    QCOMPARE(buttons, 110);
     // The caption's trailing blank is not read out.
     QCOMPARE(accessible(m_form->sheet(0)->yesButton(1))->text(QAccessible::Name),
              QStringLiteral("Dysfonction hépatique : oui"));
@@ -271,6 +271,8 @@ void TestKeyboardAccess::resultInWords_data()
     QTest::newRow("Shireman") << 2 << "Score Shireman 1,29 ; risque hémorragique 2 % : intermédiaire";
     QTest::newRow("Ducrocq") << 3 << "Score Ducrocq (REACH) 4 ; risque hémorragique 0,46 % : faible";
     QTest::newRow("Beyth") << 4 << "Score Beyth 2 ; risque hémorragique 8 % : intermédiaire";
+    QTest::newRow("ORBIT") << 5 << "Score ORBIT 0 ; risque hémorragique 2,4 % : faible";
+    QTest::newRow("ATRIA") << 6 << "Score ATRIA 0 ; risque hémorragique 0,76 % : faible";
 }
 
 // The chart of each sheet at its first visit, in words, as its accessible name and its tooltip.
@@ -311,7 +313,8 @@ void TestKeyboardAccess::shortcuts_data()
     QTest::addColumn<bool>("identityCleared");
     QTest::newRow("Alt+Right in the surname") << QKeySequence(Qt::ALT | Qt::Key_Right) << "EditNOM" << 0 << 1 << false;
     QTest::newRow("Ctrl+PgDown on an answer") << QKeySequence(Qt::CTRL | Qt::Key_PageDown) << "RadioButton7" << 0 << 1 << false;
-    QTest::newRow("Alt+Right on the last sheet") << QKeySequence(Qt::ALT | Qt::Key_Right) << "" << 4 << 4 << false;
+    QTest::newRow("Alt+Right on the last sheet") << QKeySequence(Qt::ALT | Qt::Key_Right) << "" << 6 << 6 << false;
+    QTest::newRow("Alt+Right from Beyth") << QKeySequence(Qt::ALT | Qt::Key_Right) << "" << 4 << 5 << false;
     QTest::newRow("Alt+Left in the birth date") << QKeySequence(Qt::ALT | Qt::Key_Left) << "EditNAISSANCE" << 2 << 1 << false;
     QTest::newRow("Ctrl+PgUp on the examination date") << QKeySequence(Qt::CTRL | Qt::Key_PageUp) << "EditEXAMEN" << 1 << 0 << false;
     QTest::newRow("Alt+Left on the first sheet") << QKeySequence(Qt::ALT | Qt::Key_Left) << "" << 0 << 0 << false;
