@@ -106,8 +106,7 @@ private:
 
 ScoreReport *reportNamed(const QString &name)
 {
-    for (ScoreReport *r : std::initializer_list<ScoreReport *>{QuickReportImage, QuickReportImage1, QuickReportImage2,
-                                                               QuickReportImage3, QuickReportImage4}) {
+    for (ScoreReport *r : reportWindows()) {
         if (r->objectName() == name)
             return r;
     }
@@ -233,6 +232,16 @@ void TestReport::values_data()
                                        << captions("QRLabel30=1 QRLabel36=1 QRLabel33=2");
     QTest::newRow("Beyth four") << 4 << "QuickReportImage3" << true << QList<int>{0, 1, 2, 3}
                                 << captions("QRLabel35=1 QRLabel29=1 QRLabel30=1 QRLabel31=1 QRLabel33=4");
+    QTest::newRow("ORBIT first visit") << 5 << "QuickReportImage5" << false << none << captions("QRLabel8=0");
+    QTest::newRow("ORBIT bleeding and antiplatelet") << 5 << "QuickReportImage5" << true << QList<int>{2, 4}
+                                                     << captions("QRLabel18=2 QRLabel46=1 QRLabel8=3");
+    QTest::newRow("ORBIT all") << 5 << "QuickReportImage5" << true << QList<int>{0, 1, 2, 3, 4}
+                               << captions("QRLabel10=1 QRLabel12=2 QRLabel18=2 QRLabel45=1 QRLabel46=1 QRLabel8=7");
+    QTest::newRow("ATRIA first visit") << 6 << "QuickReportImage6" << false << none << captions("QRLabel8=0");
+    QTest::newRow("ATRIA renal disease and age") << 6 << "QuickReportImage6" << true << QList<int>{1, 2}
+                                                 << captions("QRLabel12=3 QRLabel18=2 QRLabel8=5");
+    QTest::newRow("ATRIA all") << 6 << "QuickReportImage6" << true << QList<int>{0, 1, 2, 3, 4}
+                               << captions("QRLabel10=3 QRLabel12=3 QRLabel18=2 QRLabel45=1 QRLabel46=1 QRLabel8=10");
 }
 
 void TestReport::values()
@@ -484,6 +493,8 @@ void TestReport::restoredWindowPrintsSheetInView_data()
     QTest::newRow("Shireman") << 2 << "QuickReportImage4" << QList<int>{};
     QTest::newRow("Ducrocq") << 3 << "QuickReportImage2" << QList<int>{0};
     QTest::newRow("Beyth") << 4 << "QuickReportImage3" << QList<int>{0, 1};
+    QTest::newRow("ORBIT") << 5 << "QuickReportImage5" << QList<int>{0, 3};
+    QTest::newRow("ATRIA") << 6 << "QuickReportImage6" << QList<int>{0, 2};
 }
 
 // Minimising the main window and restoring it, as a window manager does, leaves the chart on the
@@ -578,9 +589,9 @@ void TestReport::pageLayout()
 void TestReport::captionsFitTheirBoxes_data()
 {
     QTest::addColumn<QString>("report");
-    for (const char *name : {"QuickReportImage", "QuickReportImage1", "QuickReportImage2", "QuickReportImage3",
-                             "QuickReportImage4"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    // The forms are created for each test function, after its data.
+    for (const ScoreDefinition *definition : sheetDefinitions())
+        QTest::newRow(definition->reportName) << QString::fromLatin1(definition->reportName);
 }
 
 void TestReport::captionsFitTheirBoxes()
