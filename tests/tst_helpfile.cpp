@@ -18,12 +18,14 @@
 #include <QtTest>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
 // Topic of each sheet, in notebook page order.
 constexpr const char *kScoreTopics[] = {"/hasbled.html", "/hemorr2hages.html", "/shireman.html", "/ducrocq.html",
-                                        "/beyth.html"};
+                                        "/beyth.html",   "/orbit.html",        "/atria.html"};
+static_assert(std::size(kScoreTopics) == kSheetCount);
 
 QString frenchNumber(std::int32_t value, int divisor)
 {
@@ -245,6 +247,8 @@ void TestHelpFile::scoreTopicStatesTheProgramsTable_data()
     QTest::newRow("Shireman") << 2 << "Shireman TI" << "<i>Chest</i> 2006";
     QTest::newRow("Ducrocq") << 3 << "Ducrocq G" << "<i>Eur Heart J</i> 2010";
     QTest::newRow("Beyth") << 4 << "Beyth RJ" << "<i>Am J Med</i> 1998";
+    QTest::newRow("ORBIT") << 5 << "O'Brien EC" << "<i>Eur Heart J</i> 2015";
+    QTest::newRow("ATRIA") << 6 << "Fang MC" << "<i>J Am Coll Cardiol</i> 2011";
 }
 
 void TestHelpFile::scoreTopicStatesTheProgramsTable()
@@ -323,7 +327,7 @@ void TestHelpFile::scoreTopicStatesTheProgramsTable()
     QVERIFY(html.contains(QLatin1String("jugement clinique")));
 }
 
-// Every item of the five sheets says what counts as "oui": two to four short lines, the last one the
+// Every item of every sheet says what counts as "oui": two to four short lines, the last one the
 // score's source, as the tooltip and the help show it.
 void TestHelpFile::everyItemHasItsDefinition()
 {
@@ -405,10 +409,10 @@ void TestHelpFile::mendedTexts_data()
                        "grille simplifiée"}
         << QStringList{"tels qu'on les trouve dans les publications"};
     QTest::newRow("Nouveau: every sheet")
-        << "/commandes.html" << QStringList{"des cinq fiches"} << QStringList{"items de la fiche affichée"};
+        << "/commandes.html" << QStringList{"des sept fiches"} << QStringList{"items de la fiche affichée"};
     QTest::newRow("getting started: Nouveau and the two-digit year")
         << "/demarrage.html"
-        << QStringList{"des cinq fiches", "3/4/48",
+        << QStringList{"des sept fiches", "3/4/48",
                        MaskedDateEdit::kShortYearText.section(QStringLiteral(". "), 0, 0) + QLatin1Char('.')}
         << QStringList{"Les quatre autres fiches gardent leurs réponses", "de la fiche affichée, items"};
     QTest::newRow("keyboard: top to bottom, then the commands, arrows answer")
@@ -452,9 +456,11 @@ void TestHelpFile::indexHasEveryScoreAndRiskFactor_data()
     QTest::newRow("Shireman") << "Shireman (score de)" << kScoreTopics[2];
     QTest::newRow("Ducrocq") << "Ducrocq (score de)" << kScoreTopics[3];
     QTest::newRow("Beyth") << "Beyth (score de)" << kScoreTopics[4];
+    QTest::newRow("ORBIT") << "ORBIT (score)" << kScoreTopics[5];
+    QTest::newRow("ATRIA") << "ATRIA (score)" << kScoreTopics[6];
     QTest::newRow("F1") << "F1 (touche)" << "/clavier.html";
     QTest::newRow("judgement") << "Jugement clinique" << "/avertissement.html";
-    for (int page = 0; page < 5; ++page) {
+    for (std::size_t page = 0; page < kSheetCount; ++page) {
         const ScoreDefinition &def = *sheetDefinitions()[page];
         for (const RiskItem &item : def.items) {
             const QString caption = QString::fromUtf8(item.caption).trimmed();
@@ -589,7 +595,7 @@ void TestHelpFile::independentReaderSeesPlainNames_data()
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("name");
     QTest::newRow("contents: warning") << "quilbran.hhc" << "Avertissement : une aide à la décision";
-    QTest::newRow("contents: œ") << "quilbran.hhc" << "Les cinq scores en un coup d'œil";
+    QTest::newRow("contents: œ") << "quilbran.hhc" << "Les sept scores en un coup d'œil";
     QTest::newRow("contents: report") << "quilbran.hhc" << "Le compte rendu imprimé";
     QTest::newRow("index: about") << "quilbran.hhk" << "A propos (fenêtre)";
     QTest::newRow("index: stroke") << "quilbran.hhk" << "Accident vasculaire cérébral";
