@@ -124,7 +124,7 @@ const ExpectedSheet kSheets[] = {
          {"Label67", "Âge de 75 ans ou plus", 143, "FlatGroupBox47", "RadioButton83", "RadioButton84", 'n', 1, 1, 0},
          {"Label68", "Hémoglobine ou hématocrite bas, ou anémie", 231, "FlatGroupBox48", "RadioButton85", "RadioButton86", 'n', 2, 2, 1},
          {"Label69", "Antécédent hémorragique digestif ou cérébral", 231, "FlatGroupBox49", "RadioButton87", "RadioButton88", 'n', 3, 2, 2},
-         {"Label70", "Insuffisance rénale (DFG < 60)", 167, "FlatGroupBox50", "RadioButton89", "RadioButton90", 'n', 4, 1, 3},
+         {"Label70", "Insuffisance rénale (DFG inférieur à 60)", 207, "FlatGroupBox50", "RadioButton89", "RadioButton90", 'n', 4, 1, 3},
          {"Label71", "Traitement antiagrégant plaquettaire", 207, "FlatGroupBox51", "RadioButton91", "RadioButton92", 'n', 5, 1, 4},
      }},
     {"Label72", "Score ATRIA", 145, "ATRIA", "AtriaItem", "Image18", 17,
