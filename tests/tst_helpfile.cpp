@@ -362,8 +362,8 @@ void TestHelpFile::factorsTableNamesTheSheetsItems()
                 names << n.next().captured(1).remove(QStringLiteral("&shy;"));
             columns << names.join(u'|');
         }
-        QCOMPARE(columns.size(), qsizetype(5));
-        for (int page = 0; page < 5; ++page) {
+        QCOMPARE(columns.size(), qsizetype(kSheetCount));
+        for (std::size_t page = 0; page < kSheetCount; ++page) {
             QStringList captions;
             for (const RiskItem &item : sheetDefinitions()[page]->items)
                 captions << QString::fromUtf8(item.caption).trimmed();
@@ -375,6 +375,7 @@ void TestHelpFile::factorsTableNamesTheSheetsItems()
     QVERIFY(rows.size() > 15);
     QCOMPARE(rows.value(QStringLiteral("medicaments")).value(1), QStringLiteral("Thrombopénie ou thrombopathie"));
     QCOMPARE(rows.value(QStringLiteral("anemie")).value(0), QStringLiteral("Antécédents hémorragiques"));
+    QCOMPARE(rows.value(QStringLiteral("rein")).value(6), QStringLiteral("Insuffisance rénale sévère ou dialyse"));
 }
 
 void TestHelpFile::mendedTexts_data()
