@@ -21,7 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
-// The age items of the five sheets follow the date of birth typed into the main window: typed keys,
+// The age items of every sheet follow the date of birth typed into the main window: typed keys,
 // the field left by Tab, Enter or a click, the real radio buttons, the point fields and the chart.
 
 namespace {

@@ -294,6 +294,23 @@ void TestExport::copiedSummaryMatchesTheScreen_data()
         << "Beyth : 3 — risque élevé (30 % d'hémorragies majeures à 12 mois, Beyth 1998, d'après Fang 2011)\n"
            "Facteurs présents : Age de 65 ans ou plus ; Antécédents d' accident vasculaire cérébral ; "
            "Infarctus du myocarde récent\n" + who;
+    QTest::newRow("ORBIT at start")
+        << 5 << "....."
+        << "ORBIT : 0 — risque faible (2,4 hémorragies majeures pour 100 patients-années, O'Brien 2015)\n"
+           "Facteurs présents : aucun\n" + who;
+    QTest::newRow("ORBIT medium")
+        << 5 << "oonnn"
+        << "ORBIT : 3 — risque intermédiaire (4,7 hémorragies majeures pour 100 patients-années, O'Brien 2015)\n"
+           "Facteurs présents : Âge de 75 ans ou plus ; Hémoglobine ou hématocrite bas, ou anémie\n" + who;
+    QTest::newRow("ATRIA intermediate")
+        << 6 << "nnooo"
+        << "ATRIA : 4 — risque intermédiaire (2,62 % d'hémorragies majeures par an, Fang 2011)\n"
+           "Facteurs présents : Âge de 75 ans ou plus ; Antécédent d'hémorragie ; Hypertension artérielle connue\n" + who;
+    QTest::newRow("ATRIA all")
+        << 6 << "ooooo"
+        << "ATRIA : 10 — risque élevé (5,76 % d'hémorragies majeures par an, Fang 2011)\n"
+           "Facteurs présents : Anémie ; Insuffisance rénale sévère ou dialyse ; Âge de 75 ans ou plus ; "
+           "Antécédent d'hémorragie ; Hypertension artérielle connue\n" + who;
 }
 
 void TestExport::copiedSummaryMatchesTheScreen()

@@ -104,7 +104,7 @@ void TestStartup::cleanup()
 void TestStartup::hiddenWindowsCompleteAfterFirstFrame()
 {
     createWindows(Contents::Deferred);
-    QVERIFY(FormuleForm && ProposForm && QuickReportImage4);
+    QVERIFY(FormuleForm && ProposForm && QuickReportImage6);
     QCOMPARE(FormuleForm->parentWidget(), programform);
     QCOMPARE(ProposForm->parentWidget(), programform);
     programform->show();
@@ -175,7 +175,7 @@ void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt_data()
     QTest::newRow("a point field read") << 2;
 }
 
-// Whatever reads a sheet or turns the page before the first frame finds all five, built as at once.
+// Whatever reads a sheet or turns the page before the first frame finds every sheet, built as at once.
 void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt()
 {
     QFETCH(int, need);

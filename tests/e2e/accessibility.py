@@ -34,7 +34,11 @@ FIRST_VISIT = [
     "Score Shireman 1,29 ; risque hémorragique 2 % : intermédiaire",
     "Score Ducrocq (REACH) 4 ; risque hémorragique 0,46 % : faible",
     "Score Beyth 2 ; risque hémorragique 8 % : intermédiaire",
+    "Score ORBIT 0 ; risque hémorragique 2,4 % : faible",
+    "Score ATRIA 0 ; risque hémorragique 0,76 % : faible",
 ]
+SHEETS = len(FIRST_VISIT)
+ANSWER_BUTTONS = 110  # two for each item of the seven sheets
 COMMANDS = [
     ("Nouveau", "Nouveau (Ctrl+N)"),
     ("Précédent", "Précédent (Alt+Gauche / Ctrl+Page précédente)"),
@@ -351,8 +355,8 @@ def check_tree(program):
     say("ok: 4 fields named by their captions, the examination date read-only")
 
     radios = find_all(frame, "radio button")
-    if len(radios) != 90:
-        fail("%d radio buttons, not 90" % len(radios))
+    if len(radios) != ANSWER_BUTTONS:
+        fail("%d radio buttons, not %d" % (len(radios), ANSWER_BUTTONS))
     # Each box holds "<item> : oui" then "<item> : non", and the item's caption is the label just
     # before the box.
     boxes = {}
@@ -368,10 +372,10 @@ def check_tree(program):
         label = sheet.getChildAtIndex(index - 1) if index > 0 else None
         if label is None or role(label) != "label" or label.name.strip() != item:
             fail("the box of %r follows %r" % (item, label.name if label else None))
-    say("ok: 90 answer buttons named with their items")
+    say("ok: %d answer buttons named with their items" % ANSWER_BUTTONS)
 
     suivant = find_one(frame, "push button", "Suivant")
-    for page in range(1, 5):
+    for page in range(1, SHEETS):
         do_action(suivant, "Press")
         wait_for("the chart of sheet %d reads %r" % (page, FIRST_VISIT[page]),
                  lambda: chart_says(frame, FIRST_VISIT[page]))
@@ -382,7 +386,7 @@ def check_tree(program):
 
     # Back to HAS-BLED; an answer there is seen in the chart's name, and its change is announced.
     precedent = find_one(frame, "push button", "Précédent")
-    for _ in range(4):
+    for _ in range(SHEETS - 1):
         do_action(precedent, "Press")
     wait_for("back on HAS-BLED", lambda: chart_says(frame, FIRST_VISIT[0]))
     announced = []
@@ -455,18 +459,18 @@ def check_keyboard(program):
 
     key("Tab")  # from the examination caption to the first answer of HAS-BLED
     answer_focused_box(frame, 0, 0)
-    page_keys = ["ctrl+Next", "alt+Right", "ctrl+Next", "alt+Right"]
+    page_keys = ["ctrl+Next", "alt+Right", "ctrl+Next", "alt+Right", "ctrl+Next", "alt+Right"]
     # Tab goes from each sheet's top row down; the first box of each is answered.
-    tabs = [0, 0, 0, 0, 0]
-    for page in range(1, 5):
+    tabs = [0] * SHEETS
+    for page in range(1, SHEETS):
         key(page_keys[page - 1])
         wait_for("sheet %d in view" % page,
                  lambda: chart(frame).name.startswith(FIRST_VISIT[page].split(" ;")[0] + " "))
         answer_focused_box(frame, page, tabs[page])
     key("alt+Left")
-    wait_for("back on sheet 3", lambda: chart(frame).name.startswith("Score Ducrocq"))
+    wait_for("back on sheet 5", lambda: chart(frame).name.startswith("Score ORBIT"))
     key("ctrl+Prior")
-    wait_for("back on sheet 2", lambda: chart(frame).name.startswith("Score Shireman"))
+    wait_for("back on sheet 4", lambda: chart(frame).name.startswith("Score Beyth"))
     say("ok: pages changed with Alt+Gauche and Ctrl+Page précédente")
 
     key("ctrl+p")

@@ -9,7 +9,8 @@
 #include <optional>
 
 // The real program in a real X server: its main window appears at its size, in the window colour,
-// and its first screen shows the two orange HAS-BLED bars.
+// and its first screen shows the two orange HAS-BLED bars; clicks on "Suivant" show every sheet's
+// bars in turn.
 
 namespace {
 
@@ -17,11 +18,36 @@ constexpr int kWindowWidth = 769;
 constexpr int kWindowHeight = 566;
 const QRect kChartArea(400, 64, 348, 297); // inside the window
 
-bool near(QRgb pixel, int r, int g, int b, int tolerance)
+const QPoint kNextCommand(292, 384); // the middle of the "Suivant" picture, inside the window
+
+bool near(QRgb pixel, QColor colour, int tolerance)
 {
-    return std::abs(qRed(pixel) - r) <= tolerance && std::abs(qGreen(pixel) - g) <= tolerance
-           && std::abs(qBlue(pixel) - b) <= tolerance;
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance
+           && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
+
+// How many separate bars of `colour` cross one row near the top of the bars.
+int barsOfColour(const QImage &chart, QColor colour)
+{
+    const int y = chart.height() * 30 / 100;
+    int bars = 0;
+    bool inBar = false;
+    int run = 0;
+    for (int x = 0; x < chart.width(); ++x) {
+        const bool inColour = near(chart.pixel(x, y), colour, 40);
+        run = inColour ? run + 1 : 0;
+        if (run == 15 && !inBar) {
+            ++bars;
+            inBar = true;
+        }
+        if (!inColour)
+            inBar = false;
+    }
+    return bars;
+}
+
+const QColor kOrange(255, 132, 9);
+const QColor kGreen(0, 145, 0);
 
 } // namespace
 
@@ -31,6 +57,7 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase();
     void firstScreen();
+    void walkOverSheets();
     void cleanup();
 
 private:
@@ -39,6 +66,12 @@ private:
     std::optional<QByteArray> runTool(const QString &program, const QStringList &arguments) const;
     std::optional<QRect> findWindow() const;
     QImage screenshot() const;
+    void startProgram();
+    // Polls until the chart shows `count` bars of `colour` (a zero total has no visible score bar);
+    // the window's place on the screen, or nullopt.
+    std::optional<QRect> waitForBars(QColor colour, int count, QString &problem);
+    // A left click at `inWindow`, through the X server.
+    void click(const QRect &window, QPoint inWindow);
 
     QString m_display;
     QProcess m_program;
@@ -79,7 +112,7 @@ void TestMainWindow::initTestCase()
     QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("version")}).has_value());
 }
 
-void TestMainWindow::firstScreen()
+void TestMainWindow::startProgram()
 {
     QProcessEnvironment env = xEnvironment();
     env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
@@ -87,47 +120,39 @@ void TestMainWindow::firstScreen()
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program.start(QStringLiteral(QUILBRAN_EXE), {});
     QVERIFY2(m_program.waitForStarted(10000), qPrintable(m_program.errorString()));
+}
 
-    // The window shows up, then paints; poll both until the first screen is complete.
+std::optional<QRect> TestMainWindow::waitForBars(QColor colour, int count, QString &problem)
+{
+    // The window shows up, then paints; poll both until the screen is complete.
     const QDeadlineTimer deadline(30000);
-    std::optional<QRect> window;
-    QImage shot;
-    bool barsSeen = false;
-    QString lastProblem = QStringLiteral("no window");
+    problem = QStringLiteral("no window");
     while (!deadline.hasExpired() && m_program.state() == QProcess::Running) {
-        window = findWindow();
-        if (window) {
-            shot = screenshot();
+        if (const std::optional<QRect> window = findWindow()) {
+            const QImage shot = screenshot();
             if (!shot.isNull() && QRect(QPoint(0, 0), shot.size()).contains(*window)) {
-                const QImage chart = shot.copy(kChartArea.translated(window->topLeft()));
-                // Two separate orange bars across one row near the top of the bars.
-                const int y = chart.height() * 30 / 100;
-                int bars = 0;
-                bool inBar = false;
-                int run = 0;
-                for (int x = 0; x < chart.width(); ++x) {
-                    const bool orange = near(chart.pixel(x, y), 255, 132, 9, 40);
-                    run = orange ? run + 1 : 0;
-                    if (run == 15 && !inBar) {
-                        ++bars;
-                        inBar = true;
-                    }
-                    if (!orange)
-                        inBar = false;
-                }
-                barsSeen = bars == 2;
-                if (barsSeen)
-                    break;
-                lastProblem = QStringLiteral("%1 orange bars in the chart").arg(bars);
+                const int bars = barsOfColour(shot.copy(kChartArea.translated(window->topLeft())), colour);
+                if (bars == count)
+                    return window;
+                problem = QStringLiteral("%1 bars of the colour %2 in the chart").arg(bars).arg(colour.name());
             } else {
-                lastProblem = QStringLiteral("no screenshot");
+                problem = QStringLiteral("no screenshot");
             }
         }
         QTest::qWait(200);
     }
-    QVERIFY2(m_program.state() == QProcess::Running, "the program ended early");
-    QVERIFY2(window.has_value(), "no visible QUILBRAN window");
-    QVERIFY2(barsSeen, qPrintable(lastProblem));
+    if (m_program.state() != QProcess::Running)
+        problem = QStringLiteral("the program ended early");
+    return std::nullopt;
+}
+
+void TestMainWindow::firstScreen()
+{
+    startProgram();
+    QString problem;
+    const std::optional<QRect> window = waitForBars(kOrange, 2, problem);
+    QVERIFY2(window.has_value(), qPrintable(problem));
+    const QImage shot = screenshot();
 
     QCOMPARE(window->size(), QSize(kWindowWidth, kWindowHeight));
     const QImage image = shot.copy(*window);
@@ -143,6 +168,48 @@ void TestMainWindow::firstScreen()
     QVERIFY2(edge > image.width() / 8 / 2, qPrintable(QString::number(edge)));
     // The chart's panel is the window colour as well, around its disc.
     QCOMPARE(image.pixel(kChartArea.left() + 3, kChartArea.top() + 3), qRgb(77, 77, 57));
+}
+
+void TestMainWindow::click(const QRect &window, QPoint inWindow)
+{
+    const QPoint at = window.topLeft() + inWindow;
+    QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                QString::number(at.x()), QString::number(at.y())}).has_value());
+    QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}).has_value());
+}
+
+// Real clicks on "Suivant" show each sheet with the bars of its first visit, up to the last, where
+// one more click stays. On the two sheets that start at 0 an answer tells them apart.
+void TestMainWindow::walkOverSheets()
+{
+    startProgram();
+    QString problem;
+    std::optional<QRect> window = waitForBars(kOrange, 2, problem);
+    QVERIFY2(window.has_value(), qPrintable(problem));
+    const struct
+    {
+        const char *sheet;
+        QColor colour;
+        int bars;
+    } visits[] = {{"HEMORR2HAGES", kOrange, 2}, {"Shireman", kOrange, 2}, {"Ducrocq", kGreen, 2},
+                  {"Beyth", kOrange, 2},        {"ORBIT", kGreen, 1},    {"ATRIA", kGreen, 1}};
+    for (const auto &visit : visits) {
+        click(*window, kNextCommand);
+        window = waitForBars(visit.colour, visit.bars, problem);
+        QVERIFY2(window.has_value(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(visit.sheet), problem)));
+        if (visit.bars == 1) {
+            // "oui" on the first row: a low total, now with a bar of its own. The next sheet starts
+            // at 0 again, with one bar, so a click that did not turn the page shows.
+            click(*window, QPoint(16 + 256 + 8 + 10, 66 + 24 + 9));
+            window = waitForBars(kGreen, 2, problem);
+            QVERIFY2(window.has_value(), qPrintable(QStringLiteral("%1 answered: %2").arg(QLatin1String(visit.sheet), problem)));
+        }
+    }
+    // ATRIA is the last sheet: "Suivant" leaves it in view, with its answer.
+    click(*window, kNextCommand);
+    QTest::qWait(500);
+    window = waitForBars(kGreen, 2, problem);
+    QVERIFY2(window.has_value(), qPrintable(problem));
 }
 
 void TestMainWindow::cleanup()

@@ -5,7 +5,9 @@
 #include "platform/flatedit.h"
 #include "platform/maskeddateedit.h"
 #include "report/printcommand.h"
+#include "scores/summary.h"
 #include "ui/main/programme.h"
+#include "ui/main/scoresheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPrinterInfo>
@@ -27,7 +30,7 @@
 
 #include <csignal>
 
-// Prints each of the five reports through a real print scheduler (the private one scripts/test
+// Prints each sheet's report through a real print scheduler (the private one scripts/test
 // starts, reached through CUPS_SERVER) and reads back the document the queue kept.
 class TestPrint : public QObject
 {
@@ -239,33 +242,54 @@ void TestPrint::print_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("rows");  // "caption|value" as the page must show them side by side
+    QTest::addColumn<QList<int>>("yesRows"); // rows answered "oui" before printing, beside the start answers
 
     QTest::newRow("HAS-BLED") << 0
                               << QStringList{"Score HAS BLED|2", "Hypertension artérielle|1",
                                              "Dysfonction rénale|0", "Prise de boissons alcoolisées|1",
-                                             "Prise d' anntiagrégants ou d' antiinflammatoires|0"};
+                                             "Prise d' anntiagrégants ou d' antiinflammatoires|0"}
+                              << QList<int>{};
     QTest::newRow("HEMORR2HAGES") << 1
                                   << QStringList{"Score HEMORR2HAGES|2", "Prise de boissons alcoolisées|1",
                                                  "Anémie|1", "Facteurs génétiques|0",
-                                                 "Accident vasculaire cérébral|0"};
+                                                 "Accident vasculaire cérébral|0"}
+                                  << QList<int>{};
     QTest::newRow("Shireman") << 2
                               << QStringList{"Score de SHIREMAN|1,29",
                                              "Abus d'alcool ou de drogues|0,71",
-                                             "Antécédents hémorragiques|0,58", "Diabète sucré|0"};
+                                             "Antécédents hémorragiques|0,58", "Diabète sucré|0"}
+                              << QList<int>{};
     QTest::newRow("Ducrocq") << 3
                              << QStringList{"Score de DUCROCQ|4", "Hypertension artérielle|2",
-                                            "Acide acétylsalicylique|1", "Anticoagulant oral (AVK ou AOD)|0"};
+                                            "Acide acétylsalicylique|1", "Anticoagulant oral (AVK ou AOD)|0"}
+                             << QList<int>{};
     QTest::newRow("Beyth") << 4
                            << QStringList{"Score de BEYTH|2", "Antécédents de saignement gastro intestinal|1",
-                                          "Créatinine sérique supérieure à 133 µmol/l|1", "Diabète sucré|0"};
+                                          "Créatinine sérique supérieure à 133 µmol/l|1", "Diabète sucré|0"}
+                           << QList<int>{};
+    QTest::newRow("ORBIT") << 5
+                           << QStringList{"Score ORBIT|4", "Âge de 75 ans ou plus|0",
+                                          "Hémoglobine ou hématocrite bas, ou anémie|2",
+                                          "Antécédent hémorragique digestif ou cérébral|2",
+                                          "Insuffisance rénale (DFG inférieur à 60)|0",
+                                          "Traitement antiagrégant plaquettaire|0"}
+                           << QList<int>{1, 2};
+    QTest::newRow("ATRIA") << 6
+                           << QStringList{"Score ATRIA|4", "Anémie|3", "Insuffisance rénale sévère ou dialyse|0",
+                                          "Âge de 75 ans ou plus|0", "Antécédent d'hémorragie|0",
+                                          "Hypertension artérielle connue|1"}
+                           << QList<int>{0, 4};
 }
 
 void TestPrint::print()
 {
     QFETCH(int, page);
     QFETCH(QStringList, rows);
+    QFETCH(QList<int>, yesRows);
 
     showSheet(page);
+    for (int row : yesRows)
+        programform->sheet(page)->yesButton(row)->setChecked(true);
     const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
     QCOMPARE(printAnswering(), QStringList());
     QString pdf;
@@ -300,6 +324,10 @@ void TestPrint::print()
         QVERIFY2(besideEachOther(parts.at(0), parts.at(1)), qPrintable(row + QStringLiteral("\n") + text));
     }
     QVERIFY2(text.contains(QStringLiteral("RISQUE")), qPrintable(text));
+    // The class in words, with the risk, its unit and its source.
+    const ScoreSheet &sheet = *programform->sheet(page);
+    const QString classLine = riskClassLine(sheet.definition(), sheet.result());
+    QVERIFY2(text.simplified().contains(classLine), qPrintable(classLine + QStringLiteral("\n") + text));
     QVERIFY2(text.contains(QStringLiteral("Version 1.0")), qPrintable(text));
     // No placeholder reaches paper.
     QVERIFY2(!text.contains(QStringLiteral("QRLabel")), qPrintable(text));
