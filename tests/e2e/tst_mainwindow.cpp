@@ -26,22 +26,25 @@ bool near(QRgb pixel, QColor colour, int tolerance)
            && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
-// How many separate bars of `colour` cross one row near the top of the bars.
+// How many of the two bars (the score bar in the left half of the chart, the risk bar in the right)
+// stand in `colour`: a bar stands when at least 28 rows of its half cross 15 pixels of the colour in
+// a row. The shortest bar a sheet starts with (Ducrocq's 0.46 beside 4) gives 32 such rows, the flat
+// top a zero total draws 23.
 int barsOfColour(const QImage &chart, QColor colour)
 {
-    const int y = chart.height() * 30 / 100;
     int bars = 0;
-    bool inBar = false;
-    int run = 0;
-    for (int x = 0; x < chart.width(); ++x) {
-        const bool inColour = near(chart.pixel(x, y), colour, 40);
-        run = inColour ? run + 1 : 0;
-        if (run == 15 && !inBar) {
-            ++bars;
-            inBar = true;
+    for (const int left : {0, chart.width() / 2}) {
+        int rows = 0;
+        for (int y = 0; y < chart.height(); ++y) {
+            int run = 0;
+            bool crossed = false;
+            for (int x = left; x < left + chart.width() / 2; ++x) {
+                run = near(chart.pixel(x, y), colour, 40) ? run + 1 : 0;
+                crossed = crossed || run >= 15;
+            }
+            rows += crossed;
         }
-        if (!inColour)
-            inBar = false;
+        bars += rows >= 28;
     }
     return bars;
 }
@@ -172,10 +175,14 @@ void TestMainWindow::firstScreen()
 
 void TestMainWindow::click(const QRect &window, QPoint inWindow)
 {
+    // Apart from the click before by twice Qt's usual double-click interval (400 ms): two quick clicks
+    // on a command picture are one command.
+    QTest::qWait(800);
     const QPoint at = window.topLeft() + inWindow;
-    QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                QString::number(at.x()), QString::number(at.y())}).has_value());
-    QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}).has_value());
+    // Without --sync, which waits for a motion that never comes when the pointer is there already.
+    QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")})
+                .has_value());
 }
 
 // Real clicks on "Suivant" show each sheet with the bars of its first visit, up to the last, where
