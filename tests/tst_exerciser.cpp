@@ -743,6 +743,19 @@ private:
             e.kind = Event::MinimiseRestore;
             return e;
         }
+        // Now and then the user heads for a sheet chosen at random with "Précédent" or "Suivant", so
+        // that the last sheets get their share of a run as well as the first.
+        if (main && chance(3)) {
+            if (programform->pageIndex() == m_pageGoal)
+                m_pageGoal = random(Tprogramform::kPageCount);
+            const bool back = m_pageGoal < programform->pageIndex();
+            auto *command = programform->findChild<QWidget *>(back ? QStringLiteral("Image9") : QStringLiteral("Image10"));
+            e.kind = Event::Click;
+            e.button = Qt::LeftButton;
+            e.pos = command->mapTo(programform, command->rect().center());
+            e.note = noteAt(target, e.pos);
+            return e;
+        }
         const bool inBox = qobject_cast<QMessageBox *>(target) != nullptr;
         const int pick = random(100);
         if (pick < 40) {
@@ -1042,6 +1055,7 @@ private:
     QPointer<QWidget> m_lastTarget;
     int m_eventsInTarget = 0;
     int m_budget = 0;
+    int m_pageGoal = 0; // the sheet the page commands head for
     int m_printed = 0;
     int m_modalsAnswered = 0;
     QMap<QString, int> m_shown;
