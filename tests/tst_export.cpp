@@ -302,6 +302,12 @@ void TestExport::copiedSummaryMatchesTheScreen_data()
         << 5 << "oonnn"
         << "ORBIT : 3 — risque intermédiaire (4,7 hémorragies majeures pour 100 patients-années, O'Brien 2015)\n"
            "Facteurs présents : Âge de 75 ans ou plus ; Hémoglobine ou hématocrite bas, ou anémie\n" + who;
+    // The record states what counts where the caption is short.
+    QTest::newRow("ORBIT bleeding and kidneys")
+        << 5 << "nnoon"
+        << "ORBIT : 3 — risque intermédiaire (4,7 hémorragies majeures pour 100 patients-années, O'Brien 2015)\n"
+           "Facteurs présents : Antécédent d'hémorragie digestive ou intracrânienne, ou d'AVC hémorragique ; "
+           "Insuffisance rénale (DFG < 60 ml/min/1,73 m²)\n" + who;
     QTest::newRow("ATRIA intermediate")
         << 6 << "nnooo"
         << "ATRIA : 4 — risque intermédiaire (2,62 % d'hémorragies majeures par an, Fang 2011)\n"
@@ -309,7 +315,8 @@ void TestExport::copiedSummaryMatchesTheScreen_data()
     QTest::newRow("ATRIA all")
         << 6 << "ooooo"
         << "ATRIA : 10 — risque élevé (5,76 % d'hémorragies majeures par an, Fang 2011)\n"
-           "Facteurs présents : Anémie ; Insuffisance rénale sévère ou dialyse ; Âge de 75 ans ou plus ; "
+           "Facteurs présents : Anémie (Hb < 130 g/l chez l'homme, < 120 g/l chez la femme) ; "
+           "Insuffisance rénale sévère (DFG < 30 ml/min/1,73 m²) ou dialyse ; Âge de 75 ans ou plus ; "
            "Antécédent d'hémorragie ; Hypertension artérielle connue\n" + who;
 }
 
