@@ -1,14 +1,59 @@
 #include "scores/scoredefinition.h"
 
+#include "scores/patientfacts.h"
+
 // Beyth (modified outpatient bleeding risk index): seven items of one point; the last four are linked,
 // so at most one of them is "oui".
 namespace {
+
+// Each item answered from the patient's facts, by the definition on its row below; the sheet's link
+// then keeps one "oui" among the last four.
+using namespace Facts;
+
+std::optional<bool> atLeast65(const PatientFacts &f)
+{
+    return ageAtLeast(f, 65);
+}
+
+std::optional<bool> stroke(const PatientFacts &f)
+{
+    return anyStroke(f);
+}
+
+std::optional<bool> gastrointestinalBleeding(const PatientFacts &f)
+{
+    return bleedingOfKind(f, f.gastrointestinalBleeding);
+}
+
+std::optional<bool> recentMyocardialInfarction(const PatientFacts &f)
+{
+    return f.recentMyocardialInfarction;
+}
+
+// The published threshold, 30 %.
+std::optional<bool> haematocritBelow30(const PatientFacts &f)
+{
+    return below(f.haematocrit, 30.0);
+}
+
+// Creatinine > 1.5 mg/dl, 133 µmol/l.
+std::optional<bool> creatinineAbove133(const PatientFacts &f)
+{
+    return above(f.creatinine, 133.0);
+}
+
+std::optional<bool> diabetes(const PatientFacts &f)
+{
+    return f.diabetes;
+}
+
 
 constexpr RiskItem kItems[] = {
     {.caption = "Age de 65 ans ou plus",
      .points = 1,
      .field = 1,
      .start = Answer::No,
+     .rule = atLeast65,
      .minimumAge = 65,
      .definition = "Âge de 65 ans ou plus.\nBeyth 1998",
      .widgets = {.label = "Label37", .labelWidth = 143, .box = "FlatGroupBox32", .yes = "RadioButton53", .no = "RadioButton54", .tabOrder = 0}},
@@ -16,18 +61,21 @@ constexpr RiskItem kItems[] = {
      .points = 1,
      .field = 2,
      .start = Answer::No,
+     .rule = stroke,
      .definition = "Antécédent d'accident vasculaire cérébral.\nBeyth 1998",
      .widgets = {.label = "Label41", .labelWidth = 231, .box = "FlatGroupBox31", .yes = "RadioButton51", .no = "RadioButton52", .tabOrder = 1}},
     {.caption = "Antécédents de saignement gastro intestinal",
      .points = 1,
      .field = 3,
      .start = Answer::Yes,
+     .rule = gastrointestinalBleeding,
      .definition = "Antécédent d'hémorragie digestive.\nBeyth 1998",
      .widgets = {.label = "Label42", .labelWidth = 231, .box = "FlatGroupBox30", .yes = "RadioButton49", .no = "RadioButton50", .tabOrder = 2}},
     {.caption = "Infarctus du myocarde récent",
      .points = 1,
      .field = 4,
      .start = Answer::No,
+     .rule = recentMyocardialInfarction,
      .linked = true,
      .definition = "Infarctus du myocarde récent ; avec les trois items suivants,\n1 point au plus.\nBeyth 1998",
      .widgets = {.label = "Label44", .labelWidth = 167, .box = "FlatGroupBox29", .yes = "RadioButton47", .no = "RadioButton48", .tabOrder = 3}},
@@ -35,6 +83,7 @@ constexpr RiskItem kItems[] = {
      .points = 1,
      .field = 5,
      .start = Answer::No,
+     .rule = haematocritBelow30,
      .linked = true,
      .definition = "Hématocrite < 30 % (seuil publié, tel que le rapporte Fang 2011) ;\n1 point au plus avec l'infarctus, la créatinine et le diabète.\nBeyth 1998",
      .widgets = {.label = "Label47", .labelWidth = 167, .box = "FlatGroupBox33", .yes = "RadioButton55", .no = "RadioButton56", .tabOrder = 4}},
@@ -42,6 +91,7 @@ constexpr RiskItem kItems[] = {
      .points = 1,
      .field = 6,
      .start = Answer::Yes,
+     .rule = creatinineAbove133,
      .linked = true,
      .definition = "Créatininémie > 133 µmol/l (1,5 mg/dl) ;\n1 point au plus avec l'infarctus, l'hématocrite et le diabète.\nBeyth 1998",
      .widgets = {.label = "Label49", .labelWidth = 207, .box = "FlatGroupBox34", .yes = "RadioButton57", .no = "RadioButton58", .tabOrder = 5}},
@@ -49,6 +99,7 @@ constexpr RiskItem kItems[] = {
      .points = 1,
      .field = 7,
      .start = Answer::No,
+     .rule = diabetes,
      .linked = true,
      .definition = "Diabète ; 1 point au plus avec l'infarctus,\nl'hématocrite et la créatinine.\nBeyth 1998",
      .widgets = {.label = "Label50", .labelWidth = 95, .box = "FlatGroupBox35", .yes = "RadioButton59", .no = "RadioButton60", .tabOrder = 6}},

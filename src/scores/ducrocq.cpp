@@ -1,13 +1,75 @@
 #include "scores/scoredefinition.h"
 
+#include "scores/patientfacts.h"
+
 // Ducrocq: ten items worth 1, 2 or 4 points; four band rows.
 namespace {
+
+// Each item answered from the patient's facts as the sheet scores it (its own grid; the published
+// REACH grid is computed apart, from the same facts).
+using namespace Facts;
+
+std::optional<bool> olderThan65(const PatientFacts &f)
+{
+    return ageAtLeast(f, 66);
+}
+
+std::optional<bool> peripheralArteryDisease(const PatientFacts &f)
+{
+    return f.peripheralArteryDisease;
+}
+
+std::optional<bool> heartFailure(const PatientFacts &f)
+{
+    return f.heartFailure;
+}
+
+std::optional<bool> diabetes(const PatientFacts &f)
+{
+    return f.diabetes;
+}
+
+// The sheet counts its point when hypercholesterolaemia is present.
+std::optional<bool> hypercholesterolaemia(const PatientFacts &f)
+{
+    return f.hypercholesterolaemia;
+}
+
+// Known or treated hypertension.
+std::optional<bool> knownHypertension(const PatientFacts &f)
+{
+    return f.knownHypertension;
+}
+
+// The sheet counts current smoking only.
+std::optional<bool> currentSmoker(const PatientFacts &f)
+{
+    return f.smoking == Smoking::Unknown ? Fact() : Fact(f.smoking == Smoking::Current);
+}
+
+std::optional<bool> aspirin(const PatientFacts &f)
+{
+    return f.aspirin;
+}
+
+std::optional<bool> otherAntiplatelet(const PatientFacts &f)
+{
+    return f.otherAntiplatelet;
+}
+
+// An oral anticoagulant at inclusion, whichever kind.
+std::optional<bool> oralAnticoagulant(const PatientFacts &f)
+{
+    return onAnticoagulant(f);
+}
+
 
 constexpr RiskItem kItems[] = {
     {.caption = "Age supérieur à 65 ans",
      .points = 2,
      .field = 1,
      .start = Answer::No,
+     .rule = olderThan65,
      .minimumAge = 66,
      .definition = "Publié : 55-64 ans 2 points, 65-74 ans 4, 75 ans ou plus 6.\nLa fiche donne 2 points au-delà de 65 ans.\nDucrocq 2010",
      .widgets = {.label = "Label24", .labelWidth = 143, .box = "FlatGroupBox20", .yes = "RadioButton29", .no = "RadioButton30", .tabOrder = 0}},
@@ -15,54 +77,63 @@ constexpr RiskItem kItems[] = {
      .points = 1,
      .field = 2,
      .start = Answer::Yes,
+     .rule = peripheralArteryDisease,
      .definition = "Artériopathie oblitérante des membres inférieurs.\nDucrocq 2010",
      .widgets = {.label = "Label29", .labelWidth = 143, .box = "FlatGroupBox21", .yes = "RadioButton31", .no = "RadioButton32", .tabOrder = 1}},
     {.caption = "Insuffisance cardiaque",
      .points = 2,
      .field = 3,
      .start = Answer::No,
+     .rule = heartFailure,
      .definition = "Insuffisance cardiaque congestive.\nDucrocq 2010",
      .widgets = {.label = "Label23", .labelWidth = 127, .box = "FlatGroupBox22", .yes = "RadioButton33", .no = "RadioButton34", .tabOrder = 2}},
     {.caption = "Diabète sucré",
      .points = 1,
      .field = 4,
      .start = Answer::No,
+     .rule = diabetes,
      .definition = "Diabète.\nDucrocq 2010",
      .widgets = {.label = "Label31", .labelWidth = 95, .box = "FlatGroupBox23", .yes = "RadioButton35", .no = "RadioButton36", .tabOrder = 3}},
     {.caption = "Hypercholestérolémie",
      .points = 1,
      .field = 5,
      .start = Answer::No,
+     .rule = hypercholesterolaemia,
      .definition = "Publié : c'est l'absence d'hypercholestérolémie qui vaut 1 point ;\nla fiche compte ce point quand elle est présente.\nDucrocq 2010",
      .widgets = {.label = "Label60", .labelWidth = 143, .box = "FlatGroupBox24", .yes = "RadioButton37", .no = "RadioButton38", .tabOrder = 4}},
     {.caption = "Hypertension artérielle",
      .points = 2,
      .field = 6,
      .start = Answer::Yes,
+     .rule = knownHypertension,
      .definition = "Hypertension artérielle connue ou traitée.\nDucrocq 2010",
      .widgets = {.label = "Label43", .labelWidth = 127, .box = "FlatGroupBox25", .yes = "RadioButton39", .no = "RadioButton40", .tabOrder = 5}},
     {.caption = "Tabagisme chronique",
      .points = 2,
      .field = 7,
      .start = Answer::No,
+     .rule = currentSmoker,
      .definition = "Publié : fumeur actuel 2 points, ancien fumeur 1 point ;\nla fiche ne compte que le tabagisme actuel.\nDucrocq 2010",
      .widgets = {.label = "Label20", .labelWidth = 135, .box = "FlatGroupBox26", .yes = "RadioButton41", .no = "RadioButton42", .tabOrder = 6}},
     {.caption = "Acide acétylsalicylique",
      .points = 1,
      .field = 8,
      .start = Answer::Yes,
+     .rule = aspirin,
      .definition = "Aspirine seule : 1 point.\nPublié : aspirine et autre antiagrégant ensemble, 4 points.\nDucrocq 2010",
      .widgets = {.label = "Label32", .labelWidth = 161, .box = "FlatGroupBox27", .yes = "RadioButton43", .no = "RadioButton44", .tabOrder = 7}},
     {.caption = "Autres antiagrégants plaquettaires",
      .points = 1,
      .field = 9,
      .start = Answer::No,
+     .rule = otherAntiplatelet,
      .definition = "Autre antiagrégant (clopidogrel…) sans aspirine :\n2 points publiés, 1 sur la fiche.\nDucrocq 2010",
      .widgets = {.label = "Label51", .labelWidth = 207, .box = "FlatGroupBox28", .yes = "RadioButton45", .no = "RadioButton46", .tabOrder = 8}},
     {.caption = "Anticoagulant oral (AVK ou AOD)",
      .points = 4,
      .field = 10,
      .start = Answer::No,
+     .rule = oralAnticoagulant,
      .definition = "Tout anticoagulant oral, antivitamine K ou anticoagulant oral direct ;\nles patients du registre recevaient des AVK, seuls en usage alors.\nDucrocq 2010",
      .widgets = {.label = "Label48", .labelWidth = 167, .box = "FlatGroupBox37", .yes = "RadioButton63", .no = "RadioButton64", .tabOrder = 9}},
 };

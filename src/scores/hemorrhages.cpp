@@ -1,20 +1,108 @@
 #include "scores/scoredefinition.h"
 
+#include "scores/patientfacts.h"
+
 // HEMORR2HAGES: eleven items, "Antécédents hémorragiques" worth two points; "Facteurs génétiques "
 // starts unanswered.
 namespace {
+
+// Each item answered from the patient's facts, by the definition on its row below.
+using namespace Facts;
+
+// Liver: cirrhosis, AST or ALT >= 2 × normal, albumin < 36 g/l. Kidney: clearance < 30 ml/min (a
+// patient on chronic dialysis has it). One point at most.
+std::optional<bool> hepaticOrRenalDisease(const PatientFacts &f)
+{
+    const Fact biology = any({atLeast(f.transaminases, 2.0), below(f.albumin, 36.0)});
+    const Fact hepatic = [&]() -> Fact {
+        switch (f.liver) {
+        case LiverDisease::Cirrhosis: return true;
+        // No liver disease: only a measured derangement says otherwise.
+        case LiverDisease::None: return biology == true;
+        case LiverDisease::Chronic: return biology;
+        case LiverDisease::Unknown: break;
+        }
+        return biology == true ? Fact(true) : Fact();
+    }();
+    const Fact renal = onDialysis(f) == true ? Fact(true) : below(kidneyFunction(f), 30.0);
+    return any({hepatic, renal});
+}
+
+std::optional<bool> alcoholAbuse(const PatientFacts &f)
+{
+    return f.alcoholAbuse;
+}
+
+std::optional<bool> metastaticCancer(const PatientFacts &f)
+{
+    return f.metastaticCancer;
+}
+
+std::optional<bool> olderThan75(const PatientFacts &f)
+{
+    return ageAtLeast(f, 76);
+}
+
+// Platelets < 75 G/l, or reduced platelet function: regular aspirin or antiplatelet, an NSAID, a
+// blood disorder.
+std::optional<bool> reducedPlateletCountOrFunction(const PatientFacts &f)
+{
+    return any({below(f.platelets, 75.0), f.aspirin, f.otherAntiplatelet, f.nsaid, f.bleedingDiathesis});
+}
+
+// A previous bleeding that needed a hospital admission.
+std::optional<bool> previousBleeding(const PatientFacts &f)
+{
+    return bleedingOfKind(f, f.majorBleeding);
+}
+
+// The last systolic pressure > 160 mmHg.
+std::optional<bool> uncontrolledHypertension(const PatientFacts &f)
+{
+    return above(f.systolicPressure, 160.0);
+}
+
+// The last haematocrit < 30 % or haemoglobin < 100 g/l.
+std::optional<bool> anaemiaBelow30Or100(const PatientFacts &f)
+{
+    const Fact low = any({below(f.haematocrit, 30.0), below(f.haemoglobin, 100.0)});
+    if (low == true)
+        return true;
+    // One of the two measured and not low says no.
+    if (below(f.haematocrit, 30.0) == false || below(f.haemoglobin, 100.0) == false)
+        return false;
+    return Fact();
+}
+
+std::optional<bool> geneticFactors(const PatientFacts &f)
+{
+    return f.cyp2c9Variant;
+}
+
+std::optional<bool> fallRisk(const PatientFacts &f)
+{
+    return f.fallRisk;
+}
+
+std::optional<bool> stroke(const PatientFacts &f)
+{
+    return anyStroke(f);
+}
+
 
 constexpr RiskItem kItems[] = {
     {.caption = "Dysfonction hépatique ou rénale",
      .points = 1,
      .field = 1,
      .start = Answer::No,
+     .rule = hepaticOrRenalDisease,
      .definition = "Hépatopathie (cirrhose, ASAT ou ALAT ≥ 2 × la normale, albumine < 36 g/l)\nou clairance de la créatinine < 30 ml/min ; 1 point au plus.\nGage 2006",
      .widgets = {.label = "Label5", .labelWidth = 175, .box = "FlatGroupBox4", .yes = "FlatRadioButton7", .no = "FlatRadioButton8", .tabOrder = 0}},
     {.caption = "Prise de boissons alcoolisées ",
      .points = 1,
      .field = 2,
      .start = Answer::Yes,
+     .rule = alcoholAbuse,
      .definition = "Abus d'alcool : alcoolisme, hospitalisation récente liée à l'alcool\nou hépatopathie alcoolique active.\nGage 2006",
      .criterion = "Abus d'alcool",
      .widgets = {.label = "Label1", .labelWidth = 191, .box = "FlatGroupBox3", .yes = "FlatRadioButton5", .no = "FlatRadioButton6", .tabOrder = 1}},
@@ -22,12 +110,14 @@ constexpr RiskItem kItems[] = {
      .points = 1,
      .field = 3,
      .start = Answer::No,
+     .rule = metastaticCancer,
      .definition = "Cancer métastatique récent, selon la définition des auteurs ;\nun cancer non métastatique, ou ancien, ne compte pas.\nGage 2006",
      .widgets = {.label = "Label7", .labelWidth = 199, .box = "FlatGroupBox2", .yes = "FlatRadioButton1", .no = "FlatRadioButton2", .tabOrder = 2}},
     {.caption = "Age supérieur à 75 ans",
      .points = 1,
      .field = 4,
      .start = Answer::No,
+     .rule = olderThan75,
      .minimumAge = 76,
      .definition = "Âge supérieur à 75 ans.\nGage 2006",
      .widgets = {.label = "Label4", .labelWidth = 119, .box = "FlatGroupBox1", .yes = "FlatRadioButton3", .no = "FlatRadioButton4", .tabOrder = 3}},
@@ -35,6 +125,7 @@ constexpr RiskItem kItems[] = {
      .points = 1,
      .field = 5,
      .start = Answer::No,
+     .rule = reducedPlateletCountOrFunction,
      .definition = "Plaquettes < 75 G/l, ou fonction plaquettaire diminuée : aspirine\nou antiagrégant régulier, AINS, ou maladie du sang (hémophilie…).\nGage 2006",
      .criterion = "Thrombopénie < 75 G/l ou fonction plaquettaire diminuée (dont aspirine, antiagrégant ou AINS)",
      .widgets = {.label = "Label8", .labelWidth = 215, .box = "FlatGroupBox5", .yes = "FlatRadioButton9", .no = "FlatRadioButton10", .tabOrder = 4}},
@@ -42,12 +133,14 @@ constexpr RiskItem kItems[] = {
      .points = 2,
      .field = 6,
      .start = Answer::No,
+     .rule = previousBleeding,
      .definition = "Antécédent d'hémorragie (hospitalisation pour saignement) ;\nvaut 2 points.\nGage 2006",
      .widgets = {.label = "Label16", .labelWidth = 207, .box = "FlatGroupBox8", .yes = "RadioButton5", .no = "RadioButton6", .tabOrder = 5}},
     {.caption = "Hypertension artérielle",
      .points = 1,
      .field = 7,
      .start = Answer::No,
+     .rule = uncontrolledHypertension,
      .definition = "HTA non contrôlée : dernière pression systolique > 160 mmHg.\nGage 2006",
      .criterion = "HTA non contrôlée (dernière PAS > 160 mmHg)",
      .widgets = {.label = "Label14", .labelWidth = 119, .box = "FlatGroupBox6", .yes = "RadioButton1", .no = "RadioButton2", .tabOrder = 6}},
@@ -55,24 +148,28 @@ constexpr RiskItem kItems[] = {
      .points = 1,
      .field = 8,
      .start = Answer::Yes,
+     .rule = anaemiaBelow30Or100,
      .definition = "Hématocrite < 30 % ou hémoglobine < 100 g/l.\nGage 2006",
      .widgets = {.label = "Label34", .labelWidth = 71, .box = "FlatGroupBox7", .yes = "RadioButton3", .no = "RadioButton4", .tabOrder = 7, .style = ItemLabelStyle::MsSansSerif}},
     {.caption = "Facteurs génétiques ",
      .points = 1,
      .field = 9,
      .start = Answer::Unanswered,
+     .rule = geneticFactors,
      .definition = "Variant CYP2C9*2 ou CYP2C9*3 connu par génotypage.\nGage 2006",
      .widgets = {.label = "Label15", .labelWidth = 183, .box = "FlatGroupBox15", .yes = "RadioButton19", .no = "RadioButton20", .tabOrder = 8}},
     {.caption = "Risque excessif de chutes",
      .points = 1,
      .field = 10,
      .start = Answer::No,
+     .rule = fallRisk,
      .definition = "Risque de chute jugé excessif (la source ne donne pas de seuil).\nGage 2006",
      .widgets = {.label = "Label45", .labelWidth = 177, .box = "FlatGroupBox19", .yes = "RadioButton27", .no = "RadioButton28", .tabOrder = 9, .style = ItemLabelStyle::MsSansSerifOpaque}},
     {.caption = "Accident vasculaire cérébral",
      .points = 1,
      .field = 11,
      .start = Answer::No,
+     .rule = stroke,
      .definition = "Antécédent d'accident vasculaire cérébral.\nGage 2006",
      .widgets = {.label = "Label46", .labelWidth = 177, .box = "FlatGroupBox36", .yes = "RadioButton61", .no = "RadioButton62", .tabOrder = 10, .style = ItemLabelStyle::MsSansSerifOpaque}},
 };

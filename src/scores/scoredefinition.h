@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // A score sheet described as data: its items in on-screen order and its band table. The sheet widget,
@@ -16,6 +17,12 @@ enum class ItemLabelStyle {
     MsSansSerif,       // MS Sans Serif, transparent
     MsSansSerifOpaque, // MS Sans Serif, painted in the notebook colour
 };
+
+struct PatientFacts;
+
+// How an item is answered from the patient's facts, by the item's own definition: "oui" (true),
+// "non" (false), or empty when the facts known leave it undecided. A pure function.
+using ItemRule = std::optional<bool> (*)(const PatientFacts &facts);
 
 // How an item is laid out on its sheet: widget data, apart from what the item means.
 struct ItemWidgets
@@ -36,6 +43,7 @@ struct RiskItem
     std::int32_t points;  // points when answered "oui" (hundredths on a weighted score)
     int field;            // number of the point field: the position in the reading order, from 1
     Answer start;         // the answer when the program starts
+    ItemRule rule = nullptr; // the answer the patient's facts give, by the definition below
     bool linked = false;  // at most one linked item may be "oui"; the first in row order wins
     int minimumAge = 0;   // an age item: "oui" from this age in whole years; 0 for any other item
     const char *definition = "";         // what counts as "oui", with its source

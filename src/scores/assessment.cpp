@@ -1,0 +1,296 @@
+#include "scores/assessment.h"
+
+#include "scores/summary.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// French typography: a non-breaking space before ":" and ";" and between a number and its unit.
+const QString kNbsp = QStringLiteral("\u00a0");
+
+QString trimmedCaption(const RiskItem &item)
+{
+    return QString::fromUtf8(item.caption).trimmed();
+}
+
+// The lowest and highest points a component of the REACH grid can give with the facts known.
+using Range = std::pair<int, int>;
+
+Range factPoints(Fact fact, int points)
+{
+    if (!fact)
+        return {0, points};
+    return *fact ? Range{points, points} : Range{0, 0};
+}
+
+Range reachAge(const PatientFacts &facts)
+{
+    auto points = [](int age) { return age >= 75 ? 6 : age >= 65 ? 4 : age >= 55 ? 2 : 0; };
+    if (!facts.age || facts.age->status != Age::AgeRange::Status::Known)
+        return {0, 6};
+    return {points(facts.age->minimum), points(facts.age->maximum)};
+}
+
+Range reachSmoking(Smoking smoking)
+{
+    switch (smoking) {
+    case Smoking::Never: return {0, 0};
+    case Smoking::Former: return {1, 1};
+    case Smoking::Current: return {2, 2};
+    case Smoking::Unknown: break;
+    }
+    return {0, 2};
+}
+
+Range reachAntiplatelet(Fact aspirin, Fact other)
+{
+    // Aspirin alone 1, another antiplatelet alone 2, both 4.
+    auto points = [](bool a, bool o) { return a && o ? 4 : o ? 2 : a ? 1 : 0; };
+    int low = 4, high = 0;
+    for (bool a : {false, true}) {
+        if (aspirin && *aspirin != a)
+            continue;
+        for (bool o : {false, true}) {
+            if (other && *other != o)
+                continue;
+            low = std::min(low, points(a, o));
+            high = std::max(high, points(a, o));
+        }
+    }
+    return {low, high};
+}
+
+} // namespace
+
+const QString kScoreCaution = QStringLiteral(
+    "Un score hémorragique élevé ne justifie pas à lui seul de renoncer à l'anticoagulation\u00a0: il sert "
+    "à repérer et corriger les facteurs modifiables et à rapprocher la surveillance (ESC\u00a02024, "
+    "ACC/AHA\u00a02023).");
+
+const QString kNotComparable = QStringLiteral(
+    "Les chiffres viennent de populations, de définitions et de durées différentes\u00a0: ils ne se "
+    "comparent pas d'une ligne à l'autre.");
+
+std::vector<std::optional<bool>> ruleAnswers(const ScoreDefinition &definition, const PatientFacts &facts)
+{
+    std::vector<std::optional<bool>> answers;
+    answers.reserve(definition.items.size());
+    for (const RiskItem &item : definition.items)
+        answers.push_back(item.rule ? item.rule(facts) : std::optional<bool>());
+    return answers;
+}
+
+std::vector<Answer> answersFromFacts(const ScoreDefinition &definition, const PatientFacts &facts,
+                                     std::span<const Answer> current)
+{
+    std::vector<Answer> answers(current.begin(), current.end());
+    answers.resize(definition.items.size(), Answer::Unanswered);
+    const std::vector<std::optional<bool>> decided = ruleAnswers(definition, facts);
+    for (std::size_t row = 0; row < answers.size(); ++row) {
+        if (!decided[row])
+            continue;
+        const Answer wanted = *decided[row] ? Answer::Yes : Answer::No;
+        if (answers[row] == wanted)
+            continue;
+        answers[row] = wanted;
+        // The check's evaluation applies the linked-item rule at once.
+        for (int cleared : linkedRowsToClear(definition, answers))
+            answers[std::size_t(cleared)] = Answer::No;
+    }
+    return answers;
+}
+
+std::int32_t maximumSum(const ScoreDefinition &definition)
+{
+    std::int32_t sum = 0;
+    std::int32_t linked = 0;
+    for (const RiskItem &item : definition.items) {
+        if (item.linked)
+            linked = std::max(linked, item.points);
+        else
+            sum += item.points;
+    }
+    return sum + linked;
+}
+
+QString populationText(const ScoreDefinition &definition)
+{
+    static const std::pair<const char *, const char *> kPopulations[] = {
+        {"HAS-BLED", "FA, tout traitement antithrombotique (Euro Heart Survey)\u00a0; hémorragie majeure, suivi d'un an"},
+        {"HEMORR2HAGES", "FA, patients âgés de Medicare (NRAF)\u00a0; admission pour hémorragie"},
+        {"Shireman", "FA, plus de 65\u00a0ans, sortie d'hôpital sous warfarine\u00a0; hémorragie majeure "
+                     "hospitalisée, à 90\u00a0jours (durée citée, non vérifiée dans l'article)"},
+        {"Ducrocq", "athérothrombose ambulatoire (REACH), pas seulement la FA\u00a0; hémorragie grave"},
+        {"Beyth", "début de warfarine à la sortie d'hôpital, toute indication\u00a0; hémorragie majeure "
+                  "(chiffres à 12\u00a0mois d'après Fang\u00a02011)"},
+        {"ORBIT", "FA sous anticoagulant oral (ORBIT-AF)\u00a0; hémorragie majeure"},
+        {"ATRIA", "FA sous warfarine (cohorte ATRIA)\u00a0; hémorragie majeure"},
+    };
+    // By the name's first word: "Ducrocq (REACH)" is Ducrocq's.
+    const QString name = QString::fromUtf8(definition.scoreName).section(u' ', 0, 0);
+    for (const auto &[score, text] : kPopulations) {
+        if (name.compare(QLatin1String(score), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(text);
+    }
+    return QString();
+}
+
+ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts, std::span<const Answer> answers,
+                    std::span<const Answer> fromFacts, const Evaluation *shown)
+{
+    ScoreLine line;
+    line.definition = &definition;
+    line.answers.assign(answers.begin(), answers.end());
+    line.answers.resize(definition.items.size(), Answer::Unanswered);
+    line.result = shown ? *shown : evaluate(definition, line.answers);
+    const std::vector<std::optional<bool>> decided = ruleAnswers(definition, facts);
+    for (std::size_t row = 0; row < definition.items.size(); ++row) {
+        const RiskItem &item = definition.items[row];
+        if (line.answers[row] == Answer::Yes)
+            line.scored << trimmedCaption(item);
+        if (!decided[row])
+            line.undecided << trimmedCaption(item);
+        else if (row < fromFacts.size() && fromFacts[row] != line.answers[row])
+            line.setByHand << trimmedCaption(item);
+    }
+    return line;
+}
+
+QString scoreLineText(const ScoreLine &line, const QLocale &locale)
+{
+    const ScoreDefinition &def = *line.definition;
+    Evaluation maximum = line.result;
+    maximum.sum = maximumSum(def);
+    QString text = QStringLiteral("%1 %2 / %3 — %4 — %5%6%7")
+                       .arg(QString::fromUtf8(def.scoreName), totalText(line.result, locale), totalText(maximum, locale),
+                            QString::fromUtf8(bandWord(line.result.band.band)), riskText(line.result.band.risk, locale),
+                            def.riskUnit[0] == '%' ? kNbsp : QStringLiteral(" "), QString::fromUtf8(def.riskUnit));
+    if (line.incomplete())
+        text += QStringLiteral(" (incomplet)");
+    return text;
+}
+
+ReachTotal reachGridTotal(const PatientFacts &facts)
+{
+    const Range parts[] = {
+        reachAge(facts),
+        factPoints(facts.peripheralArteryDisease, 1),
+        factPoints(facts.heartFailure, 2),
+        factPoints(facts.diabetes, 1),
+        factPoints(Facts::negate(facts.hypercholesterolaemia), 1),
+        factPoints(facts.knownHypertension, 2),
+        reachSmoking(facts.smoking),
+        reachAntiplatelet(facts.aspirin, facts.otherAntiplatelet),
+        factPoints(Facts::onAnticoagulant(facts), 4),
+    };
+    ReachTotal total;
+    for (const Range &part : parts) {
+        total.minimum += part.first;
+        total.maximum += part.second;
+    }
+    return total;
+}
+
+const BandRow &reachBand(int total)
+{
+    // The published classes and 2-year rates are those of the Ducrocq sheet's band table.
+    return bandFor(ducrocqDefinition().bands, total);
+}
+
+QString reachLineText(const ReachTotal &total, const QLocale &locale)
+{
+    const QString head = QStringLiteral("Grille publiée REACH (Ducrocq\u00a02010)\u00a0: ");
+    const QString unit = QString::fromUtf8(ducrocqDefinition().riskUnit);
+    if (!total.exact()) {
+        return head + QStringLiteral("de %1 à %2 / %3 (incomplet)").arg(total.minimum).arg(total.maximum).arg(kReachMaximum);
+    }
+    const BandRow &band = reachBand(total.minimum);
+    return head + QStringLiteral("%1 / %2 — %3 — %4%5%6")
+                      .arg(total.minimum)
+                      .arg(kReachMaximum)
+                      .arg(QString::fromUtf8(bandWord(band.band)), riskText(band.risk, locale), kNbsp, unit);
+}
+
+std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const QLocale &locale)
+{
+    using namespace Facts;
+    std::vector<ModifiableFactor> list;
+    auto number = [&locale](double value) { return riskText(value, locale); };
+
+    if (above(facts.systolicPressure, 160.0) == true)
+        list.push_back({QStringLiteral("Hypertension non contrôlée (PAS %1%2mmHg)").arg(number(*facts.systolicPressure), kNbsp),
+                        QStringLiteral("Équilibrer la pression artérielle."),
+                        QStringLiteral("ESC\u00a02024\u00a0; NICE NG196")});
+
+    if (onVitaminKAntagonist(facts) == true && (facts.unstableInr == true || below(facts.timeInRange, 60.0) == true)) {
+        const QString what = below(facts.timeInRange, 60.0) == true
+            ? QStringLiteral("INR instable sous AVK (TTR %1%2%)").arg(number(*facts.timeInRange), kNbsp)
+            : QStringLiteral("INR instable sous AVK");
+        list.push_back({what,
+                        QStringLiteral("Resserrer le suivi de l'INR\u00a0; envisager un anticoagulant oral direct si le "
+                                       "patient y est éligible."),
+                        QStringLiteral("NICE NG196\u00a0; ESC\u00a02024")});
+    }
+
+    if (onAnticoagulant(facts) == true && any({facts.aspirin, facts.otherAntiplatelet, facts.nsaid}) == true) {
+        QStringList drugs;
+        if (facts.aspirin == true)
+            drugs << QStringLiteral("aspirine");
+        if (facts.otherAntiplatelet == true)
+            drugs << QStringLiteral("autre antiagrégant");
+        if (facts.nsaid == true)
+            drugs << QStringLiteral("AINS");
+        list.push_back({QStringLiteral("Avec l'anticoagulant\u00a0: %1").arg(drugs.join(QStringLiteral(", "))),
+                        QStringLiteral("Revoir l'indication de l'antiagrégant, éviter les AINS\u00a0; protéger l'estomac "
+                                       "si l'association reste nécessaire."),
+                        QStringLiteral("NICE NG196\u00a0; ESC\u00a02024\u00a0; ACC/AHA\u00a02023")});
+    }
+
+    if (facts.alcoholAbuse == true)
+        list.push_back({QStringLiteral("Consommation excessive d'alcool"),
+                        QStringLiteral("Repérer et aider à réduire la consommation (intervention brève)."),
+                        QStringLiteral("NICE NG196\u00a0; ESC\u00a02024")});
+
+    if (anaemia(facts) == true) {
+        const QString what = facts.haemoglobin
+            ? QStringLiteral("Anémie (hémoglobine %1%2g/l)").arg(number(*facts.haemoglobin), kNbsp)
+            : QStringLiteral("Anémie");
+        list.push_back({what, QStringLiteral("En rechercher et en traiter la cause (carence en fer, saignement occulte)."),
+                        QStringLiteral("ESC\u00a02024\u00a0; NICE NG196")});
+    }
+
+    bool computed = false;
+    const Measure kidney = kidneyFunction(facts, &computed);
+    if (below(kidney, 60.0) == true || onDialysis(facts) == true || above(facts.creatinine, 133.0) == true) {
+        QString what = QStringLiteral("Fonction rénale diminuée");
+        if (below(kidney, 60.0) == true)
+            what += QStringLiteral(" (%1 %2%3ml/min)")
+                        .arg(computed ? QStringLiteral("DFG CKD-EPI") : QStringLiteral("DFG ou clairance"),
+                             number(*kidney), kNbsp);
+        else if (onDialysis(facts) == true)
+            what += QStringLiteral(" (dialyse)");
+        list.push_back({what,
+                        QStringLiteral("Calculer la clairance (Cockcroft-Gault) et vérifier la dose de l'anticoagulant "
+                                       "oral direct\u00a0; surveiller la fonction rénale."),
+                        QStringLiteral("ESC\u00a02024\u00a0; résumés des caractéristiques des AOD")});
+    }
+
+    if (below(facts.platelets, 75.0) == true)
+        list.push_back({QStringLiteral("Thrombopénie (plaquettes %1%2G/l)").arg(number(*facts.platelets), kNbsp),
+                        QStringLiteral("En rechercher la cause\u00a0; avis spécialisé."),
+                        QStringLiteral("ESC\u00a02024\u00a0; seuil de Gage\u00a02006")});
+
+    if (facts.fallRisk == true)
+        list.push_back({QStringLiteral("Risque de chute"),
+                        QStringLiteral("Prévenir les chutes (causes, traitements, domicile)\u00a0; ce risque ne justifie pas "
+                                       "à lui seul l'arrêt de l'anticoagulant."),
+                        QStringLiteral("Gage\u00a02005\u00a0; ESC\u00a02024")});
+
+    if (facts.smoking == Smoking::Current)
+        list.push_back({QStringLiteral("Tabagisme actuel"),
+                        QStringLiteral("Proposer et accompagner l'arrêt du tabac."),
+                        QStringLiteral("Ducrocq\u00a02010 (facteur du score REACH)")});
+    return list;
+}

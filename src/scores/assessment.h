@@ -1,0 +1,85 @@
+#pragma once
+
+#include "scores/evaluation.h"
+#include "scores/patientfacts.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+// One patient's facts turned into every sheet's answers, the scores side by side, the published
+// REACH grid and the modifiable bleeding-risk factors. Plain data and pure functions.
+
+// The answer each item's rule gives, in row order; empty where the facts leave it undecided (or the
+// item has no rule).
+std::vector<std::optional<bool>> ruleAnswers(const ScoreDefinition &definition, const PatientFacts &facts);
+
+// The answers a sheet holds after each decided item has been checked from code, in row order, from
+// `current`: as on the sheet, every check is followed by its evaluation, which on a sheet with linked
+// items sets the linked "oui" after the first back to "non". Undecided items keep their answer.
+std::vector<Answer> answersFromFacts(const ScoreDefinition &definition, const PatientFacts &facts,
+                                     std::span<const Answer> current);
+
+// The highest sum the sheet can reach: linked items count once, with the most points among them.
+std::int32_t maximumSum(const ScoreDefinition &definition);
+
+// Who the score was derived in and what it counts, in a few words; the figure's horizon is in the
+// definition's risk unit.
+QString populationText(const ScoreDefinition &definition);
+
+// One sheet in the side-by-side view.
+struct ScoreLine
+{
+    const ScoreDefinition *definition = nullptr;
+    std::vector<Answer> answers;      // as the sheet holds them, row order
+    Evaluation result;
+    QStringList scored;               // captions of the items that scored, trimmed
+    QStringList undecided;            // captions of the items the facts left undecided
+    QStringList setByHand;            // captions whose answer differs from what the facts give
+    bool incomplete() const { return !undecided.isEmpty(); }
+};
+
+// The line of `definition` for a sheet holding `answers`, evaluated as the sheet does; `fromFacts`
+// is what the facts gave (answersFromFacts), against which hand-set answers are told apart. `shown`
+// is the sheet's own evaluation where there is one (an unanswered item keeps its point field there).
+ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts, std::span<const Answer> answers,
+                    std::span<const Answer> fromFacts, const Evaluation *shown = nullptr);
+
+// "HAS-BLED 3 / 9 — élevé — 3,74 hémorragies majeures pour 100 patients-années".
+QString scoreLineText(const ScoreLine &line, const QLocale &locale = QLocale());
+
+// The published REACH bleeding score (Ducrocq 2010): age 45–54 0, 55–64 2, 65–74 4, 75 and over 6;
+// peripheral artery disease 1; heart failure 2; diabetes 1; no hypercholesterolaemia 1; hypertension
+// 2; current smoker 2, former 1; aspirin alone 1, another antiplatelet alone 2, both 4; an oral
+// anticoagulant 4. 0 to 23. With facts unknown, the lowest and the highest totals they allow.
+struct ReachTotal
+{
+    int minimum = 0;
+    int maximum = 0;
+    bool exact() const { return minimum == maximum; }
+};
+ReachTotal reachGridTotal(const PatientFacts &facts);
+inline constexpr int kReachMaximum = 23;
+// The band row of the published classes (≤ 6, 7–8, 9–10, ≥ 11) for a total.
+const BandRow &reachBand(int total);
+// "Grille publiée REACH (Ducrocq 2010) : 13 / 23 — élevé — 2,76 % d'hémorragies graves à 2 ans", or
+// with unknown facts "… : de 9 à 13 / 23 (incomplet)".
+QString reachLineText(const ReachTotal &total, const QLocale &locale = QLocale());
+
+// A modifiable bleeding-risk factor the facts show.
+struct ModifiableFactor
+{
+    QString factor;   // what the facts show, "Hypertension non contrôlée (PAS 172 mmHg)"
+    QString action;   // what the guidelines ask, in the program's words
+    QString source;
+};
+std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const QLocale &locale = QLocale());
+
+// The guidelines' caution that goes with every list.
+extern const QString kScoreCaution;
+// That the figures of the lines come from different populations.
+extern const QString kNotComparable;
