@@ -231,6 +231,12 @@ ReportChart *ReportBand::addChart(const QString &name, const QString &chartName,
     return chart;
 }
 
+void ReportBand::addElement(ReportElement *element)
+{
+    element->setParent(this);
+    m_elements.append(element);
+}
+
 ReportForm::ReportForm(QObject *parent)
     : QObject(parent)
 {

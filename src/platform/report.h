@@ -122,6 +122,8 @@ public:
     ReportLabel *addLabel(const QString &name, const QRectF &geometry);
     ReportImage *addImage(const QString &name, const QRectF &geometry);
     ReportChart *addChart(const QString &name, const QString &chartName, const QRectF &geometry);
+    // Places an element of a kind of its own, made with this band as its parent; the band draws it.
+    void addElement(ReportElement *element);
 
     const QList<ReportElement *> &elements() const { return m_elements; }
 

@@ -294,3 +294,184 @@ std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const
                         QStringLiteral("Ducrocq\u00a02010 (facteur du score REACH)")});
     return list;
 }
+
+namespace {
+
+QString yesNo(Fact fact)
+{
+    return *fact ? QStringLiteral("oui") : QStringLiteral("non");
+}
+
+} // namespace
+
+QStringList factLines(const PatientFacts &facts, const QLocale &locale)
+{
+    QStringList lines;
+    QStringList unknown;
+    auto number = [&locale](double value) { return riskText(value, locale); };
+
+    QStringList patient;
+    switch (facts.sex) {
+    case Sex::Male: patient << QStringLiteral("homme"); break;
+    case Sex::Female: patient << QStringLiteral("femme"); break;
+    case Sex::Unknown: unknown << QStringLiteral("sexe"); break;
+    }
+    if (facts.age && facts.age->status == Age::AgeRange::Status::Known)
+        patient << (facts.age->exact() ? QStringLiteral("%1\u00a0ans").arg(facts.age->minimum)
+                                       : QStringLiteral("%1 ou %2\u00a0ans").arg(facts.age->minimum).arg(facts.age->maximum));
+    else
+        unknown << QStringLiteral("âge");
+    if (!patient.isEmpty())
+        lines << QStringLiteral("Patient\u00a0: ") + patient.join(QStringLiteral(", "));
+
+    QStringList measures;
+    auto measure = [&](const Measure &value, const QString &name, const QString &unit) {
+        if (value)
+            measures << QStringLiteral("%1 %2\u00a0%3").arg(name, number(*value), unit);
+        else
+            unknown << name;
+    };
+    measure(facts.creatinine, QStringLiteral("créatinine"), QStringLiteral("µmol/l"));
+    bool computed = false;
+    const Measure kidney = Facts::kidneyFunction(facts, &computed);
+    if (kidney && computed)
+        measures << QStringLiteral("DFG %1\u00a0ml/min/1,73\u00a0m² (calculé, CKD-EPI\u00a02021)").arg(number(*kidney));
+    else
+        measure(facts.kidneyFunction, QStringLiteral("DFG ou clairance"), QStringLiteral("ml/min"));
+    measure(facts.haemoglobin, QStringLiteral("hémoglobine"), QStringLiteral("g/l"));
+    measure(facts.haematocrit, QStringLiteral("hématocrite"), QStringLiteral("%"));
+    measure(facts.platelets, QStringLiteral("plaquettes"), QStringLiteral("G/l"));
+    measure(facts.systolicPressure, QStringLiteral("PAS"), QStringLiteral("mmHg"));
+    if (facts.anticoagulant == Anticoagulant::VitaminKAntagonist) {
+        measure(facts.timeInRange, QStringLiteral("TTR"), QStringLiteral("%"));
+        if (facts.unstableInr)
+            measures << QStringLiteral("INR instables\u00a0: ") + yesNo(facts.unstableInr);
+        else
+            unknown << QStringLiteral("stabilité de l'INR");
+    }
+    if (!measures.isEmpty())
+        lines << QStringLiteral("Mesures\u00a0: ") + measures.join(QStringLiteral("\u00a0; "));
+
+    QStringList liver;
+    switch (facts.liver) {
+    case LiverDisease::None: liver << QStringLiteral("aucune hépatopathie"); break;
+    case LiverDisease::Chronic: liver << QStringLiteral("hépatopathie chronique sans cirrhose"); break;
+    case LiverDisease::Cirrhosis: liver << QStringLiteral("cirrhose"); break;
+    case LiverDisease::Unknown: unknown << QStringLiteral("hépatopathie"); break;
+    }
+    const std::pair<const Measure *, const char *> liverTests[] = {
+        {&facts.bilirubin, "bilirubine"}, {&facts.transaminases, "ASAT/ALAT"}, {&facts.alkalinePhosphatase, "PAL"}};
+    for (const auto &[value, name] : liverTests) {
+        if (*value)
+            liver << QStringLiteral("%1 %2\u00a0× la normale").arg(QString::fromUtf8(name), number(**value));
+    }
+    if (facts.albumin)
+        liver << QStringLiteral("albumine %1\u00a0g/l").arg(number(*facts.albumin));
+    if (!liver.isEmpty())
+        lines << QStringLiteral("Foie\u00a0: ") + liver.join(QStringLiteral("\u00a0; "));
+
+    QStringList present, absent;
+    auto history = [&](Fact fact, const char *name) {
+        const QString text = QString::fromUtf8(name);
+        if (!fact)
+            unknown << text;
+        else
+            (*fact ? present : absent) << text;
+    };
+    history(facts.previousBleeding, "hémorragie avant ce séjour");
+    history(facts.bleedingThisStay, "hémorragie pendant ce séjour");
+    if (Facts::anyBleeding(facts) != false) {
+        history(facts.majorBleeding, "hémorragie grave");
+        history(facts.gastrointestinalBleeding, "hémorragie digestive");
+        history(facts.intracranialBleeding, "hémorragie intracrânienne");
+    }
+    history(facts.bleedingDiathesis, "maladie hémorragique");
+    history(facts.knownAnaemia, "anémie connue");
+    switch (facts.stroke) {
+    case StrokeHistory::None: absent << QStringLiteral("AVC"); break;
+    case StrokeHistory::Ischaemic: present << QStringLiteral("AVC ischémique"); break;
+    case StrokeHistory::Haemorrhagic: present << QStringLiteral("AVC hémorragique"); break;
+    case StrokeHistory::Both: present << QStringLiteral("AVC ischémique et hémorragique"); break;
+    case StrokeHistory::Unknown: unknown << QStringLiteral("AVC"); break;
+    }
+    history(facts.recentMyocardialInfarction, "infarctus récent");
+    history(facts.heartFailure, "insuffisance cardiaque");
+    history(facts.peripheralArteryDisease, "artériopathie des membres inférieurs");
+    history(facts.knownHypertension, "HTA connue");
+    history(facts.diabetes, "diabète");
+    history(facts.hypercholesterolaemia, "hypercholestérolémie");
+    switch (facts.kidneyReplacement) {
+    case KidneyReplacement::None: absent << QStringLiteral("dialyse ou greffe rénale"); break;
+    case KidneyReplacement::Dialysis: present << QStringLiteral("dialyse"); break;
+    case KidneyReplacement::Transplant: present << QStringLiteral("greffe rénale"); break;
+    case KidneyReplacement::Unknown: unknown << QStringLiteral("dialyse ou greffe"); break;
+    }
+    history(facts.metastaticCancer, "cancer métastatique récent");
+    history(facts.fallRisk, "risque de chute");
+    history(facts.cyp2c9Variant, "variant CYP2C9");
+    history(facts.alcoholAbuse, "abus d'alcool");
+    history(facts.drugAbuse, "toxicomanie");
+    switch (facts.smoking) {
+    case Smoking::Never: absent << QStringLiteral("tabac"); break;
+    case Smoking::Former: present << QStringLiteral("ancien fumeur"); break;
+    case Smoking::Current: present << QStringLiteral("fumeur actuel"); break;
+    case Smoking::Unknown: unknown << QStringLiteral("tabac"); break;
+    }
+    if (!present.isEmpty())
+        lines << QStringLiteral("Antécédents présents\u00a0: ") + present.join(QStringLiteral("\u00a0; "));
+    if (!absent.isEmpty())
+        lines << QStringLiteral("Absents\u00a0: ") + absent.join(QStringLiteral("\u00a0; "));
+
+    QStringList treatments;
+    switch (facts.anticoagulant) {
+    case Anticoagulant::None: treatments << QStringLiteral("pas d'anticoagulant oral"); break;
+    case Anticoagulant::VitaminKAntagonist: treatments << QStringLiteral("antivitamine K"); break;
+    case Anticoagulant::Direct: treatments << QStringLiteral("anticoagulant oral direct"); break;
+    case Anticoagulant::Unknown: unknown << QStringLiteral("anticoagulant"); break;
+    }
+    const std::pair<Fact, const char *> drugs[] = {
+        {facts.aspirin, "aspirine"}, {facts.otherAntiplatelet, "autre antiagrégant"}, {facts.nsaid, "AINS"}};
+    for (const auto &[fact, name] : drugs) {
+        if (!fact)
+            unknown << QString::fromUtf8(name);
+        else
+            treatments << QStringLiteral("%1\u00a0: %2").arg(QString::fromUtf8(name), yesNo(fact));
+    }
+    if (!treatments.isEmpty())
+        lines << QStringLiteral("Traitements\u00a0: ") + treatments.join(QStringLiteral("\u00a0; "));
+    if (!unknown.isEmpty())
+        lines << QStringLiteral("Non renseignés\u00a0: ") + unknown.join(QStringLiteral(", "));
+    return lines;
+}
+
+QString assessmentNote(const AssessmentReport &report, const QString &programme, const QLocale &locale)
+{
+    QStringList lines;
+    lines << QString::fromUtf8(kAssessmentTitle) + QStringLiteral(" — ") + report.identity
+                 + (programme.isEmpty() ? QString() : QStringLiteral(" — ") + programme);
+    lines << report.facts;
+    lines << QString();
+    for (const ScoreLine &line : report.scores) {
+        lines << scoreLineText(line, locale);
+        lines << QStringLiteral("  Items comptés\u00a0: ")
+                     + (line.scored.isEmpty() ? QStringLiteral("aucun") : line.scored.join(QStringLiteral("\u00a0; ")));
+        if (line.incomplete())
+            lines << QStringLiteral("  Non déduits des données\u00a0: ") + line.undecided.join(QStringLiteral("\u00a0; "));
+        if (!line.setByHand.isEmpty())
+            lines << QStringLiteral("  Réponse modifiée à la main sur la fiche\u00a0: ")
+                         + line.setByHand.join(QStringLiteral("\u00a0; "));
+        if (QString::fromUtf8(line.definition->scoreName).startsWith(QLatin1String("Ducrocq")))
+            lines << QStringLiteral("  ") + reachLineText(report.reach, locale);
+    }
+    lines << kNotComparable;
+    lines << QString();
+    if (report.factors.empty()) {
+        lines << QStringLiteral("Facteurs modifiables\u00a0: aucun d'après les données renseignées");
+    } else {
+        lines << QStringLiteral("Facteurs modifiables\u00a0:");
+        for (const ModifiableFactor &factor : report.factors)
+            lines << QStringLiteral("- %1\u00a0: %2 (%3)").arg(factor.factor, factor.action, factor.source);
+    }
+    lines << kScoreCaution;
+    return lines.join(QLatin1Char('\n'));
+}

@@ -83,3 +83,25 @@ std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const
 extern const QString kScoreCaution;
 // That the figures of the lines come from different populations.
 extern const QString kNotComparable;
+
+// The facts in words, for the page and the note: one line per group ("Mesures : créatinine
+// 80 µmol/l ; …"), only the facts known, then "Non renseignés : …". A computed eGFR says so.
+QStringList factLines(const PatientFacts &facts, const QLocale &locale = QLocale());
+
+// The whole assessment of one patient as the page and the note give it.
+struct AssessmentReport
+{
+    QString identity;                 // "HEMORRAGIE Jean Pierre, né(e) le 18/05/1965 — examen du 21/12/2026"
+    QStringList facts;                // factLines
+    std::vector<ScoreLine> scores;    // one per sheet, in page order
+    ReachTotal reach;
+    std::vector<ModifiableFactor> factors;
+};
+
+// The plain-text note for the patient record: title and identity, the facts, each score line with
+// the items that scored (and those undecided or set by hand), the REACH grid, the warning that the
+// lines do not compare, the modifiable factors with their sources and the caution.
+QString assessmentNote(const AssessmentReport &report, const QString &programme, const QLocale &locale = QLocale());
+
+// The title of the page and of its print job: "Bilan hémorragique HEMORRAGIE Jean Pierre 2026-12-21".
+inline const char *const kAssessmentTitle = "Bilan hémorragique";

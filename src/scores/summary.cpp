@@ -139,6 +139,11 @@ QString resultSummary(const ScoreDefinition &definition, std::span<const Answer>
 
 QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity &identity)
 {
+    return reportFileName(QString::fromUtf8(definition.scoreName), identity);
+}
+
+QString reportFileName(const QString &subject, const SummaryIdentity &identity)
+{
     auto cleaned = [](const QString &part) {
         QString clean;
         for (const QChar c : part) {
@@ -157,7 +162,7 @@ QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity 
 
     auto join = [&] {
         QString name;
-        for (const QString &part : {QStringLiteral("QUILBRAN"), cleaned(QString::fromUtf8(definition.scoreName)),
+        for (const QString &part : {QStringLiteral("QUILBRAN"), cleaned(subject),
                                     surname, firstName, date}) {
             if (part.isEmpty())
                 continue;
@@ -168,7 +173,7 @@ QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity 
         return name;
     };
     // File systems take names of at most 255 bytes: long names are shortened, each to its share, so
-    // that the score and the date stay.
+    // that the subject and the date stay.
     const qsizetype over = (join() + extension).toUtf8().size() - kMaxFileNameBytes;
     if (over > 0) {
         const qsizetype namesBytes = surname.toUtf8().size() + firstName.toUtf8().size();

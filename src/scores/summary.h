@@ -50,6 +50,8 @@ QString resultSummary(const ScoreDefinition &definition, std::span<const Answer>
 // the examination date in ISO form (left out when it is not a whole date). Characters that file
 // systems refuse (/ \ : * ? " < > | and control characters) become "_"; runs of spaces become one.
 QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity &identity);
+// The same for a page about `subject` rather than one score: "QUILBRAN Bilan hémorragique … .pdf".
+QString reportFileName(const QString &subject, const SummaryIdentity &identity);
 // The longest name a file system takes, in bytes of UTF-8, extension included.
 inline constexpr qsizetype kMaxFileNameBytes = 255;
 // The first characters of `text` (whole graphemes) that fit in `maxBytes` bytes of UTF-8.

@@ -20,6 +20,7 @@
 #include "report/reportlayout.h"
 #include "scores/age.h"
 #include "ui/info/hhcomp.h"
+#include "ui/main/bilanwindow.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "platform/colors.h"
@@ -97,6 +98,8 @@ const Command kCommands[] = {
     {"Image7", 451, "cmd-about", "Label25", 448, 55, "A propos", &Tprogramform::Image7Click},
     {"Image8", 512, "cmd-help", "Label26", 508, 55, "Aide", &Tprogramform::Image8Click},
     {"Image6", 573, "cmd-quit", "Label19", 570, 55, "Quitter", &Tprogramform::PopupMenu1Popup},
+    // In the free space right of the eight commands, at their spacing: nothing of theirs moves.
+    {"ImageBilan", 634, "cmd-bilan", "LabelBilan", 631, 55, "Bilan", &Tprogramform::BilanClick},
 };
 
 // The keyboard shortcuts of the commands: they work wherever the focus is in the main window, and
@@ -118,6 +121,7 @@ const CommandShortcut kShortcuts[] = {
     {&Tprogramform::SavePdfClick, {Qt::CTRL | Qt::Key_S}},             // Enregistrer en PDF
     {&Tprogramform::PrintDialogClick, {Qt::CTRL | Qt::SHIFT | Qt::Key_P}}, // Imprimer…
     {&Tprogramform::CopyResultClick, {Qt::CTRL | Qt::SHIFT | Qt::Key_C}},  // Copier le résultat
+    {&Tprogramform::BilanClick, {Qt::CTRL | Qt::Key_B}},                    // Bilan du patient
 };
 
 // A key combination as the French keyboard names it: "Alt+Gauche", "Ctrl+Page précédente", "Ctrl+Maj+P".
@@ -657,6 +661,7 @@ void Tprogramform::Image5Click(QObject *)
     // The zero-total bars, both green, whatever the evaluations above left in the chart.
     writeResult(*Chart1, sheet->definition(), zeroEvaluation(sheet->definition()));
     EditNOM->setFocus(Qt::OtherFocusReason);
+    emit assessmentCleared();
 }
 
 namespace {
@@ -740,18 +745,18 @@ ScoreReport *Tprogramform::filledReport()
     return report;
 }
 
-void Tprogramform::tellPrintOutcome(const ReportPrintResult &result)
+void Tprogramform::tellPrintOutcome(const ReportPrintResult &result, QWidget *parent)
 {
     switch (result.status) {
     case ReportPrintResult::Status::Printed:
         if (!result.warning.isEmpty())
-            MessageBox::warning(this, result.warning, result.details);
+            MessageBox::warning(parent, result.warning, result.details);
         break;
     case ReportPrintResult::Status::NoPrinter:
-        MessageBox::warning(this, PrintCommand::kNoPrinter);
+        MessageBox::warning(parent, PrintCommand::kNoPrinter);
         break;
     case ReportPrintResult::Status::Failed:
-        MessageBox::error(this, PrintCommand::failureText(result.printerName, result.reason), result.details);
+        MessageBox::error(parent, PrintCommand::failureText(result.printerName, result.reason), result.details);
         break;
     }
 }
@@ -765,7 +770,7 @@ void Tprogramform::Image11Click(QObject *)
     ScoreReport *report = filledReport();
     if (!report)
         return;
-    tellPrintOutcome(report->print());
+    tellPrintOutcome(report->print(), this);
 }
 
 namespace {
@@ -782,44 +787,52 @@ void Tprogramform::SavePdfClick(QObject *)
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
-    const QString proposed =
-        QDir(ExportDialogs::proposedFolder()).filePath(reportFileName(currentSheet()->definition(), identityOf(*this)));
-    const QString chosen = ExportDialogs::savePdfFileName(this, proposed);
+    saveReportAsPdf(reportFileName(currentSheet()->definition(), identityOf(*this)), [this] { return filledReport(); },
+                    this);
+}
+
+void Tprogramform::saveReportAsPdf(const QString &fileName, const FilledReport &filled, QWidget *parent)
+{
+    const QString chosen = ExportDialogs::savePdfFileName(parent, QDir(ExportDialogs::proposedFolder()).filePath(fileName));
     if (chosen.isEmpty())
         return;
-    ScoreReport *report = filledReport();
-    const ReportSaveResult saved = report->savePdf(chosen);
+    const ReportSaveResult saved = filled()->savePdf(chosen);
     if (!saved.saved)
-        MessageBox::error(this, QStringLiteral("Le compte rendu n'a pas été enregistré : %1.").arg(saved.reason));
+        MessageBox::error(parent, QStringLiteral("Le compte rendu n'a pas été enregistré : %1.").arg(saved.reason));
 }
 
 void Tprogramform::PrintDialogClick(QObject *)
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
+    printThroughDialog([this] { return filledReport(); }, this);
+}
+
+void Tprogramform::printThroughDialog(const FilledReport &filled, QWidget *parent)
+{
     // The print service is asked with the wait "Imprimer" has, off the window's thread, and a
     // service that does not answer or a missing printer is told as "Imprimer" tells it.
     ReportPrintResult lookUp;
     std::unique_ptr<QPrinter> printer = ReportForm::dialogPrinter(lookUp);
     if (!printer) {
-        tellPrintOutcome(lookUp);
+        tellPrintOutcome(lookUp, parent);
         return;
     }
-    if (!ExportDialogs::choosePrinter(this, *printer))
+    if (!ExportDialogs::choosePrinter(parent, *printer))
         return;
-    ScoreReport *report = filledReport();
+    ReportForm &report = *filled();
     // The page decides everything but the printer and the number of copies the user chose.
     const int chosenCopies = std::max(1, printer->copyCount());
     if (ReportForm::printsThroughService(*printer)) {
         // A queue of the print service: the job goes and is checked as the default printer's is.
-        tellPrintOutcome(report->printOnQueue(printer->printerName(), chosenCopies));
+        tellPrintOutcome(report.printOnQueue(printer->printerName(), chosenCopies), parent);
         return;
     }
-    const int copies = report->page().copies;
-    report->page().copies = chosenCopies;
-    const ReportPrintResult result = report->print(*printer);
-    report->page().copies = copies;
-    tellPrintOutcome(result);
+    const int copies = report.page().copies;
+    report.page().copies = chosenCopies;
+    const ReportPrintResult result = report.print(*printer);
+    report.page().copies = copies;
+    tellPrintOutcome(result, parent);
 }
 
 void Tprogramform::CopyResultClick(QObject *)
@@ -829,6 +842,15 @@ void Tprogramform::CopyResultClick(QObject *)
     const ScoreSheet &sheet = *currentSheet();
     QGuiApplication::clipboard()->setText(
         resultSummary(sheet.definition(), sheet.answers(), sheet.result(), identityOf(*this)));
+}
+
+void Tprogramform::BilanClick(QObject *)
+{
+    if (!identityAccepted())
+        return;
+    if (!m_bilan)
+        m_bilan = new BilanWindow(this);
+    m_bilan->exec();
 }
 
 void Tprogramform::Image2Click(QObject *)

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class BarSeries;
+class BilanWindow;
 class Chart;
 class ClickableImage;
 class FilledPanel;
@@ -20,6 +22,7 @@ class MaskedDateEdit;
 class QDialog;
 class QLabel;
 class QStackedWidget;
+class ReportForm;
 class ScoreReport;
 struct ReportPrintResult;
 class ScoreSheet;
@@ -59,6 +62,7 @@ public:
     void SavePdfClick(QObject *Sender);          // Enregistrer en PDF, Ctrl+S
     void PrintDialogClick(QObject *Sender);      // Imprimer…, Ctrl+Maj+P
     void CopyResultClick(QObject *Sender);       // Copier le résultat, Ctrl+Maj+C
+    void BilanClick(QObject *Sender);            // Bilan du patient, Ctrl+B
     void Chart1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void Chart1MouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
                           bool &Handled);
@@ -74,6 +78,18 @@ public:
     // The examination date: today's, set by FormCreate and taken again by "Nouveau" and by the first
     // command after the day has changed.
     QDate examinationDate() const { return m_examinationDate; }
+
+    // The ways out of the program any page takes, with the same French failure messages: the outcome
+    // of a print told to the user, a print through the printer dialog, a save as PDF proposing
+    // `fileName` in the folder the dialogs propose. `filled` writes the page once the user has said
+    // yes, and gives it. Boxes open over `parent`.
+    using FilledReport = std::function<ReportForm *()>;
+    void tellPrintOutcome(const ReportPrintResult &result, QWidget *parent);
+    void printThroughDialog(const FilledReport &filled, QWidget *parent);
+    void saveReportAsPdf(const QString &fileName, const FilledReport &filled, QWidget *parent);
+
+    // The bilan window, once the command has opened it.
+    BilanWindow *bilan() const { return m_bilan; }
 
     // Answers every age item of every sheet from the date of birth, as the user entered it.
     void answerAgeItems();
@@ -113,6 +129,10 @@ public:
     BarSeries *Series1 = nullptr;
     THHComp *HHComp1 = nullptr;
 
+signals:
+    // "Nouveau" emptied the identity: what was known of the previous patient is forgotten.
+    void assessmentCleared();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -139,7 +159,6 @@ private:
     bool followToday();
     // The report of the sheet on screen, filled with what the window shows now; null if none.
     ScoreReport *filledReport();
-    void tellPrintOutcome(const ReportPrintResult &result);
     // Evaluates the sheet of `page` and shows its result in the chart.
     void showResult(int page);
 
@@ -150,6 +169,7 @@ private:
     bool m_injectingClick = false;
     QDialog *m_results = nullptr;
     QDialog *m_about = nullptr;
+    BilanWindow *m_bilan = nullptr;
     QList<ScoreReport *> m_reports;
     // A background drag that the window system does not move: the window follows the pointer.
     bool m_dragging = false;

@@ -1,0 +1,534 @@
+#include "ui/main/bilanwindow.h"
+
+#include "platform/authors.h"
+#include "platform/exportdialogs.h"
+#include "platform/maskeddateedit.h"
+#include "platform/messagebox.h"
+#include "platform/flatedit.h"
+#include "report/assessmentreport.h"
+#include "report/printcommand.h"
+#include "scores/summary.h"
+#include "ui/main/programme.h"
+#include "ui/main/riskchart.h"
+#include "ui/main/scoresheet.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUnknown = QStringLiteral("(non renseigné)");
+
+// A yes/no fact and where it lives in the facts.
+struct YesNoFact
+{
+    const char *name;
+    const char *label;
+    Fact PatientFacts::*member;
+};
+
+// A measurement, its label with its unit, and where it lives.
+struct MeasureFact
+{
+    const char *name;
+    const char *label;
+    Measure PatientFacts::*member;
+};
+
+const MeasureFact kKidneyMeasures[] = {
+    {"factCreatinine", "Créatininémie (µmol/l)", &PatientFacts::creatinine},
+    {"factKidneyFunction", "DFG estimé ou clairance (ml/min)", &PatientFacts::kidneyFunction},
+};
+const MeasureFact kBloodMeasures[] = {
+    {"factHaemoglobin", "Hémoglobine (g/l)", &PatientFacts::haemoglobin},
+    {"factHaematocrit", "Hématocrite (%)", &PatientFacts::haematocrit},
+    {"factPlatelets", "Plaquettes (G/l)", &PatientFacts::platelets},
+    {"factSystolicPressure", "Dernière pression systolique (mmHg)", &PatientFacts::systolicPressure},
+    {"factTimeInRange", "Temps dans la zone thérapeutique sous AVK (%)", &PatientFacts::timeInRange},
+};
+const YesNoFact kInrFacts[] = {
+    {"factUnstableInr", "INR instables ou trop élevés sous AVK", &PatientFacts::unstableInr},
+};
+const MeasureFact kLiverMeasures[] = {
+    {"factBilirubin", "Bilirubine (× la normale)", &PatientFacts::bilirubin},
+    {"factTransaminases", "ASAT ou ALAT, la plus haute (× la normale)", &PatientFacts::transaminases},
+    {"factAlkalinePhosphatase", "Phosphatases alcalines (× la normale)", &PatientFacts::alkalinePhosphatase},
+    {"factAlbumin", "Albuminémie (g/l)", &PatientFacts::albumin},
+};
+const YesNoFact kBleedingFacts[] = {
+    {"factPreviousBleeding", "Hémorragie avant le séjour actuel", &PatientFacts::previousBleeding},
+    {"factBleedingThisStay", "Hémorragie pendant le séjour actuel", &PatientFacts::bleedingThisStay},
+    {"factMajorBleeding", "Hémorragie grave (hospitalisation, transfusion)", &PatientFacts::majorBleeding},
+    {"factGastrointestinalBleeding", "Hémorragie digestive", &PatientFacts::gastrointestinalBleeding},
+    {"factIntracranialBleeding", "Hémorragie intracrânienne", &PatientFacts::intracranialBleeding},
+    {"factBleedingDiathesis", "Maladie hémorragique (hémophilie…)", &PatientFacts::bleedingDiathesis},
+    {"factKnownAnaemia", "Anémie connue", &PatientFacts::knownAnaemia},
+};
+const YesNoFact kHistoryFacts[] = {
+    {"factRecentInfarction", "Infarctus du myocarde récent", &PatientFacts::recentMyocardialInfarction},
+    {"factHeartFailure", "Insuffisance cardiaque", &PatientFacts::heartFailure},
+    {"factPeripheralArteryDisease", "Artériopathie des membres inférieurs", &PatientFacts::peripheralArteryDisease},
+    {"factKnownHypertension", "Hypertension artérielle connue ou traitée", &PatientFacts::knownHypertension},
+    {"factDiabetes", "Diabète", &PatientFacts::diabetes},
+    {"factHypercholesterolaemia", "Hypercholestérolémie", &PatientFacts::hypercholesterolaemia},
+    {"factMetastaticCancer", "Cancer métastatique récent", &PatientFacts::metastaticCancer},
+    {"factFallRisk", "Risque de chute excessif", &PatientFacts::fallRisk},
+    {"factCyp2c9", "Variant CYP2C9*2 ou *3 connu", &PatientFacts::cyp2c9Variant},
+    {"factAlcoholAbuse", "Abus d'alcool", &PatientFacts::alcoholAbuse},
+    {"factDrugAbuse", "Abus de drogues (toxicomanie)", &PatientFacts::drugAbuse},
+};
+const YesNoFact kDrugFacts[] = {
+    {"factAspirin", "Aspirine", &PatientFacts::aspirin},
+    {"factOtherAntiplatelet", "Autre antiagrégant (clopidogrel…)", &PatientFacts::otherAntiplatelet},
+    {"factNsaid", "Anti-inflammatoire non stéroïdien", &PatientFacts::nsaid},
+};
+
+// The choice lists of the facts with more than two values; the first is always "non renseigné", and
+// the index in the list is the enum's value.
+const QStringList kSexChoices{kUnknown, QStringLiteral("Homme"), QStringLiteral("Femme")};
+const QStringList kAnticoagulantChoices{kUnknown, QStringLiteral("Aucun"), QStringLiteral("Antivitamine K (AVK)"),
+                                        QStringLiteral("Anticoagulant oral direct (AOD)")};
+const QStringList kSmokingChoices{kUnknown, QStringLiteral("Jamais"), QStringLiteral("Ancien fumeur"),
+                                  QStringLiteral("Fumeur actuel")};
+const QStringList kStrokeChoices{kUnknown, QStringLiteral("Aucun"), QStringLiteral("Ischémique"),
+                                 QStringLiteral("Hémorragique"), QStringLiteral("Ischémique et hémorragique")};
+const QStringList kLiverChoices{kUnknown, QStringLiteral("Aucune, bilan normal"),
+                                QStringLiteral("Chronique, sans cirrhose"), QStringLiteral("Cirrhose")};
+const QStringList kKidneyChoices{kUnknown, QStringLiteral("Ni l'une ni l'autre"), QStringLiteral("Dialyse chronique"),
+                                 QStringLiteral("Greffe rénale")};
+const QStringList kYesNoChoices{kUnknown, QStringLiteral("Oui"), QStringLiteral("Non")};
+
+// A number as typed, with a comma or a full stop; empty when the field is empty or not a number.
+Measure parseMeasure(const QString &text)
+{
+    QString clean = text.trimmed();
+    clean.replace(u',', u'.');
+    bool ok = false;
+    const double value = clean.toDouble(&ok);
+    return ok ? Measure(value) : Measure();
+}
+
+Fact yesNoOf(const QComboBox *box)
+{
+    switch (box->currentIndex()) {
+    case 1: return true;
+    case 2: return false;
+    default: return Fact();
+    }
+}
+
+// The French name of a list's unknown choice, for assistive technology reading the closed list.
+void describe(QWidget *editor, const QString &label)
+{
+    editor->setAccessibleName(label);
+}
+
+} // namespace
+
+BilanWindow::BilanWindow(Tprogramform *main)
+    : QDialog(main)
+    , m_main(main)
+    , m_results(new QTextBrowser(this))
+    , m_identity(new QLabel(this))
+    , m_age(new QLabel(this))
+    , m_computedGfr(new QLabel(this))
+    , m_report(new AssessmentReportForm(this))
+{
+    setObjectName(QStringLiteral("BilanForm"));
+    setWindowTitle(QStringLiteral("Bilan du patient"));
+    setAccessibleName(QStringLiteral("Bilan du patient"));
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    m_identity->setObjectName(QStringLiteral("BilanIdentity"));
+    m_identity->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_identity);
+
+    auto *columns = new QHBoxLayout;
+    layout->addLayout(columns, 1);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("BilanFacts"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *area = new QWidget(scroll);
+    buildForm(area);
+    scroll->setWidget(area);
+    scroll->setMinimumWidth(area->sizeHint().width() + 24);
+    columns->addWidget(scroll, 0);
+
+    m_results->setObjectName(QStringLiteral("BilanResults"));
+    m_results->setAccessibleName(QStringLiteral("Scores et facteurs modifiables"));
+    m_results->setOpenLinks(false);
+    m_results->setMinimumWidth(380);
+    columns->addWidget(m_results, 1);
+
+    auto *buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    struct Command
+    {
+        const char *name;
+        const char *text;
+        QKeySequence keys;
+        void (BilanWindow::*handler)();
+    };
+    const Command commands[] = {
+        {"BilanPrint", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_P), &BilanWindow::printClick},
+        {"BilanPrintDialog", "Imprimer a&vec choix…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+         &BilanWindow::printDialogClick},
+        {"BilanSavePdf", "Enregistrer en &PDF…", QKeySequence(Qt::CTRL | Qt::Key_S), &BilanWindow::savePdfClick},
+        {"BilanCopy", "&Copier le bilan", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &BilanWindow::copyClick},
+    };
+    for (const Command &command : commands) {
+        auto *button = new QPushButton(QString::fromUtf8(command.text), this);
+        button->setObjectName(QString::fromLatin1(command.name));
+        // Enter in a field never presses a button by itself.
+        button->setAutoDefault(false);
+        button->setToolTip(command.keys.toString(QKeySequence::NativeText));
+        connect(button, &QPushButton::clicked, this, command.handler);
+        auto *shortcut = new QShortcut(command.keys, this);
+        connect(shortcut, &QShortcut::activated, this, command.handler);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral("&Fermer"), this);
+    close->setObjectName(QStringLiteral("BilanClose"));
+    close->setAutoDefault(false);
+    close->setToolTip(QStringLiteral("Echap"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(close);
+
+    connect(m_main, &Tprogramform::assessmentCleared, this, &BilanWindow::clearFacts);
+
+    const QSize wanted(1040, 800);
+    QSize size = wanted;
+    if (QScreen *screen = m_main->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    resize(size);
+}
+
+BilanWindow::~BilanWindow() = default;
+
+void BilanWindow::buildForm(QWidget *area)
+{
+    // One column, in the order a record is read; the area scrolls to the field that has the focus.
+    auto *column = new QVBoxLayout(area);
+
+    auto group = [area, column](const QString &title) {
+        auto *box = new QGroupBox(title, area);
+        auto *form = new QFormLayout(box);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        column->addWidget(box);
+        return form;
+    };
+    auto choice = [this, area](QFormLayout *form, const QString &name, const QString &label, const QStringList &items) {
+        auto *box = new QComboBox(area);
+        box->setObjectName(name);
+        box->addItems(items);
+        describe(box, label);
+        auto *caption = new QLabel(label, area);
+        caption->setBuddy(box);
+        form->addRow(caption, box);
+        m_choices.insert(name, box);
+        connect(box, &QComboBox::currentIndexChanged, this, &BilanWindow::factsChanged);
+        return box;
+    };
+    auto measure = [this, area](QFormLayout *form, const MeasureFact &fact) {
+        auto *edit = new QLineEdit(area);
+        edit->setObjectName(QString::fromLatin1(fact.name));
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}([.,]\\d{0,2})?")), edit));
+        edit->setPlaceholderText(kUnknown);
+        edit->setMaximumWidth(140);
+        const QString label = QString::fromUtf8(fact.label);
+        describe(edit, label);
+        auto *caption = new QLabel(label, area);
+        caption->setBuddy(edit);
+        form->addRow(caption, edit);
+        m_measures.insert(edit->objectName(), edit);
+        connect(edit, &QLineEdit::textChanged, this, &BilanWindow::factsChanged);
+    };
+    auto yesNo = [&choice](QFormLayout *form, std::span<const YesNoFact> facts) {
+        for (const YesNoFact &fact : facts)
+            choice(form, QString::fromLatin1(fact.name), QString::fromUtf8(fact.label), kYesNoChoices);
+    };
+
+    QFormLayout *patient = group(QStringLiteral("Patient"));
+    choice(patient, QStringLiteral("factSex"), QStringLiteral("Sexe"), kSexChoices);
+    m_age->setObjectName(QStringLiteral("factAge"));
+    m_age->setWordWrap(true);
+    patient->addRow(new QLabel(QStringLiteral("Âge"), area), m_age);
+
+    QFormLayout *treatments = group(QStringLiteral("Traitements"));
+    choice(treatments, QStringLiteral("factAnticoagulant"), QStringLiteral("Anticoagulant oral"), kAnticoagulantChoices);
+    yesNo(treatments, kDrugFacts);
+
+    QFormLayout *kidney = group(QStringLiteral("Rein"));
+    for (const MeasureFact &fact : kKidneyMeasures)
+        measure(kidney, fact);
+    m_computedGfr->setObjectName(QStringLiteral("factComputedGfr"));
+    m_computedGfr->setWordWrap(true);
+    kidney->addRow(m_computedGfr);
+    choice(kidney, QStringLiteral("factKidneyReplacement"), QStringLiteral("Dialyse ou greffe rénale"), kKidneyChoices);
+
+    QFormLayout *blood = group(QStringLiteral("Mesures"));
+    for (const MeasureFact &fact : kBloodMeasures)
+        measure(blood, fact);
+    yesNo(blood, kInrFacts);
+
+    QFormLayout *bleeding = group(QStringLiteral("Hémorragies"));
+    yesNo(bleeding, kBleedingFacts);
+
+    QFormLayout *history = group(QStringLiteral("Antécédents et habitudes"));
+    choice(history, QStringLiteral("factStroke"), QStringLiteral("Accident vasculaire cérébral"), kStrokeChoices);
+    yesNo(history, kHistoryFacts);
+    choice(history, QStringLiteral("factSmoking"), QStringLiteral("Tabac"), kSmokingChoices);
+
+    QFormLayout *liver = group(QStringLiteral("Foie"));
+    choice(liver, QStringLiteral("factLiver"), QStringLiteral("Hépatopathie"), kLiverChoices);
+    for (const MeasureFact &fact : kLiverMeasures)
+        measure(liver, fact);
+
+    auto *rest = new QPushButton(QStringLiteral("Tous les autres faits à « &non »"), area);
+    rest->setObjectName(QStringLiteral("BilanRestNo"));
+    rest->setAutoDefault(false);
+    rest->setToolTip(QStringLiteral("Répond « non » aux antécédents et traitements encore non renseignés ; "
+                                    "les mesures, le sexe et l'anticoagulant restent à saisir."));
+    connect(rest, &QPushButton::clicked, this, &BilanWindow::answerRestNo);
+    column->addWidget(rest);
+    column->addStretch(1);
+}
+
+QWidget *BilanWindow::editor(const QString &objectName) const
+{
+    if (QComboBox *box = m_choices.value(objectName))
+        return box;
+    return m_measures.value(objectName);
+}
+
+PatientFacts BilanWindow::facts() const
+{
+    PatientFacts f;
+    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(m_main->EditNAISSANCE->maskedText());
+    if (birth) {
+        const Age::AgeRange range = Age::ageRange(*birth, m_main->examinationDate());
+        if (range.status == Age::AgeRange::Status::Known)
+            f.age = range;
+    }
+    auto index = [this](const char *name) { return m_choices.value(QString::fromLatin1(name))->currentIndex(); };
+    f.sex = Sex(index("factSex"));
+    f.anticoagulant = Anticoagulant(index("factAnticoagulant"));
+    f.smoking = Smoking(index("factSmoking"));
+    f.stroke = StrokeHistory(index("factStroke"));
+    f.liver = LiverDisease(index("factLiver"));
+    f.kidneyReplacement = KidneyReplacement(index("factKidneyReplacement"));
+    for (std::span<const MeasureFact> table : {std::span<const MeasureFact>(kKidneyMeasures),
+                                               std::span<const MeasureFact>(kBloodMeasures),
+                                               std::span<const MeasureFact>(kLiverMeasures)}) {
+        for (const MeasureFact &fact : table)
+            f.*fact.member = parseMeasure(m_measures.value(QString::fromLatin1(fact.name))->text());
+    }
+    for (std::span<const YesNoFact> table :
+         {std::span<const YesNoFact>(kInrFacts), std::span<const YesNoFact>(kBleedingFacts),
+          std::span<const YesNoFact>(kHistoryFacts), std::span<const YesNoFact>(kDrugFacts)}) {
+        for (const YesNoFact &fact : table)
+            f.*fact.member = yesNoOf(m_choices.value(QString::fromLatin1(fact.name)));
+    }
+    return f;
+}
+
+void BilanWindow::answerRestNo()
+{
+    m_updating = true;
+    for (auto it = m_choices.cbegin(); it != m_choices.cend(); ++it) {
+        QComboBox *box = it.value();
+        if (box->currentIndex() != 0)
+            continue;
+        // The "no" of each list: "Non" for yes/no facts, "Aucun", "Jamais"… elsewhere; never the sex
+        // or the anticoagulant, which have no "no".
+        const QString &name = it.key();
+        if (name == QLatin1String("factSex") || name == QLatin1String("factAnticoagulant"))
+            continue;
+        box->setCurrentIndex(box->count() == kYesNoChoices.size() && box->itemText(2) == kYesNoChoices.at(2) ? 2 : 1);
+    }
+    m_updating = false;
+    factsChanged();
+}
+
+void BilanWindow::clearFacts()
+{
+    m_updating = true;
+    for (QComboBox *box : std::as_const(m_choices))
+        box->setCurrentIndex(0);
+    for (QLineEdit *edit : std::as_const(m_measures))
+        edit->clear();
+    m_updating = false;
+    m_decided.clear();
+    m_fromFacts.clear();
+}
+
+void BilanWindow::factsChanged()
+{
+    if (m_updating)
+        return;
+    applyFacts();
+    refresh();
+}
+
+void BilanWindow::applyFacts()
+{
+    const PatientFacts f = facts();
+    const int pages = Tprogramform::kPageCount;
+    m_decided.resize(std::size_t(pages));
+    m_fromFacts.resize(std::size_t(pages));
+    bool changed = false;
+    // The sheet in view comes last: a sheet's evaluation redraws the chart.
+    for (int i = 1; i <= pages; ++i) {
+        const int page = (m_main->pageIndex() + i) % pages;
+        ScoreSheet &sheet = *m_main->sheet(page);
+        const std::vector<std::optional<bool>> decided = ruleAnswers(sheet.definition(), f);
+        std::vector<std::optional<bool>> &last = m_decided[std::size_t(page)];
+        std::vector<Answer> &fromFacts = m_fromFacts[std::size_t(page)];
+        const std::vector<Answer> before = sheet.answers();
+        const bool first = fromFacts.empty();
+        last.resize(decided.size());
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            const std::optional<bool> &answer = decided[std::size_t(row)];
+            if (!answer || answer == last[std::size_t(row)])
+                continue;
+            QRadioButton *button = *answer ? sheet.yesButton(row) : sheet.noButton(row);
+            if (button->isChecked())
+                continue;
+            // A programmatic check: the sheet's evaluation runs at once, nested.
+            button->setChecked(true);
+            changed = true;
+        }
+        const std::vector<Answer> after = sheet.answers();
+        if (first)
+            fromFacts = after;
+        // What the facts now decide, and what their checks changed (linked items included), is the
+        // facts'; an answer left alone keeps its origin.
+        for (std::size_t row = 0; row < after.size(); ++row) {
+            if (after[row] != before[row] || decided[row] != last[row])
+                fromFacts[row] = after[row];
+        }
+        last = decided;
+    }
+    if (changed)
+        writeBars(*m_main->Series1, m_main->currentSheet()->definition(), m_main->currentSheet()->result());
+}
+
+AssessmentReport BilanWindow::assessment() const
+{
+    const PatientFacts f = facts();
+    AssessmentReport report;
+    const QString surname = m_main->EditNOM->text().trimmed();
+    const QString firstName = m_main->EditPRENOM->text().trimmed();
+    QStringList who;
+    if (!surname.isEmpty() || !firstName.isEmpty())
+        who << QStringList{surname, firstName}.join(u' ').trimmed();
+    const QString born = m_main->EditNAISSANCE->maskedText();
+    if (born.contains(QRegularExpression(QStringLiteral("\\d"))))
+        who << QStringLiteral("né(e) le ") + born;
+    QString identity = who.join(QStringLiteral(", "));
+    const QString examined = m_main->EditEXAMEN->maskedText().trimmed();
+    if (!examined.isEmpty())
+        identity += (identity.isEmpty() ? QString() : QStringLiteral(" — ")) + QStringLiteral("examen du ") + examined;
+    report.identity = identity;
+    report.facts = factLines(f);
+    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+        const ScoreSheet &sheet = *m_main->sheet(page);
+        const std::vector<Answer> answers = sheet.answers();
+        const std::vector<Answer> none;
+        const std::vector<Answer> &fromFacts =
+            std::size_t(page) < m_fromFacts.size() ? m_fromFacts[std::size_t(page)] : none;
+        report.scores.push_back(scoreLine(sheet.definition(), f, answers, fromFacts, &sheet.result()));
+    }
+    report.reach = reachGridTotal(f);
+    report.factors = modifiableFactors(f);
+    return report;
+}
+
+void BilanWindow::refresh()
+{
+    const PatientFacts f = facts();
+    const AssessmentReport report = assessment();
+    m_identity->setText(report.identity);
+    if (f.age)
+        m_age->setText(f.age->exact() ? QStringLiteral("%1\u00a0ans, d'après la date de naissance de la fiche").arg(f.age->minimum)
+                                      : QStringLiteral("%1 ou %2\u00a0ans, d'après la date de naissance de la fiche")
+                                            .arg(f.age->minimum)
+                                            .arg(f.age->maximum));
+    else
+        m_age->setText(QStringLiteral("non renseigné\u00a0: saisir la date de naissance sur la fiche"));
+    bool computed = false;
+    const Measure kidney = Facts::kidneyFunction(f, &computed);
+    m_computedGfr->setText(computed ? QStringLiteral("Calculé par le programme (CKD-EPI\u00a02021)\u00a0: %1\u00a0ml/min/1,73\u00a0m²")
+                                          .arg(riskText(*kidney))
+                                    : QString());
+    m_computedGfr->setVisible(computed);
+    m_results->setHtml(assessmentHtml(report));
+}
+
+void BilanWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The date of birth may have changed since the last opening: the age items follow it.
+    applyFacts();
+    refresh();
+}
+
+QString BilanWindow::documentName() const
+{
+    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), {m_main->EditNOM->text(), m_main->EditPRENOM->text(),
+                                          m_main->EditNAISSANCE->maskedText(), m_main->EditEXAMEN->maskedText(),
+                                          QString()});
+    name.chop(4); // ".pdf"
+    return name;
+}
+
+AssessmentReportForm *BilanWindow::filledReport()
+{
+    m_report->fill(assessment(), documentName());
+    return m_report;
+}
+
+void BilanWindow::printClick()
+{
+    if (!MessageBox::confirm(this, QStringLiteral("Imprimer le bilan hémorragique\u00a0?")))
+        return;
+    m_main->tellPrintOutcome(filledReport()->print(), this);
+}
+
+void BilanWindow::printDialogClick()
+{
+    m_main->printThroughDialog([this] { return filledReport(); }, this);
+}
+
+void BilanWindow::savePdfClick()
+{
+    m_main->saveReportAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this);
+}
+
+void BilanWindow::copyClick()
+{
+    QGuiApplication::clipboard()->setText(assessmentNote(assessment(), kApplicationTitle.trimmed()));
+}

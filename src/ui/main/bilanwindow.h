@@ -1,0 +1,81 @@
+#pragma once
+
+#include "scores/assessment.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+
+#include <optional>
+#include <vector>
+
+class AssessmentReportForm;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextBrowser;
+class Tprogramform;
+
+// "Bilan du patient": each fact of the patient asked once, each allowed to stay "non renseigné"; every
+// sheet of the main window answered from them as the facts change, through the same programmatic
+// checks as the age items; all scores side by side, the published REACH grid, the modifiable factors;
+// and the one-page "Bilan hémorragique" printed, saved as PDF, printed through the dialog or copied as
+// a note. Modal, like the program's other windows.
+class BilanWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit BilanWindow(Tprogramform *main);
+    ~BilanWindow() override;
+
+    // The facts as the window holds them, the age from the main window's date of birth.
+    PatientFacts facts() const;
+    // The whole assessment as the page prints it, from the sheets as they stand.
+    AssessmentReport assessment() const;
+
+    // Checks on the main window's sheets the answers that the facts now decide differently from the
+    // last time; undecided items stay as they are.
+    void applyFacts();
+    // A new patient: every fact back to "non renseigné", nothing applied yet.
+    void clearFacts();
+    // Sets every yes/no fact still "non renseigné" (and stroke, liver, dialysis, smoking) to its "no".
+    void answerRestNo();
+
+    // The page's print job name and the proposed PDF name, after the patient and the date.
+    QString documentName() const;
+
+    // The commands of the window's buttons.
+    void printClick();
+    void savePdfClick();
+    void printDialogClick();
+    void copyClick();
+
+    // The editor of a fact, by object name (tests and the exerciser reach them so).
+    QWidget *editor(const QString &objectName) const;
+    QTextBrowser *results() const { return m_results; }
+    AssessmentReportForm *report() const { return m_report; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildForm(QWidget *area);
+    void factsChanged();
+    void refresh();
+    AssessmentReportForm *filledReport();
+
+    Tprogramform *const m_main;
+    QTextBrowser *const m_results;
+    QLabel *const m_identity;
+    QLabel *const m_age;
+    QLabel *const m_computedGfr;
+    AssessmentReportForm *const m_report;
+    QHash<QString, QComboBox *> m_choices;   // by object name
+    QHash<QString, QLineEdit *> m_measures;  // by object name
+    bool m_updating = false;
+    // Per page: what the rules decided at the last application, and what the facts left on the sheet
+    // (the answers a hand-set one is told apart from).
+    std::vector<std::vector<std::optional<bool>>> m_decided;
+    std::vector<std::vector<Answer>> m_fromFacts;
+};

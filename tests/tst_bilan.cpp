@@ -1,0 +1,344 @@
+#include "testsupport.h"
+
+#include "app/windows.h"
+#include "platform/clickableimage.h"
+#include "platform/exportdialogs.h"
+#include "platform/flatedit.h"
+#include "platform/maskeddateedit.h"
+#include "report/assessmentreport.h"
+#include "ui/main/bilanwindow.h"
+#include "ui/main/programme.h"
+#include "ui/main/scoresheet.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+// The bilan window on the real main window: its command, the sheets answered from the facts through
+// their radio buttons, an answer changed by hand, a new patient, the page as PDF and the note.
+class TestBilan : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void commandInFreeSpace();
+    void opensByKeyAndPicture();
+    void everyFactReachedByTab();
+    void sheetsFollowTheFacts();
+    void unknownFactLeavesItemAlone();
+    void answerChangedByHand();
+    void newPatientForgetsFacts();
+    void pageSavedAsPdf();
+    void noteOnClipboard();
+};
+
+namespace {
+
+BilanWindow *bilan()
+{
+    if (!programform->bilan()) {
+        // The command opens the window modally; it is closed at once and worked on directly.
+        QTimer::singleShot(0, [] {
+            if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget()))
+                open->accept();
+        });
+        programform->BilanClick(programform);
+    }
+    return programform->bilan();
+}
+
+void choose(const char *name, int index)
+{
+    auto *box = qobject_cast<QComboBox *>(bilan()->editor(QString::fromLatin1(name)));
+    QVERIFY2(box, name);
+    box->setCurrentIndex(index);
+}
+
+void type(const char *name, const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(bilan()->editor(QString::fromLatin1(name)));
+    QVERIFY2(edit, name);
+    edit->setText(text);
+}
+
+// A 78-year-old woman on a vitamin-K antagonist with aspirin, a digestive bleeding before this stay,
+// creatinine 150 µmol/l, systolic 172 mmHg; the rest "non".
+void enterReferencePatient()
+{
+    choose("factSex", 2);
+    type("factCreatinine", QStringLiteral("150"));
+    type("factHaemoglobin", QStringLiteral("115"));
+    type("factSystolicPressure", QStringLiteral("172"));
+    type("factTimeInRange", QStringLiteral("52"));
+    type("factPlatelets", QStringLiteral("210"));
+    type("factHaematocrit", QStringLiteral("35"));
+    choose("factAnticoagulant", 2);
+    choose("factAspirin", 1);
+    choose("factPreviousBleeding", 1);
+    choose("factMajorBleeding", 1);
+    choose("factGastrointestinalBleeding", 1);
+    choose("factKnownHypertension", 1);
+    bilan()->answerRestNo();
+}
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Answers every box that opens with its first button ("Oui", "OK").
+struct BoxAnswerer
+{
+    QStringList texts;
+    QTimer timer;
+    BoxAnswerer()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->buttons().first()->click();
+            }
+        });
+        timer.start(0);
+    }
+};
+
+} // namespace
+
+void TestBilan::initTestCase()
+{
+    TestSupport::quietenPlatform();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    createWindows();
+    programform->show();
+    QVERIFY(QTest::qWaitForWindowExposed(programform));
+}
+
+void TestBilan::cleanupTestCase()
+{
+    destroyWindows();
+    TestSupport::restoreMessages();
+}
+
+void TestBilan::init()
+{
+    programform->Image5Click(programform);
+    programform->EditNOM->setText(QStringLiteral("DURAND"));
+    programform->EditPRENOM->setText(QStringLiteral("Paule"));
+    programform->EditNAISSANCE->setMaskedText(QStringLiteral("07/02/1948"));
+    programform->answerAgeItems();
+}
+
+// Beside the eight commands, at their spacing, moving none of them.
+void TestBilan::commandInFreeSpace()
+{
+    auto *picture = programform->findChild<ClickableImage *>(QStringLiteral("ImageBilan"));
+    QVERIFY(picture);
+    QCOMPARE(picture->geometry(), QRect(634, 360, 48, 48));
+    QCOMPARE(picture->accessibleName(), QStringLiteral("Bilan"));
+    QCOMPARE(picture->toolTip(), QStringLiteral("Bilan (Ctrl+B)"));
+    auto *caption = programform->findChild<QLabel *>(QStringLiteral("LabelBilan"));
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), QStringLiteral("Bilan"));
+    QCOMPARE(caption->geometry(), QRect(631, 408, 55, 18));
+    auto *quit = programform->findChild<ClickableImage *>(QStringLiteral("Image6"));
+    QCOMPARE(quit->geometry(), QRect(573, 360, 48, 48));
+    QVERIFY(QRect(0, 0, 769, 566).contains(picture->geometry()));
+    // Nothing else of the window lies under it (its top row meets the chart's last, as the eight
+    // commands' do).
+    for (QWidget *other : programform->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != picture && other != caption && other->isVisible() && other->objectName() != QLatin1String("Image3")
+            && other != programform->Chart1)
+            QVERIFY2(!other->geometry().intersects(picture->geometry()), qPrintable(other->objectName()));
+    }
+}
+
+void TestBilan::opensByKeyAndPicture()
+{
+    for (int way = 0; way < 2; ++way) {
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget())) {
+                opened = open->windowTitle();
+                QTest::keyClick(open, Qt::Key_Escape);
+            }
+        });
+        if (way == 0) {
+            programform->activateWindow();
+            QTest::keyClick(programform, Qt::Key_B, Qt::ControlModifier);
+        } else {
+            auto *picture = programform->findChild<ClickableImage *>(QStringLiteral("ImageBilan"));
+            QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(24, 24));
+        }
+        QCOMPARE(opened, QStringLiteral("Bilan du patient"));
+        QVERIFY(!bilan()->isVisible());
+    }
+}
+
+// Keyboard use: Tab from the first fact visits every fact, each named for assistive technology.
+void TestBilan::everyFactReachedByTab()
+{
+    BilanWindow *window = bilan();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QWidget *first = window->editor(QStringLiteral("factSex"));
+    first->setFocus();
+    QSet<QWidget *> seen;
+    QWidget *at = first;
+    for (int step = 0; step < 200 && !seen.contains(at); ++step) {
+        seen.insert(at);
+        at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(window))
+            at = at->nextInFocusChain();
+    }
+    for (QWidget *editor : window->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^fact")))) {
+        if (qobject_cast<QComboBox *>(editor) || qobject_cast<QLineEdit *>(editor)) {
+            QVERIFY2(seen.contains(editor), qPrintable(editor->objectName()));
+            QVERIFY2(!editor->accessibleName().isEmpty(), qPrintable(editor->objectName()));
+        }
+    }
+    QVERIFY(seen.contains(window->results()));
+    window->hide();
+}
+
+// Each sheet holds what the engine gives for the same facts, reached through its radio buttons.
+void TestBilan::sheetsFollowTheFacts()
+{
+    std::vector<std::vector<Answer>> before;
+    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+        before.push_back(programform->sheet(page)->answers());
+    enterReferencePatient();
+    const PatientFacts facts = bilan()->facts();
+    QCOMPARE(facts.age->minimum, facts.age->maximum);
+    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+        ScoreSheet *sheet = programform->sheet(page);
+        const std::vector<Answer> expected = answersFromFacts(sheet->definition(), facts, before[std::size_t(page)]);
+        for (int row = 0; row < sheet->rowCount(); ++row)
+            QVERIFY2(sheet->answer(row) == expected[std::size_t(row)],
+                     qPrintable(QStringLiteral("%1 row %2").arg(sheet->definition().scoreName).arg(row)));
+    }
+    // HAS-BLED: hypertension 172, kidney < 200, no stroke, bleeding, INR (TTR 52 under VKA), age, aspirin.
+    QCOMPARE(programform->HasBledTotal(), 5);
+    // Beyth: age, digestive bleeding, creatinine > 133 (haematocrit 35 is not < 30).
+    QCOMPARE(programform->BeythTotal(), 3);
+    // The chart shows the sheet in view.
+    QCOMPARE(programform->Series1->count(), 2);
+    QCOMPARE(programform->Series1->point(0).value, programform->currentSheet()->total());
+
+    const AssessmentReport report = bilan()->assessment();
+    for (const ScoreLine &line : report.scores) {
+        QVERIFY2(line.setByHand.isEmpty(), line.definition->scoreName);
+        QVERIFY2(!line.incomplete(), line.definition->scoreName);
+    }
+    const QString shown = bilan()->results()->document()->toRawText();
+    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED 5 / 9")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("Grille publiée REACH")));
+    QVERIFY(shown.contains(QStringLiteral("Hypertension non contrôlée (PAS 172\u00a0mmHg)")));
+    QVERIFY(shown.contains(kScoreCaution));
+}
+
+// A fact left unknown leaves its items as they are and the bilan says which.
+void TestBilan::unknownFactLeavesItemAlone()
+{
+    ScoreSheet *hasBled = programform->sheet(0);
+    hasBled->yesButton(0)->setChecked(true);
+    choose("factSex", 1);
+    type("factSystolicPressure", QString());
+    QCOMPARE(hasBled->answer(0), Answer::Yes);
+    const AssessmentReport report = bilan()->assessment();
+    QVERIFY(report.scores.front().incomplete());
+    QVERIFY(report.scores.front().undecided.contains(QStringLiteral("Hypertension artérielle")));
+    QVERIFY(bilan()->results()->toPlainText().contains(QStringLiteral("incomplet")));
+}
+
+void TestBilan::answerChangedByHand()
+{
+    enterReferencePatient();
+    ScoreSheet *hemorrhages = programform->sheet(1);
+    QCOMPARE(hemorrhages->answer(6), Answer::Yes); // hypertension, 172 mmHg
+    hemorrhages->noButton(6)->setChecked(true);
+    const AssessmentReport report = bilan()->assessment();
+    QCOMPARE(report.scores.at(1).setByHand, QStringList{QStringLiteral("Hypertension artérielle")});
+    // Another fact changing leaves the hand's answer alone.
+    type("factPlatelets", QStringLiteral("60"));
+    QCOMPARE(hemorrhages->answer(6), Answer::No);
+    QVERIFY(bilan()->results()->toPlainText().contains(QStringLiteral("Réponse modifiée à la main sur la fiche")));
+}
+
+void TestBilan::newPatientForgetsFacts()
+{
+    enterReferencePatient();
+    programform->Image5Click(programform);
+    const PatientFacts facts = bilan()->facts();
+    QCOMPARE(facts.sex, Sex::Unknown);
+    QVERIFY(!facts.systolicPressure);
+    QVERIFY(!facts.aspirin);
+    QVERIFY(!facts.age);
+}
+
+void TestBilan::pageSavedAsPdf()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    enterReferencePatient();
+    QString proposed;
+    const QString path = dir.filePath(QStringLiteral("bilan.pdf"));
+    ExportDialogs::setSaveFileNameProvider([&](QWidget *, const QString &name) {
+        proposed = name;
+        return path;
+    });
+    bilan()->savePdfClick();
+    ExportDialogs::setSaveFileNameProvider({});
+    const QString date = programform->examinationDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QVERIFY2(proposed.endsWith(QStringLiteral("/QUILBRAN Bilan hémorragique DURAND Paule %1.pdf").arg(date)),
+             qPrintable(proposed));
+    QCOMPARE(bilan()->report()->page().title, QStringLiteral("QUILBRAN Bilan hémorragique DURAND Paule %1").arg(date));
+
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
+             qPrintable(info));
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    for (const QString &expected :
+         {QStringLiteral("Bilan hémorragique"), QStringLiteral("DURAND Paule, né(e) le 07/02/1948"),
+          QStringLiteral("HAS-BLED 5 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
+          QStringLiteral("Beyth 3 / 4"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
+          QStringLiteral("INR instable sous AVK"), AssessmentReportForm::kSignature}) {
+        QString wanted = expected;
+        wanted.replace(QChar(0x00a0), u' ');
+        QVERIFY2(text.contains(wanted), qPrintable(expected + QStringLiteral("\n") + text));
+    }
+}
+
+void TestBilan::noteOnClipboard()
+{
+    enterReferencePatient();
+    bilan()->copyClick();
+    const QString note = QGuiApplication::clipboard()->text();
+    QVERIFY2(note.startsWith(QStringLiteral("Bilan hémorragique — DURAND Paule, né(e) le 07/02/1948 — examen du ")),
+             qPrintable(note));
+    QVERIFY(note.contains(QStringLiteral("HAS-BLED 5 / 9 — élevé — 12,5 hémorragies majeures pour 100 patients-années")));
+    QVERIFY(note.contains(kNotComparable));
+    QVERIFY(note.contains(kScoreCaution));
+    QVERIFY(note.endsWith(kScoreCaution));
+}
+
+QTEST_MAIN(TestBilan)
+#include "tst_bilan.moc"
