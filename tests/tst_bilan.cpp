@@ -39,6 +39,7 @@ private slots:
     void opensByKeyAndPicture();
     void everyFactReachedByTab();
     void sheetsFollowTheFacts();
+    void typingThroughAThreshold();
     void unknownFactLeavesItemAlone();
     void answerChangedByHand();
     void newPatientForgetsFacts();
@@ -253,6 +254,25 @@ void TestBilan::sheetsFollowTheFacts()
     QVERIFY(shown.contains(QStringLiteral("Grille publiée REACH")));
     QVERIFY(shown.contains(QStringLiteral("Hypertension non contrôlée (PAS 172\u00a0mmHg)")));
     QVERIFY(shown.contains(kScoreCaution));
+}
+
+// Each key applies the facts as they stand: haematocrit typed "3" then "35" passes through 3 %, which
+// takes Beyth's linked point from the creatinine for a moment; at 35 % the creatinine has it back.
+void TestBilan::typingThroughAThreshold()
+{
+    enterReferencePatient();
+    ScoreSheet *beyth = programform->sheet(4);
+    QCOMPARE(beyth->answer(5), Answer::Yes);
+    auto *haematocrit = qobject_cast<QLineEdit *>(bilan()->editor(QStringLiteral("factHaematocrit")));
+    haematocrit->clear();
+    QTest::keyClicks(haematocrit, QStringLiteral("3"));
+    QCOMPARE(beyth->answer(4), Answer::Yes);
+    QCOMPARE(beyth->answer(5), Answer::No);
+    QTest::keyClicks(haematocrit, QStringLiteral("5"));
+    QCOMPARE(beyth->answer(4), Answer::No);
+    QCOMPARE(beyth->answer(5), Answer::Yes);
+    QCOMPARE(programform->BeythTotal(), 3);
+    QVERIFY(bilan()->assessment().scores.at(4).setByHand.isEmpty());
 }
 
 // A fact left unknown leaves its items as they are and the bilan says which.

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/chart.h"
 #include "platform/clickableimage.h"
+#include "platform/exportdialogs.h"
 #include "platform/flatedit.h"
 #include "platform/linklabel.h"
 #include "platform/maskeddateedit.h"
@@ -300,6 +301,13 @@ public:
         programform->activateWindow();
         QCoreApplication::processEvents();
         TestSupport::printToPdf(m_pdf, &m_printed);
+        // Qt's own file dialog opens a menu of its own on a right click and waits in it for an answer
+        // no random input gives: the question where to save is answered here, by turns with a file
+        // of the test's folder and with "Annuler".
+        ExportDialogs::setSaveFileNameProvider([this](QWidget *, const QString &) {
+            ++m_shown[QStringLiteral("save question")];
+            return m_shown.value(QStringLiteral("save question")) % 2 ? m_pdf + QStringLiteral(".saved.pdf") : QString();
+        });
         QGuiApplication::clipboard()->clear();
         QCursor::setPos(programform->mapToGlobal(QPoint(-50, -50)));
 
@@ -334,6 +342,7 @@ public:
             }
         }
         ReportForm::setPrinterSource({});
+        ExportDialogs::setSaveFileNameProvider({});
         TestSupport::tearDownWindows();
         return m_result.failed ? m_result : m_tabStop;
     }
@@ -1147,11 +1156,12 @@ void TestExerciser::randomInput()
           qPrintable(shown.join(QStringLiteral(", "))), qPrintable(visits.join(QLatin1Char(' '))));
     if (!result.failed) {
         // A driver that stopped reaching the program would pass for nothing: with enough events every
-        // sheet, both modal windows and both questions must have come up.
+        // sheet, the three modal windows and both questions must have come up.
         if (count >= 8000) {
             for (int page = 0; page < Tprogramform::kPageCount; ++page)
                 QVERIFY2(driver.pageVisits().at(page) > 0, qPrintable(QStringLiteral("page %1 never in view").arg(page)));
-            for (const char *kind : {"FormuleForm", "ProposForm", "quit question", "print question", "minimise and restore"})
+            for (const char *kind :
+                 {"FormuleForm", "ProposForm", "BilanForm", "quit question", "print question", "minimise and restore"})
                 QVERIFY2(driver.shown().value(QLatin1String(kind)) > 0, kind);
             QVERIFY2(driver.datesEntered() > 0, "no date of birth was ever entered");
         }

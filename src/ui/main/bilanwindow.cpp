@@ -410,15 +410,27 @@ void BilanWindow::applyFacts()
         const std::vector<Answer> before = sheet.answers();
         const bool first = fromFacts.empty();
         last.resize(decided.size());
-        for (int row = 0; row < sheet.rowCount(); ++row) {
-            const std::optional<bool> &answer = decided[std::size_t(row)];
-            if (!answer || answer == last[std::size_t(row)])
+        // What the sheet should hold: every decided item the physician has not changed by hand, and
+        // any whose fact has changed since; the linked-item rule applied as the sheet applies it.
+        std::vector<Answer> target = before;
+        for (std::size_t row = 0; row < target.size(); ++row) {
+            const std::optional<bool> &answer = decided[row];
+            const bool setByHand = !first && before[row] != fromFacts[row];
+            if (!answer || (setByHand && answer == last[row]))
                 continue;
-            QRadioButton *button = *answer ? sheet.yesButton(row) : sheet.noButton(row);
-            if (button->isChecked())
+            const Answer wanted = *answer ? Answer::Yes : Answer::No;
+            if (target[row] == wanted)
+                continue;
+            target[row] = wanted;
+            for (int cleared : linkedRowsToClear(sheet.definition(), target))
+                target[std::size_t(cleared)] = Answer::No;
+        }
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            const Answer wanted = target[std::size_t(row)];
+            if (wanted == Answer::Unanswered || sheet.answer(row) == wanted)
                 continue;
             // A programmatic check: the sheet's evaluation runs at once, nested.
-            button->setChecked(true);
+            (wanted == Answer::Yes ? sheet.yesButton(row) : sheet.noButton(row))->setChecked(true);
             changed = true;
         }
         const std::vector<Answer> after = sheet.answers();
@@ -491,6 +503,11 @@ void BilanWindow::refresh()
 void BilanWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The first fact takes the keys when the window first opens; later it opens where it was left.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        editor(QStringLiteral("factSex"))->setFocus(Qt::OtherFocusReason);
+    }
     // The date of birth may have changed since the last opening: the age items follow it.
     applyFacts();
     refresh();

@@ -74,6 +74,7 @@ private:
     QHash<QString, QComboBox *> m_choices;   // by object name
     QHash<QString, QLineEdit *> m_measures;  // by object name
     bool m_updating = false;
+    bool m_shownOnce = false;
     // Per page: what the rules decided at the last application, and what the facts left on the sheet
     // (the answers a hand-set one is told apart from).
     std::vector<std::vector<std::optional<bool>>> m_decided;

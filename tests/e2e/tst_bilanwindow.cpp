@@ -1,0 +1,190 @@
+#include "xtools.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <optional>
+
+// The real program under an X server, worked from the keyboard alone: the bilan opened with its key,
+// a patient's facts typed once, every sheet answered from them, the "Bilan hémorragique" page printed
+// to the private print scheduler and read back from the job it kept; then the HAS-BLED sheet's own
+// page, answered from the same facts.
+
+namespace {
+
+// The keys that enter the facts, from the first one (the sex), as a physician types them: a
+// 61-year-old woman (the sample date of birth) on a vitamin-K antagonist with aspirin, creatinine
+// 150 µmol/l, haemoglobin 115 g/l, haematocrit 35 %, systolic 172 mmHg, 52 % of the time in range, a
+// serious digestive bleeding before this stay, known hypertension; every other fact "non".
+const QStringList kFactKeys{
+    "f", "Tab", "Down", "Down", "Tab", "o", "Tab", "Tab", "Tab",  // sex, anticoagulant, aspirin
+    "1", "5", "0", "Tab", "Tab", "Tab",                          // creatinine
+    "1", "1", "5", "Tab", "3", "5", "Tab", "Tab",                // haemoglobin, haematocrit
+    "1", "7", "2", "Tab", "5", "2", "Tab", "Tab",                // systolic, time in range
+    "o", "Tab", "Tab", "o", "Tab", "o",                          // bleeding before, serious, digestive
+    "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "o", // known hypertension
+    "alt+n"};                                                    // every other fact "non"
+
+} // namespace
+
+class TestBilanWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void keyboardAssessmentPrinted();
+    void cleanup();
+
+private:
+    std::optional<QByteArray> runTool(const QString &program, const QStringList &arguments) const
+    {
+        return XTools::run(m_display, program, arguments);
+    }
+    // The X window of the program named `name`, once it is visible.
+    QString waitForWindow(const QString &name) const;
+    bool keys(const QString &window, const QStringList &names) const;
+    QString newJob(const QStringList &before) const;
+
+    QString m_display;
+    QDir m_kept;
+    QProcess m_program;
+};
+
+void TestBilanWindow::initTestCase()
+{
+    m_display = qEnvironmentVariable("QUILBRAN_E2E_DISPLAY");
+    if (m_display.isEmpty())
+        QSKIP("QUILBRAN_E2E_DISPLAY is not set; scripts/test starts an X server for this test");
+    const QString kept = qEnvironmentVariable("QUILBRAN_CUPS_KEPT");
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || kept.isEmpty())
+        QSKIP("the private print scheduler is not running (scripts/test starts it)");
+    m_kept.setPath(kept);
+    QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("version")}).has_value());
+}
+
+QString TestBilanWindow::waitForWindow(const QString &name) const
+{
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        const auto ids = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                                             QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(m_program.processId()),
+                                                             QStringLiteral("--name"), name});
+        if (ids) {
+            for (const QByteArray &id : ids->split('\n')) {
+                if (!id.trimmed().isEmpty())
+                    return QString::fromLatin1(id.trimmed());
+            }
+        }
+        QTest::qWait(200);
+    }
+    return QString();
+}
+
+bool TestBilanWindow::keys(const QString &window, const QStringList &names) const
+{
+    if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}))
+        return false;
+    // The window takes the focus and gives it to its focus widget.
+    QTest::qWait(1000);
+    for (const QString &name : names) {
+        if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), name}))
+            return false;
+        QTest::qWait(40);
+    }
+    return true;
+}
+
+QString TestBilanWindow::newJob(const QStringList &before) const
+{
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        for (const QString &name : m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files)) {
+            if (!before.contains(name))
+                return m_kept.filePath(name);
+        }
+        QTest::qWait(200);
+    }
+    return QString();
+}
+
+namespace {
+
+QString textOf(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0x00a0), u' ');
+}
+
+} // namespace
+
+void TestBilanWindow::keyboardAssessmentPrinted()
+{
+    QProcessEnvironment env = XTools::environment(m_display);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    m_program.setProcessEnvironment(env);
+    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_program.start(QStringLiteral(QUILBRAN_EXE), {});
+    QVERIFY2(m_program.waitForStarted(10000), qPrintable(m_program.errorString()));
+
+    const QString main = waitForWindow(QStringLiteral("QUILBRAN"));
+    QVERIFY2(!main.isEmpty(), "no main window");
+    QVERIFY(keys(main, {QStringLiteral("ctrl+b")}));
+    const QString bilan = waitForWindow(QStringLiteral("Bilan du patient"));
+    QVERIFY2(!bilan.isEmpty(), "Ctrl+B opened no bilan window");
+    QVERIFY(keys(bilan, kFactKeys));
+
+    // The page, printed from the bilan: Ctrl+P, then Enter says "Oui".
+    const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    QVERIFY(keys(bilan, {QStringLiteral("ctrl+p")}));
+    QTest::qWait(500);
+    QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
+    const QString pdf = newJob(before);
+    QVERIFY2(!pdf.isEmpty(), "no job reached the print scheduler");
+
+    QFile title(pdf.chopped(4) + QStringLiteral(".title"));
+    QVERIFY(title.open(QIODevice::ReadOnly));
+    const QString jobName = QString::fromUtf8(title.readAll()).trimmed();
+    QVERIFY2(jobName.startsWith(QStringLiteral("QUILBRAN Bilan hémorragique HEMORRAGIE Jean Pierre ")), qPrintable(jobName));
+    QVERIFY2(jobName.contains(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d$"))), qPrintable(jobName));
+
+    const QString text = textOf(pdf);
+    const QString flat = QString(text).simplified();
+    // Every sheet answered from the facts: each line with its total, none left incomplete.
+    for (const char *line : {"Bilan hémorragique", "HEMORRAGIE Jean Pierre, né(e) le 18/05/1965", "HAS-BLED 4 / 9",
+                             "HEMORR2HAGES 4 / 12", "Shireman 2,08 / 4,17", "Ducrocq (REACH) 7 / 17", "Beyth 2 / 4",
+                             "Grille publiée REACH (Ducrocq 2010) : 10 / 23", "Hypertension non contrôlée (PAS 172 mmHg)",
+                             "INR instable sous AVK (TTR 52 %)", "Date et signature du médecin"})
+        QVERIFY2(flat.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + QStringLiteral("\n") + text));
+    QVERIFY2(!flat.contains(QStringLiteral("incomplet")), qPrintable(text));
+    QVERIFY2(!flat.contains(QStringLiteral("Non renseignés : sexe")), qPrintable(text));
+
+    // The HAS-BLED sheet itself holds the same answers: its own page, from the main window.
+    QVERIFY(keys(bilan, {QStringLiteral("Escape")}));
+    const QStringList beforeSheet = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    QVERIFY(keys(main, {QStringLiteral("ctrl+p")}));
+    QTest::qWait(500);
+    QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
+    const QString sheetPdf = newJob(beforeSheet);
+    QVERIFY2(!sheetPdf.isEmpty(), "the sheet's page reached no print scheduler");
+    const QString sheetText = textOf(sheetPdf);
+    for (const char *row : {"Score HAS BLED\\s+4", "Hypertension artérielle\\s+1", "Antécédents hémorragiques\\s+1",
+                            "INR instable\\s+1", "Age supérieur à 65 ans\\s+0", "Prise de boissons alcoolisées\\s+0"})
+        QVERIFY2(sheetText.contains(QRegularExpression(QString::fromUtf8(row))), qPrintable(QString::fromUtf8(row) + u'\n' + sheetText));
+}
+
+void TestBilanWindow::cleanup()
+{
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished(10000);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBilanWindow)
+#include "tst_bilanwindow.moc"
