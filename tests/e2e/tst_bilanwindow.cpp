@@ -1,5 +1,7 @@
 #include "xtools.h"
 
+#include "../../bench/referencepatient.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -10,26 +12,10 @@
 #include <optional>
 
 // The real program under an X server, worked from the keyboard alone: the bilan opened with its key,
-// a patient's facts typed once, every sheet answered from them, the "Bilan hémorragique" page printed
-// to the private print scheduler and read back from the job it kept; then the HAS-BLED sheet's own
-// page, answered from the same facts.
+// the reference patient's facts typed once (bench/referencepatient.h), every sheet answered from
+// them, the "Bilan hémorragique" page printed to the private print scheduler and read back from the
+// job it kept; then the HAS-BLED sheet's own page, answered from the same facts.
 
-namespace {
-
-// The keys that enter the facts, from the first one (the sex), as a physician types them: a
-// 61-year-old woman (the sample date of birth) on a vitamin-K antagonist with aspirin, creatinine
-// 150 µmol/l, haemoglobin 115 g/l, haematocrit 35 %, systolic 172 mmHg, 52 % of the time in range, a
-// serious digestive bleeding before this stay, known hypertension; every other fact "non".
-const QStringList kFactKeys{
-    "f", "Tab", "Down", "Down", "Tab", "o", "Tab", "Tab", "Tab",  // sex, anticoagulant, aspirin
-    "1", "5", "0", "Tab", "Tab", "Tab",                          // creatinine
-    "1", "1", "5", "Tab", "3", "5", "Tab", "Tab",                // haemoglobin, haematocrit
-    "1", "7", "2", "Tab", "5", "2", "Tab", "Tab",                // systolic, time in range
-    "o", "Tab", "Tab", "o", "Tab", "o",                          // bleeding before, serious, digestive
-    "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "o", // known hypertension
-    "alt+n"};                                                    // every other fact "non"
-
-} // namespace
 
 class TestBilanWindow : public QObject
 {
@@ -137,7 +123,7 @@ void TestBilanWindow::keyboardAssessmentPrinted()
     QVERIFY(keys(main, {QStringLiteral("ctrl+b")}));
     const QString bilan = waitForWindow(QStringLiteral("Bilan du patient"));
     QVERIFY2(!bilan.isEmpty(), "Ctrl+B opened no bilan window");
-    QVERIFY(keys(bilan, kFactKeys));
+    QVERIFY(keys(bilan, QStringList(ReferencePatient::kFactKeys.begin(), ReferencePatient::kFactKeys.end())));
 
     // The page, printed from the bilan: Ctrl+P, then Enter says "Oui".
     const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);

@@ -54,16 +54,17 @@ struct MeasureFact
     Measure PatientFacts::*member;
 };
 
-const MeasureFact kKidneyMeasures[] = {
+// In the order a laboratory sheet is read; the kidney function, computed when it is not typed, after.
+const MeasureFact kMeasures[] = {
     {"factCreatinine", "Créatininémie (µmol/l)", &PatientFacts::creatinine},
-    {"factKidneyFunction", "DFG estimé ou clairance (ml/min)", &PatientFacts::kidneyFunction},
-};
-const MeasureFact kBloodMeasures[] = {
     {"factHaemoglobin", "Hémoglobine (g/l)", &PatientFacts::haemoglobin},
     {"factHaematocrit", "Hématocrite (%)", &PatientFacts::haematocrit},
     {"factPlatelets", "Plaquettes (G/l)", &PatientFacts::platelets},
     {"factSystolicPressure", "Dernière pression systolique (mmHg)", &PatientFacts::systolicPressure},
     {"factTimeInRange", "Temps dans la zone thérapeutique sous AVK (%)", &PatientFacts::timeInRange},
+};
+const MeasureFact kKidneyMeasures[] = {
+    {"factKidneyFunction", "DFG estimé ou clairance (ml/min)", &PatientFacts::kidneyFunction},
 };
 const YesNoFact kInrFacts[] = {
     {"factUnstableInr", "INR instables ou trop élevés sous AVK", &PatientFacts::unstableInr},
@@ -83,13 +84,14 @@ const YesNoFact kBleedingFacts[] = {
     {"factBleedingDiathesis", "Maladie hémorragique (hémophilie…)", &PatientFacts::bleedingDiathesis},
     {"factKnownAnaemia", "Anémie connue", &PatientFacts::knownAnaemia},
 };
+// The commonest first.
 const YesNoFact kHistoryFacts[] = {
-    {"factRecentInfarction", "Infarctus du myocarde récent", &PatientFacts::recentMyocardialInfarction},
-    {"factHeartFailure", "Insuffisance cardiaque", &PatientFacts::heartFailure},
-    {"factPeripheralArteryDisease", "Artériopathie des membres inférieurs", &PatientFacts::peripheralArteryDisease},
     {"factKnownHypertension", "Hypertension artérielle connue ou traitée", &PatientFacts::knownHypertension},
     {"factDiabetes", "Diabète", &PatientFacts::diabetes},
     {"factHypercholesterolaemia", "Hypercholestérolémie", &PatientFacts::hypercholesterolaemia},
+    {"factRecentInfarction", "Infarctus du myocarde récent", &PatientFacts::recentMyocardialInfarction},
+    {"factHeartFailure", "Insuffisance cardiaque", &PatientFacts::heartFailure},
+    {"factPeripheralArteryDisease", "Artériopathie des membres inférieurs", &PatientFacts::peripheralArteryDisease},
     {"factMetastaticCancer", "Cancer métastatique récent", &PatientFacts::metastaticCancer},
     {"factFallRisk", "Risque de chute excessif", &PatientFacts::fallRisk},
     {"factCyp2c9", "Variant CYP2C9*2 ou *3 connu", &PatientFacts::cyp2c9Variant},
@@ -271,38 +273,37 @@ void BilanWindow::buildForm(QWidget *area)
             choice(form, QString::fromLatin1(fact.name), QString::fromUtf8(fact.label), kYesNoChoices);
     };
 
+    // Alt and the underlined letter of a group's title go to its first fact.
     QFormLayout *patient = group(QStringLiteral("Patient"));
     choice(patient, QStringLiteral("factSex"), QStringLiteral("Sexe"), kSexChoices);
     m_age->setObjectName(QStringLiteral("factAge"));
     m_age->setWordWrap(true);
     patient->addRow(new QLabel(QStringLiteral("Âge"), area), m_age);
 
-    QFormLayout *treatments = group(QStringLiteral("Traitements"));
+    QFormLayout *treatments = group(QStringLiteral("&Traitements"));
     choice(treatments, QStringLiteral("factAnticoagulant"), QStringLiteral("Anticoagulant oral"), kAnticoagulantChoices);
     yesNo(treatments, kDrugFacts);
 
-    QFormLayout *kidney = group(QStringLiteral("Rein"));
+    QFormLayout *measures = group(QStringLiteral("&Mesures"));
+    for (const MeasureFact &fact : kMeasures)
+        measure(measures, fact);
+    yesNo(measures, kInrFacts);
     for (const MeasureFact &fact : kKidneyMeasures)
-        measure(kidney, fact);
+        measure(measures, fact);
     m_computedGfr->setObjectName(QStringLiteral("factComputedGfr"));
     m_computedGfr->setWordWrap(true);
-    kidney->addRow(m_computedGfr);
-    choice(kidney, QStringLiteral("factKidneyReplacement"), QStringLiteral("Dialyse ou greffe rénale"), kKidneyChoices);
+    measures->addRow(m_computedGfr);
+    choice(measures, QStringLiteral("factKidneyReplacement"), QStringLiteral("Dialyse ou greffe rénale"), kKidneyChoices);
 
-    QFormLayout *blood = group(QStringLiteral("Mesures"));
-    for (const MeasureFact &fact : kBloodMeasures)
-        measure(blood, fact);
-    yesNo(blood, kInrFacts);
-
-    QFormLayout *bleeding = group(QStringLiteral("Hémorragies"));
+    QFormLayout *bleeding = group(QStringLiteral("&Hémorragies"));
     yesNo(bleeding, kBleedingFacts);
 
-    QFormLayout *history = group(QStringLiteral("Antécédents et habitudes"));
-    choice(history, QStringLiteral("factStroke"), QStringLiteral("Accident vasculaire cérébral"), kStrokeChoices);
+    QFormLayout *history = group(QStringLiteral("&Antécédents et habitudes"));
     yesNo(history, kHistoryFacts);
+    choice(history, QStringLiteral("factStroke"), QStringLiteral("Accident vasculaire cérébral"), kStrokeChoices);
     choice(history, QStringLiteral("factSmoking"), QStringLiteral("Tabac"), kSmokingChoices);
 
-    QFormLayout *liver = group(QStringLiteral("Foie"));
+    QFormLayout *liver = group(QStringLiteral("F&oie"));
     choice(liver, QStringLiteral("factLiver"), QStringLiteral("Hépatopathie"), kLiverChoices);
     for (const MeasureFact &fact : kLiverMeasures)
         measure(liver, fact);
@@ -340,8 +341,8 @@ PatientFacts BilanWindow::facts() const
     f.stroke = StrokeHistory(index("factStroke"));
     f.liver = LiverDisease(index("factLiver"));
     f.kidneyReplacement = KidneyReplacement(index("factKidneyReplacement"));
-    for (std::span<const MeasureFact> table : {std::span<const MeasureFact>(kKidneyMeasures),
-                                               std::span<const MeasureFact>(kBloodMeasures),
+    for (std::span<const MeasureFact> table : {std::span<const MeasureFact>(kMeasures),
+                                               std::span<const MeasureFact>(kKidneyMeasures),
                                                std::span<const MeasureFact>(kLiverMeasures)}) {
         for (const MeasureFact &fact : table)
             f.*fact.member = parseMeasure(m_measures.value(QString::fromLatin1(fact.name))->text());
