@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,6 +45,7 @@ private slots:
     void answerChangedByHand();
     void newPatientForgetsFacts();
     void pageSavedAsPdf();
+    void pagePrinted();
     void noteOnClipboard();
 };
 
@@ -345,6 +347,45 @@ void TestBilan::pageSavedAsPdf()
         wanted.replace(QChar(0x00a0), u' ');
         QVERIFY2(text.contains(wanted), qPrintable(expected + QStringLiteral("\n") + text));
     }
+}
+
+// "Imprimer" asks, then prints one page on the printer; "Imprimer avec choix…" goes through the
+// printer dialog and prints nothing when it is cancelled.
+void TestBilan::pagePrinted()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    int printers = 0;
+    TestSupport::printToPdf(path, &printers);
+    enterReferencePatient();
+    {
+        BoxAnswerer answerer;
+        bilan()->printClick();
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Imprimer le bilan hémorragique\u00a0?")});
+    }
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("Bilan hémorragique")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Beyth 3 / 4")));
+    QVERIFY(QFile::remove(path));
+
+    bool asked = false;
+    ExportDialogs::setPrinterChoiceProvider([&asked](QWidget *, QPrinter &) {
+        asked = true;
+        return false;
+    });
+    bilan()->printDialogClick();
+    QVERIFY(asked);
+    QVERIFY(!QFileInfo::exists(path));
+    ExportDialogs::setPrinterChoiceProvider([](QWidget *, QPrinter &) { return true; });
+    {
+        BoxAnswerer answerer;
+        bilan()->printDialogClick();
+        QCOMPARE(answerer.texts, QStringList());
+    }
+    ExportDialogs::setPrinterChoiceProvider({});
+    ReportForm::setPrinterSource({});
+    QVERIFY(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("Facteurs modifiables")));
 }
 
 void TestBilan::noteOnClipboard()

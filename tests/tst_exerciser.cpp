@@ -356,8 +356,11 @@ protected:
             auto *widget = static_cast<QWidget *>(watched);
             if (widget->isWindow() && !widget->isModal())
                 ++m_shown[qobject_cast<QMenu *>(widget) ? QStringLiteral("pop-up menu") : widget->objectName()];
-            if (widget->isWindow() && widget->isModal() && !isDriven(widget)) {
-                ++m_shown[kindOf(widget)];
+            // A menu may run a loop of its own too (a scroll bar's, a file dialog's): it is driven alike.
+            const bool menu = qobject_cast<QMenu *>(widget) != nullptr;
+            if (widget->isWindow() && (widget->isModal() || menu) && !isDriven(widget)) {
+                if (!menu)
+                    ++m_shown[kindOf(widget)];
                 m_driven.append(widget);
                 QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(widget)] { driveModal(w); });
             }
