@@ -301,12 +301,17 @@ public:
         programform->activateWindow();
         QCoreApplication::processEvents();
         TestSupport::printToPdf(m_pdf, &m_printed);
-        // Qt's own file dialog opens a menu of its own on a right click and waits in it for an answer
-        // no random input gives: the question where to save is answered here, by turns with a file
-        // of the test's folder and with "Annuler".
+        // Qt's own dialogs are answered here, by turns yes and "Annuler": the file dialog opens a menu
+        // of its own on a right click and waits in it for an answer no random input gives, and the
+        // printer dialog lists the print service's queues, where random clicks would send real jobs
+        // among the end-to-end tests' (the page stays on the test's PDF printer).
         ExportDialogs::setSaveFileNameProvider([this](QWidget *, const QString &) {
             ++m_shown[QStringLiteral("save question")];
             return m_shown.value(QStringLiteral("save question")) % 2 ? m_pdf + QStringLiteral(".saved.pdf") : QString();
+        });
+        ExportDialogs::setPrinterChoiceProvider([this](QWidget *, QPrinter &) {
+            ++m_shown[QStringLiteral("printer question")];
+            return m_shown.value(QStringLiteral("printer question")) % 2 == 1;
         });
         QGuiApplication::clipboard()->clear();
         QCursor::setPos(programform->mapToGlobal(QPoint(-50, -50)));
@@ -343,6 +348,7 @@ public:
         }
         ReportForm::setPrinterSource({});
         ExportDialogs::setSaveFileNameProvider({});
+        ExportDialogs::setPrinterChoiceProvider({});
         TestSupport::tearDownWindows();
         return m_result.failed ? m_result : m_tabStop;
     }

@@ -6,7 +6,6 @@
 #include "platform/messagebox.h"
 #include "platform/flatedit.h"
 #include "report/assessmentreport.h"
-#include "report/printcommand.h"
 #include "scores/summary.h"
 #include "ui/main/programme.h"
 #include "ui/main/riskchart.h"
@@ -14,9 +13,6 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -30,7 +26,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -138,7 +133,7 @@ Fact yesNoOf(const QComboBox *box)
     }
 }
 
-// The French name of a list's unknown choice, for assistive technology reading the closed list.
+// Names the editor after its label, for assistive technology.
 void describe(QWidget *editor, const QString &label)
 {
     editor->setAccessibleName(label);
