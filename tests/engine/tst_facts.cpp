@@ -117,25 +117,26 @@ void TestFacts::sheetAnswers_data()
     // bleeding, age, female, antiplatelet, diabetes. Ducrocq: age, artery disease, heart failure, diabetes,
     // hypercholesterolaemia, hypertension, smoking, aspirin, other antiplatelet, anticoagulant. Beyth:
     // age, stroke, digestive bleeding, infarction, haematocrit, creatinine, diabetes.
-    const char *clear = "HAS-BLED=nnnnnnnnn HEMORR2HAGES=nnnnnnnnnnn Shireman=nnnnnnnn Ducrocq=nnnnnnnnno Beyth=nnnnnnn";
-    const char *clearSums = "HAS-BLED=0 HEMORR2HAGES=0 Shireman=0 Ducrocq=4 Beyth=0";
+    const char *clear = "HAS-BLED=nnnnnnnnn HEMORR2HAGES=nnnnnnnnnnn Shireman=nnnnnnnn Ducrocq=nnnnnnnnno Beyth=nnnnnnn ORBIT=nnnnn ATRIA=nnnnn";
+    const char *clearSums = "HAS-BLED=0 HEMORR2HAGES=0 Shireman=0 Ducrocq=4 Beyth=0 ORBIT=0 ATRIA=0";
     addRow("nothing that scores", [](PatientFacts &) {}, clear, clearSums);
 
     QTest::addRow("every fact unknown")
         << PatientFacts() << QStringLiteral("HAS-BLED=????????? HEMORR2HAGES=??????????? Shireman=???????? "
-                                            "Ducrocq=?????????? Beyth=???????")
-        << QStringLiteral("HAS-BLED=0 HEMORR2HAGES=0 Shireman=0 Ducrocq=0 Beyth=0");
+                                            "Ducrocq=?????????? Beyth=??????? ORBIT=????? ATRIA=?????")
+        << QStringLiteral("HAS-BLED=0 HEMORR2HAGES=0 Shireman=0 Ducrocq=0 Beyth=0 ORBIT=0 ATRIA=0");
 
     // Uncontrolled hypertension: systolic > 160 mmHg on HAS-BLED and HEMORR2HAGES; known hypertension
     // on Ducrocq.
     addRow("SBP 160", [](PatientFacts &f) { f.systolicPressure = 160; }, clear, clearSums);
     addRow("SBP 161", [](PatientFacts &f) { f.systolicPressure = 161; },
-           "HAS-BLED=onnnnnnnn HEMORR2HAGES=nnnnnnonnnn Ducrocq=nnnnnnnnno",
+           "HAS-BLED=onnnnnnnn HEMORR2HAGES=nnnnnnonnnn Ducrocq=nnnnnnnnno ATRIA=nnnnn",
            "HAS-BLED=1 HEMORR2HAGES=1 Ducrocq=4");
     addRow("SBP unknown", [](PatientFacts &f) { f.systolicPressure.reset(); },
            "HAS-BLED=?nnnnnnnn HEMORR2HAGES=nnnnnn?nnnn Ducrocq=nnnnnnnnno", "HAS-BLED=0");
     addRow("known hypertension, SBP 130", [](PatientFacts &f) { f.knownHypertension = true; },
-           "HAS-BLED=nnnnnnnnn HEMORR2HAGES=nnnnnnnnnnn Ducrocq=nnnnnonnno", "HAS-BLED=0 Ducrocq=6");
+           "HAS-BLED=nnnnnnnnn HEMORR2HAGES=nnnnnnnnnnn Ducrocq=nnnnnonnno ATRIA=nnnno",
+           "HAS-BLED=0 Ducrocq=6 ATRIA=1");
 
     // Creatinine: Beyth > 133 µmol/l, HAS-BLED >= 200 µmol/l.
     addRow("creatinine 133", [](PatientFacts &f) { f.creatinine = 133; }, clear, clearSums);
@@ -146,72 +147,89 @@ void TestFacts::sheetAnswers_data()
     addRow("creatinine 200", [](PatientFacts &f) { f.creatinine = 200; },
            "HAS-BLED=nnonnnnnn HEMORR2HAGES=nnnnnnnnnnn Beyth=nnnnnon", "HAS-BLED=1 HEMORR2HAGES=0 Beyth=1");
     addRow("dialysis", [](PatientFacts &f) { f.kidneyReplacement = KidneyReplacement::Dialysis; },
-           "HAS-BLED=nnonnnnnn HEMORR2HAGES=onnnnnnnnnn Beyth=nnnnnnn", "HAS-BLED=1 HEMORR2HAGES=1");
+           "HAS-BLED=nnonnnnnn HEMORR2HAGES=onnnnnnnnnn Beyth=nnnnnnn ORBIT=nnnon ATRIA=nonnn",
+           "HAS-BLED=1 HEMORR2HAGES=1 ORBIT=1 ATRIA=3");
     addRow("kidney transplant", [](PatientFacts &f) { f.kidneyReplacement = KidneyReplacement::Transplant; },
-           "HAS-BLED=nnonnnnnn HEMORR2HAGES=nnnnnnnnnnn", "HAS-BLED=1 HEMORR2HAGES=0");
+           "HAS-BLED=nnonnnnnn HEMORR2HAGES=nnnnnnnnnnn ORBIT=nnnnn ATRIA=nnnnn", "HAS-BLED=1 HEMORR2HAGES=0");
 
-    // Kidney function: HEMORR2HAGES clearance < 30 ml/min.
+    // Kidney function: HEMORR2HAGES clearance < 30 ml/min, ATRIA eGFR < 30, ORBIT eGFR < 60.
     addRow("eGFR 29", [](PatientFacts &f) { f.kidneyFunction = 29; },
-           "HAS-BLED=nnnnnnnnn HEMORR2HAGES=onnnnnnnnnn", "HAS-BLED=0 HEMORR2HAGES=1");
-    addRow("eGFR 30", [](PatientFacts &f) { f.kidneyFunction = 30; }, clear, clearSums);
-    addRow("eGFR 59", [](PatientFacts &f) { f.kidneyFunction = 59; }, clear, clearSums);
+           "HAS-BLED=nnnnnnnnn HEMORR2HAGES=onnnnnnnnnn ORBIT=nnnon ATRIA=nonnn",
+           "HAS-BLED=0 HEMORR2HAGES=1 ORBIT=1 ATRIA=3");
+    addRow("eGFR 30", [](PatientFacts &f) { f.kidneyFunction = 30; },
+           "HAS-BLED=nnnnnnnnn HEMORR2HAGES=nnnnnnnnnnn ORBIT=nnnon ATRIA=nnnnn",
+           "HEMORR2HAGES=0 ORBIT=1 ATRIA=0");
+    addRow("eGFR 59", [](PatientFacts &f) { f.kidneyFunction = 59; },
+           "HEMORR2HAGES=nnnnnnnnnnn ORBIT=nnnon ATRIA=nnnnn", "HEMORR2HAGES=0 ORBIT=1 ATRIA=0");
     addRow("eGFR 60", [](PatientFacts &f) { f.kidneyFunction = 60; }, clear, clearSums);
     // No eGFR entered: CKD-EPI 2021 from creatinine 200 µmol/l, age 80, male gives 28.6.
     addRow("eGFR computed below 30", [](PatientFacts &f) {
         f.kidneyFunction.reset();
         f.creatinine = 200;
         f.age = aged(80);
-    }, "HAS-BLED=nnonnnonn HEMORR2HAGES=onnonnnnnnn", "HAS-BLED=2 HEMORR2HAGES=2");
+    }, "HAS-BLED=nnonnnonn HEMORR2HAGES=onnonnnnnnn ORBIT=onnon ATRIA=noonn",
+       "HAS-BLED=2 HEMORR2HAGES=2 ORBIT=2 ATRIA=5");
     addRow("eGFR unknown, creatinine normal, age unknown", [](PatientFacts &f) {
         f.kidneyFunction.reset();
         f.age.reset();
     }, "HEMORR2HAGES=?nn?nnnnnnn", "HEMORR2HAGES=0");
 
     // Anaemia. HEMORR2HAGES: haematocrit < 30 % or haemoglobin < 100 g/l. Beyth: haematocrit < 30 %.
-    // HAS-BLED (predisposition) and Shireman name no threshold: WHO, below 130 g/l in men, 120 in women.
+    // ORBIT: haemoglobin < 130 g/l (men), < 120 (women), haematocrit < 40 %, < 36 %, or a history of
+    // anaemia. ATRIA: haemoglobin < 130, < 120. HAS-BLED (predisposition) and Shireman name no threshold:
+    // WHO, below 130 g/l in men, 120 in women.
     addRow("Hct 29", [](PatientFacts &f) { f.haematocrit = 29; },
-           "HEMORR2HAGES=nnnnnnnonnn Beyth=nnnnonn", "HEMORR2HAGES=1 Beyth=1");
+           "HEMORR2HAGES=nnnnnnnonnn Beyth=nnnnonn ORBIT=nonnn ATRIA=nnnnn", "HEMORR2HAGES=1 Beyth=1 ORBIT=2");
     addRow("Hct 30", [](PatientFacts &f) { f.haematocrit = 30; },
-           "HEMORR2HAGES=nnnnnnnnnnn Beyth=nnnnnnn", "HEMORR2HAGES=0 Beyth=0");
+           "HEMORR2HAGES=nnnnnnnnnnn Beyth=nnnnnnn ORBIT=nonnn", "HEMORR2HAGES=0 Beyth=0 ORBIT=2");
+    addRow("Hct 39 man", [](PatientFacts &f) { f.haematocrit = 39; }, "ORBIT=nonnn ATRIA=nnnnn", "ORBIT=2");
+    addRow("Hct 40 man", [](PatientFacts &f) { f.haematocrit = 40; }, clear, clearSums);
+    addRow("Hct 35 woman", [](PatientFacts &f) { f.sex = Sex::Female; f.haematocrit = 35; },
+           "ORBIT=nonnn ATRIA=nnnnn", "ORBIT=2 Shireman=32");
+    addRow("Hct 36 woman", [](PatientFacts &f) { f.sex = Sex::Female; f.haematocrit = 36; },
+           "ORBIT=nnnnn ATRIA=nnnnn", "ORBIT=0");
     addRow("Hb 99 man", [](PatientFacts &f) { f.haemoglobin = 99; },
-           "HAS-BLED=nnnnonnnn HEMORR2HAGES=nnnnnnnonnn Shireman=onnnnnnn",
-           "HAS-BLED=1 HEMORR2HAGES=1 Shireman=86");
+           "HAS-BLED=nnnnonnnn HEMORR2HAGES=nnnnnnnonnn Shireman=onnnnnnn ORBIT=nonnn ATRIA=onnnn",
+           "HAS-BLED=1 HEMORR2HAGES=1 Shireman=86 ORBIT=2 ATRIA=3");
     addRow("Hb 100 man", [](PatientFacts &f) { f.haemoglobin = 100; },
            "HAS-BLED=nnnnonnnn HEMORR2HAGES=nnnnnnnnnnn Shireman=onnnnnnn",
            "HAS-BLED=1 HEMORR2HAGES=0 Shireman=86");
     addRow("Hb 129 man", [](PatientFacts &f) { f.haemoglobin = 129; },
-           "HAS-BLED=nnnnonnnn Shireman=onnnnnnn", "HAS-BLED=1 Shireman=86");
+           "HAS-BLED=nnnnonnnn Shireman=onnnnnnn ORBIT=nonnn ATRIA=onnnn", "HAS-BLED=1 Shireman=86 ORBIT=2 ATRIA=3");
     addRow("Hb 130 man", [](PatientFacts &f) { f.haemoglobin = 130; }, clear, clearSums);
     addRow("Hb 119 woman", [](PatientFacts &f) { f.sex = Sex::Female; f.haemoglobin = 119; },
-           "HAS-BLED=nnnnonnnn Shireman=onnnnonn", "HAS-BLED=1 Shireman=118");
+           "HAS-BLED=nnnnonnnn Shireman=onnnnonn ORBIT=nonnn ATRIA=onnnn", "HAS-BLED=1 Shireman=118 ORBIT=2 ATRIA=3");
     addRow("Hb 120 woman", [](PatientFacts &f) { f.sex = Sex::Female; f.haemoglobin = 120; },
-           "HAS-BLED=nnnnnnnnn Shireman=nnnnnonn", "HAS-BLED=0 Shireman=32");
+           "HAS-BLED=nnnnnnnnn Shireman=nnnnnonn ORBIT=nnnnn ATRIA=nnnnn", "HAS-BLED=0 Shireman=32 ORBIT=0");
     addRow("Hb 125, sex unknown", [](PatientFacts &f) { f.sex = Sex::Unknown; f.haemoglobin = 125; },
-           "HAS-BLED=nnnn?nnnn Shireman=?nnnn?nn", "HAS-BLED=0 Shireman=0");
+           "HAS-BLED=nnnn?nnnn Shireman=?nnnn?nn ORBIT=nnnnn ATRIA=?nnnn", "HAS-BLED=0 Shireman=0 ATRIA=0");
     addRow("Hb unknown, anaemia known", [](PatientFacts &f) { f.haemoglobin.reset(); f.knownAnaemia = true; },
-           "HAS-BLED=nnnnonnnn HEMORR2HAGES=nnnnnnnnnnn Shireman=onnnnnnn", "HAS-BLED=1 Shireman=86");
+           "HAS-BLED=nnnnonnnn HEMORR2HAGES=nnnnnnnnnnn Shireman=onnnnnnn ORBIT=nonnn ATRIA=?nnnn",
+           "HAS-BLED=1 Shireman=86 ORBIT=2 ATRIA=0");
 
     // Platelets: HEMORR2HAGES < 75 G/l, and its reduced platelet function (antiplatelet, NSAID).
     addRow("platelets 74", [](PatientFacts &f) { f.platelets = 74; },
            "HEMORR2HAGES=nnnnonnnnnn", "HEMORR2HAGES=1");
     addRow("platelets 75", [](PatientFacts &f) { f.platelets = 75; }, clear, clearSums);
     addRow("aspirin", [](PatientFacts &f) { f.aspirin = true; },
-           "HAS-BLED=nnnnnnnon HEMORR2HAGES=nnnnonnnnnn Shireman=nnnnnnon Ducrocq=nnnnnnnono",
-           "HAS-BLED=1 HEMORR2HAGES=1 Shireman=32 Ducrocq=5");
+           "HAS-BLED=nnnnnnnon HEMORR2HAGES=nnnnonnnnnn Shireman=nnnnnnon Ducrocq=nnnnnnnono ORBIT=nnnno",
+           "HAS-BLED=1 HEMORR2HAGES=1 Shireman=32 Ducrocq=5 ORBIT=1");
     addRow("NSAID", [](PatientFacts &f) { f.nsaid = true; },
-           "HAS-BLED=nnnnnnnon HEMORR2HAGES=nnnnonnnnnn Shireman=nnnnnnnn Ducrocq=nnnnnnnnno",
-           "HAS-BLED=1 HEMORR2HAGES=1 Shireman=0 Ducrocq=4");
+           "HAS-BLED=nnnnnnnon HEMORR2HAGES=nnnnonnnnnn Shireman=nnnnnnnn Ducrocq=nnnnnnnnno ORBIT=nnnnn",
+           "HAS-BLED=1 HEMORR2HAGES=1 Shireman=0 Ducrocq=4 ORBIT=0");
 
-    // Age: HAS-BLED and the Ducrocq sheet > 65, Beyth >= 65, Shireman >= 70, HEMORR2HAGES > 75.
+    // Age: HAS-BLED and the Ducrocq sheet > 65, Beyth >= 65, Shireman >= 70, ORBIT and ATRIA >= 75,
+    // HEMORR2HAGES > 75.
     addRow("age 64", [](PatientFacts &f) { f.age = aged(64); }, clear, clearSums);
     addRow("age 65", [](PatientFacts &f) { f.age = aged(65); },
            "HAS-BLED=nnnnnnnnn Shireman=nnnnnnnn Ducrocq=nnnnnnnnno Beyth=onnnnnn",
            "HAS-BLED=0 Ducrocq=4 Beyth=1");
     addRow("age 74", [](PatientFacts &f) { f.age = aged(74); },
-           "HAS-BLED=nnnnnnonn HEMORR2HAGES=nnnnnnnnnnn Shireman=nnnnonnn Ducrocq=onnnnnnnno Beyth=onnnnnn",
+           "HAS-BLED=nnnnnnonn HEMORR2HAGES=nnnnnnnnnnn Shireman=nnnnonnn Ducrocq=onnnnnnnno Beyth=onnnnnn "
+           "ORBIT=nnnnn ATRIA=nnnnn",
            "HAS-BLED=1 HEMORR2HAGES=0 Shireman=49 Ducrocq=6 Beyth=1");
     addRow("age 75", [](PatientFacts &f) { f.age = aged(75); },
-           "HEMORR2HAGES=nnnnnnnnnnn", "HEMORR2HAGES=0");
+           "HEMORR2HAGES=nnnnnnnnnnn ORBIT=onnnn ATRIA=nnonn", "HEMORR2HAGES=0 ORBIT=1 ATRIA=2");
     addRow("age 76", [](PatientFacts &f) { f.age = aged(76); },
            "HEMORR2HAGES=nnnonnnnnnn", "HEMORR2HAGES=1 HAS-BLED=1 Shireman=49 Ducrocq=6 Beyth=1");
     addRow("age 65 or 66, birthday unknown", [](PatientFacts &f) {
@@ -238,20 +256,21 @@ void TestFacts::sheetAnswers_data()
         f.previousBleeding = true;
         f.majorBleeding = true;
         f.gastrointestinalBleeding = true;
-    }, "HAS-BLED=nnnnonnnn HEMORR2HAGES=nnnnnonnnnn Shireman=nnnonnnn Beyth=nnonnnn",
-       "HAS-BLED=1 HEMORR2HAGES=2 Shireman=58 Beyth=1");
+    }, "HAS-BLED=nnnnonnnn HEMORR2HAGES=nnnnnonnnnn Shireman=nnnonnnn Beyth=nnonnnn ORBIT=nnonn ATRIA=nnnon",
+       "HAS-BLED=1 HEMORR2HAGES=2 Shireman=58 Beyth=1 ORBIT=2 ATRIA=1");
     addRow("bleeding this stay, kind unknown", [](PatientFacts &f) {
         f.bleedingThisStay = true;
         f.majorBleeding.reset();
         f.gastrointestinalBleeding.reset();
-    }, "HAS-BLED=nnnnonnnn HEMORR2HAGES=nnnnn?nnnnn Shireman=nnonnnnn Beyth=nn?nnnn",
-       "HAS-BLED=1 HEMORR2HAGES=0 Shireman=62 Beyth=0");
+    }, "HAS-BLED=nnnnonnnn HEMORR2HAGES=nnnnn?nnnnn Shireman=nnonnnnn Beyth=nn?nnnn ORBIT=nn?nn ATRIA=nnnon",
+       "HAS-BLED=1 HEMORR2HAGES=0 Shireman=62 Beyth=0 ORBIT=0 ATRIA=1");
     addRow("no bleeding, kind unknown", [](PatientFacts &f) {
         f.majorBleeding.reset();
         f.gastrointestinalBleeding.reset();
     }, clear, clearSums);
     addRow("haemorrhagic stroke", [](PatientFacts &f) { f.stroke = StrokeHistory::Haemorrhagic; },
-           "HAS-BLED=nnnonnnnn HEMORR2HAGES=nnnnnnnnnno Beyth=nonnnnn", "HAS-BLED=1 HEMORR2HAGES=1 Beyth=1");
+           "HAS-BLED=nnnonnnnn HEMORR2HAGES=nnnnnnnnnno Beyth=nonnnnn ORBIT=nnonn ATRIA=nnnon",
+           "HAS-BLED=1 HEMORR2HAGES=1 Beyth=1 ORBIT=2 ATRIA=1");
 
     // Liver: HAS-BLED chronic disease, or bilirubin > 2 × normal with enzymes > 3 × normal;
     // HEMORR2HAGES cirrhosis, AST or ALT >= 2 × normal, albumin < 36 g/l.
