@@ -107,9 +107,11 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     const int keys = throughTheBilan();
     const Answers wanted = sheetAnswers();
-    std::printf("through the bilan: HAS-BLED %d, HEMORR2HAGES %d, Shireman %g, Ducrocq %d, Beyth %d\n",
-                programform->HasBledTotal(), programform->HemorrhagesTotal(), programform->ShiremanTotal(),
-                programform->DucrocqTotal(), programform->BeythTotal());
+    QStringList totals;
+    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+        totals << QStringLiteral("%1 %2").arg(QString::fromUtf8(programform->sheet(page)->definition().scoreName))
+                      .arg(programform->sheet(page)->total());
+    std::printf("through the bilan: %s\n", qPrintable(totals.join(QStringLiteral(", "))));
     destroyWindows();
 
     createWindows();
