@@ -144,7 +144,9 @@ ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts
     line.definition = &definition;
     line.answers.assign(answers.begin(), answers.end());
     line.answers.resize(definition.items.size(), Answer::Unanswered);
-    line.result = shown ? *shown : evaluate(definition, line.answers);
+    // The answers as they stand now: a sheet not evaluated since its answers were set (one never shown,
+    // say) still holds older point fields, which only its unanswered items keep.
+    line.result = shown ? evaluate(definition, line.answers, shown->points) : evaluate(definition, line.answers);
     const std::vector<std::optional<bool>> decided = ruleAnswers(definition, facts);
     for (std::size_t row = 0; row < definition.items.size(); ++row) {
         const RiskItem &item = definition.items[row];

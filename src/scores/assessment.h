@@ -45,7 +45,8 @@ struct ScoreLine
 
 // The line of `definition` for a sheet holding `answers`, evaluated as the sheet does; `fromFacts`
 // is what the facts gave (answersFromFacts), against which hand-set answers are told apart. `shown`
-// is the sheet's own evaluation where there is one (an unanswered item keeps its point field there).
+// is the sheet's last evaluation where there is one: an unanswered item keeps its point field from it;
+// every other item counts as answered now.
 ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts, std::span<const Answer> answers,
                     std::span<const Answer> fromFacts, const Evaluation *shown = nullptr);
 

@@ -17,6 +17,7 @@ private slots:
     void sheetAnswers();
     void everyItemHasARule();
     void linkedItemsKeepOnePoint();
+    void lineFollowsTheAnswersNotAnOlderEvaluation();
     void ckdEpi_data();
     void ckdEpi();
     void reachGrid_data();
@@ -369,6 +370,39 @@ void TestFacts::linkedItemsKeepOnePoint()
     changed[3] = Answer::No;
     QCOMPARE(scoreLine(beyth, facts, changed, answered).setByHand,
              QStringList{QStringLiteral("Infarctus du myocarde récent")});
+}
+
+// A sheet never shown since its answers were set still holds the point fields of an older evaluation
+// (all 0 at start-up); the side-by-side line counts the answers it holds, and only an unanswered item
+// keeps its older point field, as the sheet's own evaluation would.
+void TestFacts::lineFollowsTheAnswersNotAnOlderEvaluation()
+{
+    const PatientFacts facts = clearPatient();
+    for (const ScoreDefinition *definition : sheetDefinitions()) {
+        const Evaluation older = zeroEvaluation(*definition);
+        std::vector<Answer> answers(definition->items.size(), Answer::Yes);
+        if (definition == &beythDefinition()) {
+            // One linked item "oui", as the sheet's link leaves it.
+            for (std::size_t row : {4u, 5u, 6u})
+                answers[row] = Answer::No;
+        }
+        const ScoreLine line = scoreLine(*definition, facts, answers, answers, &older);
+        QCOMPARE(line.result.sum, evaluate(*definition, answers).sum);
+        QCOMPARE(line.result.sum, maximumSum(*definition));
+    }
+
+    // An unanswered item keeps what the older evaluation gave it.
+    const ScoreDefinition &hemorrhages = hemorrhagesDefinition();
+    std::vector<Answer> answers(hemorrhages.items.size(), Answer::No);
+    std::size_t unanswered = 0;
+    while (hemorrhages.items[unanswered].start != Answer::Unanswered)
+        ++unanswered;
+    answers[unanswered] = Answer::Unanswered;
+    std::vector<Answer> earlier(hemorrhages.items.size(), Answer::No);
+    earlier[unanswered] = Answer::Yes;
+    const Evaluation older = evaluate(hemorrhages, earlier);
+    const ScoreLine line = scoreLine(hemorrhages, facts, answers, answers, &older);
+    QCOMPARE(line.result.sum, hemorrhages.items[unanswered].points);
 }
 
 void TestFacts::ckdEpi_data()
