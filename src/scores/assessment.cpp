@@ -151,7 +151,8 @@ ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts
     for (std::size_t row = 0; row < definition.items.size(); ++row) {
         const RiskItem &item = definition.items[row];
         if (line.answers[row] == Answer::Yes)
-            line.scored << trimmedCaption(item);
+            // What the record states of a "oui": the criterion where the caption says it more broadly.
+            line.scored << QString::fromUtf8(recordCaption(item)).trimmed();
         if (!decided[row])
             line.undecided << trimmedCaption(item);
         else if (row < fromFacts.size() && fromFacts[row] != line.answers[row])

@@ -18,6 +18,7 @@ private slots:
     void everyItemHasARule();
     void linkedItemsKeepOnePoint();
     void lineFollowsTheAnswersNotAnOlderEvaluation();
+    void scoredItemsAsTheRecordStatesThem();
     void ckdEpi_data();
     void ckdEpi();
     void reachGrid_data();
@@ -403,6 +404,24 @@ void TestFacts::lineFollowsTheAnswersNotAnOlderEvaluation()
     const Evaluation older = evaluate(hemorrhages, earlier);
     const ScoreLine line = scoreLine(hemorrhages, facts, answers, answers, &older);
     QCOMPARE(line.result.sum, hemorrhages.items[unanswered].points);
+}
+
+// The bilan goes into the patient's record: an item that scored is named by what counts for it, as
+// the copied summary names it, never by a caption broader than its criterion.
+void TestFacts::scoredItemsAsTheRecordStatesThem()
+{
+    for (const ScoreDefinition *definition : sheetDefinitions()) {
+        std::vector<Answer> answers(definition->items.size(), Answer::Yes);
+        const ScoreLine line = scoreLine(*definition, clearPatient(), answers, answers);
+        QStringList expected;
+        for (const RiskItem &item : definition->items)
+            expected << QString::fromUtf8(recordCaption(item)).trimmed();
+        QCOMPARE(line.scored, expected);
+    }
+    std::vector<Answer> answers(hasBledDefinition().items.size(), Answer::No);
+    answers[0] = Answer::Yes;
+    QCOMPARE(scoreLine(hasBledDefinition(), clearPatient(), answers, answers).scored,
+             QStringList{QStringLiteral("HTA non contrôlée (PAS > 160 mmHg)")});
 }
 
 void TestFacts::ckdEpi_data()
