@@ -341,7 +341,8 @@ void TestBilan::pageSavedAsPdf()
     for (const QString &expected :
          {QStringLiteral("Bilan hémorragique"), QStringLiteral("DURAND Paule, né(e) le 07/02/1948"),
           QStringLiteral("HAS-BLED 5 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
-          QStringLiteral("Beyth 3 / 4"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
+          QStringLiteral("Beyth 3 / 4"), QStringLiteral("(Beyth 1998, d'après Fang 2011)"),
+          QStringLiteral("(Ducrocq 2010, grille simplifiée)"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
           QStringLiteral("INR instable sous AVK"), AssessmentReportForm::kSignature}) {
         QString wanted = expected;
         wanted.replace(QChar(0x00a0), u' ');
@@ -395,7 +396,10 @@ void TestBilan::noteOnClipboard()
     const QString note = QGuiApplication::clipboard()->text();
     QVERIFY2(note.startsWith(QStringLiteral("Bilan hémorragique — DURAND Paule, né(e) le 07/02/1948 — examen du ")),
              qPrintable(note));
-    QVERIFY(note.contains(QStringLiteral("HAS-BLED 5 / 9 — élevé — 12,5 hémorragies majeures pour 100 patients-années")));
+    QVERIFY(note.contains(QStringLiteral("HAS-BLED 5 / 9 — élevé — 12,5 hémorragies majeures pour 100 patients-années (Pisters 2010)")));
+    // Each figure cites where it comes from, as the sheet's own summary does.
+    QVERIFY2(note.contains(QStringLiteral("d'hémorragies majeures à 12 mois (Beyth 1998, d'après Fang 2011)")), qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("(Ducrocq 2010, grille simplifiée)")), qPrintable(note));
     QVERIFY(note.contains(kNotComparable));
     QVERIFY(note.contains(kScoreCaution));
     QVERIFY(note.endsWith(kScoreCaution));

@@ -116,7 +116,7 @@ QString assessmentHtml(const AssessmentReport &report, const QLocale &locale)
         html += QStringLiteral("<p style=\"margin-top:3px;margin-bottom:0\"><b>%1 %2 / %3</b> — %4 — %5 %6 (%7)%8<br>")
                     .arg(escaped(QString::fromUtf8(def.scoreName)), totalText(line.result, locale), totalText(maximum, locale),
                          classWord(line.result.band.band), riskText(line.result.band.risk, locale),
-                         escaped(QString::fromUtf8(def.riskUnit)), escaped(QString::fromUtf8(def.source)),
+                         escaped(QString::fromUtf8(def.riskUnit)), escaped(QString::fromUtf8(riskSource(def))),
                          line.incomplete() ? QStringLiteral(" — <b>incomplet</b>") : QString());
         html += QStringLiteral("<i>%1</i><br>").arg(escaped(populationText(def)));
         html += escaped(QStringLiteral("Items comptés\u00a0: ")

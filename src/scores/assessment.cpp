@@ -166,10 +166,11 @@ QString scoreLineText(const ScoreLine &line, const QLocale &locale)
     const ScoreDefinition &def = *line.definition;
     Evaluation maximum = line.result;
     maximum.sum = maximumSum(def);
-    QString text = QStringLiteral("%1 %2 / %3 — %4 — %5%6%7")
+    QString text = QStringLiteral("%1 %2 / %3 — %4 — %5%6%7 (%8)")
                        .arg(QString::fromUtf8(def.scoreName), totalText(line.result, locale), totalText(maximum, locale),
                             QString::fromUtf8(bandWord(line.result.band.band)), riskText(line.result.band.risk, locale),
-                            def.riskUnit[0] == '%' ? kNbsp : QStringLiteral(" "), QString::fromUtf8(def.riskUnit));
+                            def.riskUnit[0] == '%' ? kNbsp : QStringLiteral(" "), QString::fromUtf8(def.riskUnit),
+                            QString::fromUtf8(riskSource(def)));
     if (line.incomplete())
         text += QStringLiteral(" (incomplet)");
     return text;

@@ -50,7 +50,8 @@ struct ScoreLine
 ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts, std::span<const Answer> answers,
                     std::span<const Answer> fromFacts, const Evaluation *shown = nullptr);
 
-// "HAS-BLED 3 / 9 — élevé — 3,74 hémorragies majeures pour 100 patients-années".
+// "HAS-BLED 3 / 9 — élevé — 3,74 hémorragies majeures pour 100 patients-années (Pisters 2010)", citing
+// where the risk figure comes from.
 QString scoreLineText(const ScoreLine &line, const QLocale &locale = QLocale());
 
 // The published REACH bleeding score (Ducrocq 2010): age 45–54 0, 55–64 2, 65–74 4, 75 and over 6;
