@@ -417,7 +417,7 @@ void TestHelpFile::mendedTexts_data()
                        MaskedDateEdit::kShortYearText.section(QStringLiteral(". "), 0, 0) + QLatin1Char('.')}
         << QStringList{"Les quatre autres fiches gardent leurs réponses", "de la fiche affichée, items"};
     QTest::newRow("keyboard: top to bottom, then the commands, arrows answer")
-        << "/clavier.html" << QStringList{"de la première ligne à la dernière, puis aux huit boutons de commande",
+        << "/clavier.html" << QStringList{"de la première ligne à la dernière, puis aux neuf boutons de commande",
                                           "y compris dans un item encore sans réponse"}
         << QStringList{};
     QTest::newRow("summary: the criteria")
@@ -425,6 +425,20 @@ void TestHelpFile::mendedTexts_data()
         << QStringList{"Facteurs présents : HTA non contrôlée (PAS &gt; 160 mmHg) ; Consommation excessive d'alcool",
                        "Beyth 1998, d'après Fang 2011", "Ducrocq 2010, grille simplifiée"}
         << QStringList{"Facteurs présents : Hypertension artérielle"};
+    // The bilan: its command and shortcut where the commands are listed, and what its topic must say.
+    QTest::newRow("commands: the Bilan picture")
+        << "/commandes.html" << QStringList{"neuf boutons illustrés", "<td><b>Bilan</b></td>", "href=\"bilan.html\""}
+        << QStringList{"huit boutons"};
+    QTest::newRow("keyboard: Ctrl+B")
+        << "/clavier.html" << QStringList{"<tr><td><b>Ctrl+B</b></td><td>Bilan du patient"} << QStringList{};
+    QTest::newRow("bilan: opening, keys, CKD-EPI, REACH, caution, page, Nouveau")
+        << "/bilan.html"
+        << QStringList{"à droite de <span class=\"ecran\">Quitter</span>", "<b>Ctrl+B</b>", "<b>Alt+N</b>",
+                       "(non renseigné)", "Non déduits des données", "Réponse modifiée à la main sur la fiche",
+                       "CKD-EPI 2021", "Grille publiée REACH (Ducrocq 2010)", "ne se comparent pas d'une ligne à l'autre",
+                       "ne justifie pas à lui seul de renoncer à l'anticoagulation", "Imprimer avec choix…",
+                       "Enregistrer en PDF…", "Copier le bilan", "efface aussi tous les faits du bilan"}
+        << QStringList{};
 }
 
 // What the help says where the program was mended: the captions as the sources give them, where each
@@ -461,6 +475,9 @@ void TestHelpFile::indexHasEveryScoreAndRiskFactor_data()
     QTest::newRow("ATRIA") << "ATRIA (score)" << kScoreTopics[6];
     QTest::newRow("F1") << "F1 (touche)" << "/clavier.html";
     QTest::newRow("judgement") << "Jugement clinique" << "/avertissement.html";
+    QTest::newRow("bilan") << "Bilan du patient" << "/bilan.html";
+    QTest::newRow("bilan: computed eGFR") << "CKD-EPI 2021 (DFG calculé)" << "/bilan.html";
+    QTest::newRow("bilan: modifiable factors") << "Facteurs modifiables" << "/bilan.html";
     for (std::size_t page = 0; page < kSheetCount; ++page) {
         const ScoreDefinition &def = *sheetDefinitions()[page];
         for (const RiskItem &item : def.items) {
@@ -598,6 +615,7 @@ void TestHelpFile::independentReaderSeesPlainNames_data()
     QTest::newRow("contents: warning") << "quilbran.hhc" << "Avertissement : une aide à la décision";
     QTest::newRow("contents: œ") << "quilbran.hhc" << "Les sept scores en un coup d'œil";
     QTest::newRow("contents: report") << "quilbran.hhc" << "Le compte rendu imprimé";
+    QTest::newRow("contents: bilan") << "quilbran.hhc" << "Le bilan du patient";
     QTest::newRow("index: about") << "quilbran.hhk" << "A propos (fenêtre)";
     QTest::newRow("index: stroke") << "quilbran.hhk" << "Accident vasculaire cérébral";
     QTest::newRow("index: creatinine") << "quilbran.hhk" << "Créatinine sérique supérieure à 133 µmol/l";
