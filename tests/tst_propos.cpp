@@ -3,6 +3,7 @@
 #include "platform/filledpanel.h"
 #include "platform/linklabel.h"
 #include "platform/textfader.h"
+#include "scores/scoredefinition.h"
 #include "ui/info/propos.h"
 #include "ui/main/programme.h"
 #include "platform/colors.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <iterator>
 
 // Catches what the window hands to the desktop, so no browser or mail program is started.
 class UrlRecorder : public QObject
@@ -42,6 +45,7 @@ private slots:
     void rightClickAnywhereCloses_data();
     void rightClickAnywhereCloses();
     void otherInputLeavesItOpen();
+    void qualificationsCountTheSheets();
     void aboutCommandShowsItModally();
 
 private:
@@ -196,6 +200,20 @@ void TestPropos::otherInputLeavesItOpen()
     QVERIFY(form.isVisible());
     QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(!form.isVisible());
+}
+
+void TestPropos::qualificationsCountTheSheets()
+{
+    // A line that counts the published scores counts the sheets the program has.
+    static const char *const kCounts[] = {"", "Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf"};
+    static_assert(kSheetCount < std::size(kCounts));
+    TProposForm form;
+    const auto *fader = form.findChild<TextFader *>(QStringLiteral("TextFader1"));
+    QVERIFY(fader);
+    const QStringList counting = fader->lines().filter(QStringLiteral("scores de risque"));
+    QCOMPARE(counting.size(), 1);
+    QVERIFY2(counting.first().startsWith(QLatin1String(kCounts[kSheetCount]) + QLatin1Char(' ')),
+             qPrintable(counting.first()));
 }
 
 void TestPropos::aboutCommandShowsItModally()

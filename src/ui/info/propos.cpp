@@ -33,7 +33,7 @@ const QString kQualifications[] = {
     QStringLiteral("Suivi des traitements anticoagulants oraux"),
     QStringLiteral("Évaluation du risque thromboembolique"),
     QStringLiteral("Fibrillation atriale et maladie veineuse"),
-    QStringLiteral("Cinq scores de risque hémorragique publiés"),
+    QStringLiteral("Sept scores de risque hémorragique publiés"),
     QStringLiteral("Aide à la décision en pratique clinique"),
     QStringLiteral("Éducation thérapeutique du patient"),
     QStringLiteral("Informatique médicale & outils de calcul"),
