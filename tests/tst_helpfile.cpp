@@ -403,6 +403,15 @@ void TestHelpFile::mendedTexts_data()
                                    << QStringList{"33 %", "Antivitamines K"};
     QTest::newRow("five scores: where the figures come from")
         << "/scores.html" << QStringList{"d'après Fang 2011", "grille simplifiée"} << QStringList{};
+    // ORBIT's registry had patients on dabigatran: the overview does not put it with the others.
+    QTest::newRow("seven scores: ORBIT apart from the VKA era")
+        << "/scores.html" << QStringList{"six des sept scores", "Ceux d'ORBIT", "dabigatran"}
+        << QStringList{"Tous ces pourcentages ont été mesurés avant"};
+    // The abstracts say "split-sample" and no proportion; a secondary summary gives two thirds, one third.
+    QTest::newRow("ATRIA: split-sample validation, no proportion claimed")
+        << "/atria.html" << QStringList{"par échantillon scindé"} << QStringList{"moitié"};
+    QTest::newRow("ORBIT: the drugs of its registry are graded as their source")
+        << "/orbit.html" << QStringList{"A (warfarine et dabigatran : B)"} << QStringList{};
     QTest::newRow("Résultats: which classes apply, and why")
         << "/resultats.html"
         << QStringList{"QUILBRAN applique toujours celui des fiches", "élevé à partir de 4", "rouge dès 3",
