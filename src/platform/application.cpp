@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "platform/messagebox.h"
+#include "platform/systemintegration.h"
 
 #include <exception>
 
@@ -9,7 +10,7 @@ QString g_title;
 }
 
 Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : QApplication(SystemIntegration::beforeApplication(argc), argv)
 {
 }
 

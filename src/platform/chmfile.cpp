@@ -1,6 +1,7 @@
 #include "platform/chmfile.h"
 
 #include "platform/chmstructure.h"
+#include "platform/systempath.h"
 
 #include <chm_lib.h>
 
@@ -232,7 +233,10 @@ std::unique_ptr<ChmFile> ChmFile::fromBytes(const QByteArray &bytes, const QStri
     auto copy = std::make_unique<QTemporaryFile>();
     if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
         return nullptr;
-    chmFile *handle = chm_open(QFile::encodeName(copy->fileName()).constData());
+    // Closed before chmlib opens it (Windows would refuse a second handle on a file open for
+    // writing); it stays on disk, private, until the ChmFile goes.
+    copy->close();
+    chmFile *handle = chm_open(systemFileName(copy->fileName()).constData());
     if (!handle)
         return nullptr;
     return std::unique_ptr<ChmFile>(new ChmFile(handle, std::move(copy), path));

@@ -1,7 +1,7 @@
 #include "platform/report.h"
 
 #include "platform/chart.h"
-#include "platform/printspooler.h"
+#include "platform/reportprint.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,11 +22,6 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr double kImageDpi = 96.0;  // pictures and the chart keep the screen's scale
 
-ReportForm::PrinterSource &printerSource()
-{
-    static ReportForm::PrinterSource source;
-    return source;
-}
 
 // The print spooler's verdict on the job Qt hands it. Qt's CUPS engine submits the job when the
 // painter ends and drops the spooler's answer; CUPS keeps the last status per thread, so it is read
@@ -73,17 +68,13 @@ bool submitsThroughCups(const QPrinter &printer)
     return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
 }
 
-ReportPrintResult failure(const QString &printerName, const QString &reason, const QString &details = QString())
-{
-    ReportPrintResult result;
-    result.status = ReportPrintResult::Status::Failed;
-    result.printerName = printerName;
-    result.reason = reason;
-    result.details = details;
-    return result;
-}
-
 } // namespace
+
+ReportForm::PrinterSource &reportPrinterSource()
+{
+    static ReportForm::PrinterSource source;
+    return source;
+}
 
 ReportElement::ReportElement(const QString &name, const QRectF &geometry, QObject *band)
     : QObject(band)
@@ -253,7 +244,7 @@ ReportBand *ReportForm::createBand(const QString &name, const QSizeF &size)
 
 void ReportForm::setPrinterSource(PrinterSource source)
 {
-    printerSource() = std::move(source);
+    reportPrinterSource() = std::move(source);
 }
 
 std::unique_ptr<QPrinter> ReportForm::defaultPrinter()
@@ -266,132 +257,38 @@ std::unique_ptr<QPrinter> ReportForm::defaultPrinter()
 
 std::unique_ptr<QPrinter> ReportForm::currentPrinter()
 {
-    return printerSource() ? printerSource()() : defaultPrinter();
+    return reportPrinterSource() ? reportPrinterSource()() : defaultPrinter();
 }
 
-void ReportForm::applySettings(QPrinter &printer) const
+void ReportForm::applySettings(const ReportPageSettings &page, QPrinter &printer)
 {
     // Full page: the band is placed from the paper's corner, whatever margins the printer claims.
     printer.setFullPage(true);
-    printer.setPageSize(QPageSize(m_page.paper));
-    printer.setPageOrientation(m_page.orientation);
-    printer.setPageMargins(m_page.margins, QPageLayout::Millimeter);
-    printer.setCopyCount(m_page.copies);
+    printer.setPageSize(QPageSize(page.paper));
+    printer.setPageOrientation(page.orientation);
+    printer.setPageMargins(page.margins, QPageLayout::Millimeter);
+    printer.setCopyCount(page.copies);
     printer.setCollateCopies(false);
-    printer.setDuplex(m_page.duplex);
-    printer.setPaperSource(m_page.tray);
+    printer.setDuplex(page.duplex);
+    printer.setPaperSource(page.tray);
     printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(m_page.firstPage, m_page.lastPage);
+    printer.setFromTo(page.firstPage, page.lastPage);
     printer.setColorMode(QPrinter::Color);
-    printer.setDocName(m_page.title);
-    printer.setCreator(m_page.title);
+    printer.setDocName(page.title);
+    printer.setCreator(page.title);
 }
 
 ReportPrintResult ReportForm::print()
 {
-    if (!printerSource())
+    if (!reportPrinterSource())
         return printOnDefault();
-    std::unique_ptr<QPrinter> printer = printerSource()();
+    std::unique_ptr<QPrinter> printer = reportPrinterSource()();
     if (!printer) {
         ReportPrintResult result;
         result.status = ReportPrintResult::Status::NoPrinter;
         return result;
     }
     return print(*printer);
-}
-
-namespace {
-
-// What finding the default queue said, as a print's result; Printed when a queue was found.
-ReportPrintResult lookUpOutcome(const PrintSpooler::Destination &destination)
-{
-    switch (destination.status) {
-    case PrintSpooler::Destination::Status::NoPrinter: {
-        ReportPrintResult result;
-        result.status = ReportPrintResult::Status::NoPrinter;
-        return result;
-    }
-    case PrintSpooler::Destination::Status::Failed:
-        return failure(destination.name, destination.reason, destination.details);
-    case PrintSpooler::Destination::Status::Found:
-        break;
-    }
-    ReportPrintResult found;
-    found.printerName = destination.name;
-    return found;
-}
-
-} // namespace
-
-std::unique_ptr<QPrinter> ReportForm::dialogPrinter(ReportPrintResult &outcome)
-{
-    outcome = ReportPrintResult();
-    if (printerSource()) {
-        std::unique_ptr<QPrinter> printer = printerSource()();
-        if (!printer)
-            outcome.status = ReportPrintResult::Status::NoPrinter;
-        return printer;
-    }
-    // The service is asked first, as print() asks it: off the window's thread, within the same few
-    // seconds. Only a service that answered is then asked for its printers by Qt, which would wait
-    // on it for minutes on the window's thread.
-    PrintSpooler::Budget budget;
-    outcome = lookUpOutcome(PrintSpooler::findDefault(budget));
-    if (!outcome.printed())
-        return nullptr;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(outcome.printerName);
-    if (info.isNull()) {
-        outcome.status = ReportPrintResult::Status::NoPrinter;
-        return nullptr;
-    }
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-}
-
-bool ReportForm::printsThroughService(const QPrinter &printer)
-{
-    return !printerSource() && printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()
-        && submitsThroughCups(printer);
-}
-
-ReportPrintResult ReportForm::printOnDefault()
-{
-    PrintSpooler::Budget budget;
-    const ReportPrintResult found = lookUpOutcome(PrintSpooler::findDefault(budget));
-    if (!found.printed())
-        return found;
-    return printOnQueue(found.printerName, m_page.copies, budget);
-}
-
-ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies)
-{
-    PrintSpooler::Budget budget;
-    return printOnQueue(queue, copies, budget);
-}
-
-ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, PrintSpooler::Budget &budget)
-{
-    const QString name = queue;
-
-    // The page is drawn (without limit of time) before the job is opened: an error there leaves no
-    // half-made job on the spooler.
-    QString reason;
-    const QByteArray pdf = pdfPage(reason);
-    if (pdf.isEmpty())
-        return failure(name, reason);
-
-    PrintSpooler::JobSettings job;
-    job.documentName = m_page.title;
-    job.copies = copies;
-    job.portrait = m_page.orientation == QPageLayout::Portrait;
-    job.twoSided = m_page.duplex != QPrinter::DuplexNone;
-    const PrintSpooler::Submission sent = PrintSpooler::submit(name, pdf, job, budget);
-    if (!sent.accepted)
-        return failure(name, sent.reason, sent.details);
-    ReportPrintResult result;
-    result.printerName = name;
-    result.warning = sent.warning;
-    result.details = sent.details;
-    return result;
 }
 
 bool ReportForm::firstDataEvent(bool &moreData, QString &reason)
@@ -439,23 +336,33 @@ QByteArray ReportForm::pdfPage(QString &reason)
     return pdf;
 }
 
+ReportPrintResult reportPrintFailure(const QString &printerName, const QString &reason, const QString &details)
+{
+    ReportPrintResult result;
+    result.status = ReportPrintResult::Status::Failed;
+    result.printerName = printerName;
+    result.reason = reason;
+    result.details = details;
+    return result;
+}
+
 ReportPrintResult ReportForm::print(QPrinter &printer)
 {
     const QString name = printer.printerName();
-    applySettings(printer);
+    applySettings(m_page, printer);
     if (!printer.isValid())
-        return failure(name, QStringLiteral("l'imprimante « %1 » n'est pas utilisable").arg(name));
+        return reportPrintFailure(name, QStringLiteral("l'imprimante « %1 » n'est pas utilisable").arg(name));
 
     // The first data event runs before the job is opened: an error there leaves no half-made job
     // on the spooler, which could not be taken back.
     bool moreData = true;
     QString reason;
     if (!firstDataEvent(moreData, reason))
-        return failure(name, reason);
+        return reportPrintFailure(name, reason);
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        return failure(name, name.isEmpty()
+        return reportPrintFailure(name, name.isEmpty()
                                  ? QStringLiteral("le travail d'impression n'a pas pu être ouvert")
                                  : QStringLiteral("le travail d'impression n'a pas pu être ouvert sur « %1 »").arg(name));
     }
@@ -471,10 +378,10 @@ ReportPrintResult ReportForm::print(QPrinter &printer)
         spooler.reset();
     const bool ended = painter.end();
     if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        return failure(name, QStringLiteral("le système d'impression n'a pas pu terminer le travail"));
+        return reportPrintFailure(name, QStringLiteral("le système d'impression n'a pas pu terminer le travail"));
     if (askSpooler) {
         if (const QString error = spooler.error(); !error.isEmpty())
-            return failure(name, QStringLiteral("le système d'impression n'a pas accepté le travail"), error);
+            return reportPrintFailure(name, QStringLiteral("le système d'impression n'a pas accepté le travail"), error);
     }
     ReportPrintResult result;
     result.printerName = name;

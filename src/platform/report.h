@@ -227,7 +227,9 @@ signals:
     void needData(QObject *sender, bool &moreData);
 
 private:
-    void applySettings(QPrinter &printer) const;
+    static void applySettings(const ReportPageSettings &page, QPrinter &printer);
+    // Prints on the system's default printer through its print service; each system has its own
+    // (platform/linux/reportprint.cpp, platform/windows/reportprint.cpp).
     ReportPrintResult printOnDefault();
     ReportPrintResult printOnQueue(const QString &queue, int copies, PrintSpooler::Budget &budget);
     // Raises the first data event; false (and the reason) if it failed.

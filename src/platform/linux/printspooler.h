@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/printbudget.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,24 +11,6 @@
 // budget of a few seconds: a service that accepts the connection and never answers costs that much,
 // and then is said not to answer.
 namespace PrintSpooler {
-
-// What one print may spend waiting on the print service, all exchanges together. The time spent
-// between exchanges (drawing the page) is not counted.
-class Budget
-{
-public:
-    explicit Budget(int milliseconds = kDefaultMilliseconds)
-        : m_left(milliseconds)
-    {
-    }
-    static constexpr int kDefaultMilliseconds = 5000;
-
-    int left() const { return m_left; }
-    void spend(qint64 milliseconds) { m_left = int(qMax<qint64>(0, m_left - milliseconds)); }
-
-private:
-    int m_left;
-};
 
 // The queue a print goes to: the user's or the system's default printer.
 struct Destination

@@ -1,6 +1,6 @@
-#include "platform/printspooler.h"
+#include "platform/linux/printspooler.h"
 
-#include "platform/cupsapi.h"
+#include "platform/linux/cupsapi.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

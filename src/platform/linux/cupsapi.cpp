@@ -1,4 +1,4 @@
-#include "platform/cupsapi.h"
+#include "platform/linux/cupsapi.h"
 
 #include <dlfcn.h>
 

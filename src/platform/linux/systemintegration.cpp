@@ -1,0 +1,11 @@
+#include "platform/systemintegration.h"
+
+namespace SystemIntegration {
+
+// The X11 or Wayland session's own settings (fontconfig's rendering, the locale) are the program's.
+int &beforeApplication(int &argc)
+{
+    return argc;
+}
+
+} // namespace SystemIntegration

@@ -1,0 +1,8 @@
+#include "platform/systempath.h"
+
+#include <QFile>
+
+QByteArray systemFileName(const QString &path)
+{
+    return QFile::encodeName(path);
+}

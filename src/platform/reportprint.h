@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/report.h"
+
+// Shared by the report's print paths, the system's own (platform/<system>/reportprint.cpp) and
+// the one on a given printer.
+
+// Where print() finds its printer when a test hands one in (ReportForm::setPrinterSource); empty
+// for the system's own.
+ReportForm::PrinterSource &reportPrinterSource();
+
+// A print that failed on `printerName` (empty when none was found) for `reason`.
+ReportPrintResult reportPrintFailure(const QString &printerName, const QString &reason,
+                                     const QString &details = QString());

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file name as the C libraries the program links (chmlib) take it: in the system's file-name
+// encoding on Linux; in UTF-8 on Windows, where the program's own build of chmlib opens it through
+// the wide API, so that a folder of any name works.
+QByteArray systemFileName(const QString &path);

@@ -1,0 +1,16 @@
+#include "platform/fontpreload.h"
+
+// Windows keeps its font list in the system, which Qt's font database reads when the first text is
+// laid out; there is no configuration to read ahead.
+FontPreload::FontPreload() = default;
+
+FontPreload::~FontPreload()
+{
+    wait();
+}
+
+void FontPreload::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}

@@ -1,0 +1,18 @@
+#include "platform/systemintegration.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace SystemIntegration {
+
+// Text is drawn with Qt's FreeType engine from Windows' own font files (Arial, MS Sans Serif): the
+// glyphs then have the shapes and advances the layouts were measured with, the same as on Linux. A
+// platform chosen by the user (QT_QPA_PLATFORM, or -platform on the command line, which wins) is kept.
+int &beforeApplication(int &argc)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("windows:fontengine=freetype"));
+    return argc;
+}
+
+} // namespace SystemIntegration

@@ -1,0 +1,8 @@
+#include "platform/systempath.h"
+
+#include <QDir>
+
+QByteArray systemFileName(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toUtf8();
+}
