@@ -13,6 +13,8 @@ add_custom_command(OUTPUT ${QUILBRAN_ICON_FILE}
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/org.example.quilbran.svg
   COMMENT "Rendering the Windows icon")
 # The resource compiler reads its script in the ANSI code page unless told: it is UTF-8.
+set(QUILBRAN_MANIFEST_FILE ${CMAKE_BINARY_DIR}/quilbran.manifest)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/quilbran.manifest ${QUILBRAN_MANIFEST_FILE} @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/quilbran.rc.in ${CMAKE_BINARY_DIR}/quilbran.rc @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/quilbran.rc PROPERTIES OBJECT_DEPENDS ${QUILBRAN_ICON_FILE})
 target_sources(quilbran PRIVATE ${CMAKE_BINARY_DIR}/quilbran.rc)

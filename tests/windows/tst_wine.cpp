@@ -28,7 +28,10 @@ const QRect kChartArea(400, 64, 348, 297);    // inside the window
 const QRect kSheetArea(16, 66, 369, 295);     // the notebook of items
 const QPoint kPrintCommand(353, 384);         // "Imprimer"
 const QPoint kQuitCommand(597, 384);          // "Quitter"
-const QString kProduct = QStringLiteral("QUILBRAN");
+const QPoint kSecondItemYes(290, 123);       // "oui" of the sheet's second item
+// The title of the main window and of its message boxes.
+const QString kTitle = QStringLiteral("^ QUILBRAN 1\\.0$");
+const QString kHelpTitle = QStringLiteral("^Aide de QUILBRAN$");
 
 bool near(QRgb pixel, int r, int g, int b, int tolerance)
 {
@@ -96,11 +99,14 @@ private:
     QString linuxPath(const QString &windowsPath) const;
     QString windowsVariable(const QString &name) const;
     QImage screenshot() const;
-    // The visible window whose name is exactly `name`, waited for up to `milliseconds`.
-    std::optional<QPair<QString, QRect>> waitForWindow(const QString &name, int milliseconds) const;
+    // A visible window whose name matches `pattern`, other than `other`, waited for up to `milliseconds`.
+    std::optional<QPair<QString, QRect>> waitForWindow(const QString &pattern, int milliseconds,
+                                                       const QString &other = QString()) const;
     // The main window's picture once its chart shows two orange bars, waited for.
     QImage waitForFirstScreen(QProcess &program, QRect &window);
     void click(const QRect &window, QPoint at) const;
+    // The window's picture once its chart differs from `before`'s and has stopped changing.
+    QImage waitForChartChange(const QRect &window, const QImage &before) const;
     void key(const QString &windowId, const QString &keys) const;
     QStringList keptJobs() const;
     void startInstalled();
@@ -153,19 +159,19 @@ QImage TestWine::screenshot() const
     return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-std::optional<QPair<QString, QRect>> TestWine::waitForWindow(const QString &name, int milliseconds) const
+std::optional<QPair<QString, QRect>> TestWine::waitForWindow(const QString &pattern, int milliseconds,
+                                                             const QString &other) const
 {
     const QDeadlineTimer deadline(milliseconds);
     static const QRegularExpression geometry(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
                                              QRegularExpression::DotMatchesEverythingOption);
     do {
         const auto ids = runTool(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                  QStringLiteral("^%1$").arg(QRegularExpression::escape(name))});
+                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
         if (ids) {
             for (const QByteArray &line : ids->split('\n')) {
                 const QString id = QString::fromLatin1(line.trimmed());
-                if (id.isEmpty())
+                if (id.isEmpty() || id == other)
                     continue;
                 const auto text = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
                 const QRegularExpressionMatch m = text ? geometry.match(QString::fromLatin1(*text)) : QRegularExpressionMatch();
@@ -183,7 +189,7 @@ QImage TestWine::waitForFirstScreen(QProcess &program, QRect &window)
 {
     const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        const auto found = waitForWindow(kProduct, 1000);
+        const auto found = waitForWindow(kTitle, 1000);
         if (found) {
             window = found->second;
             m_windowId = found->first;
@@ -205,6 +211,23 @@ void TestWine::click(const QRect &window, QPoint at) const
     const QPoint target = window.topLeft() + at;
     runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(target.x()), QString::number(target.y()),
                                         QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QImage TestWine::waitForChartChange(const QRect &window, const QImage &before) const
+{
+    const QDeadlineTimer deadline(20000);
+    QImage last;
+    while (!deadline.hasExpired()) {
+        QTest::qWait(300);
+        const QImage shot = screenshot();
+        if (shot.isNull())
+            continue;
+        const QImage image = shot.copy(window);
+        if (image.copy(kChartArea) != before.copy(kChartArea) && image == last)
+            return image;
+        last = image;
+    }
+    return QImage();
 }
 
 void TestWine::key(const QString &windowId, const QString &keys) const
@@ -238,6 +261,9 @@ void TestWine::initTestCase()
     QRect window;
     m_linuxFirst = waitForFirstScreen(linux, window);
     QVERIFY2(!m_linuxFirst.isNull(), "the Linux program showed no first screen");
+    click(window, kSecondItemYes);
+    m_linuxAnswered = waitForChartChange(window, m_linuxFirst);
+    QVERIFY2(!m_linuxAnswered.isNull(), "the Linux program's chart did not change");
     linux.kill();
     linux.waitForFinished(10000);
 }
@@ -298,7 +324,20 @@ void TestWine::firstScreenAsOnLinux()
 
 void TestWine::answerChangesChart()
 {
-    QSKIP("to do");
+    QVERIFY(m_program.state() == QProcess::Running);
+    const QImage before = screenshot().copy(m_window);
+    click(m_window, kSecondItemYes);
+    const QImage answered = waitForChartChange(m_window, before);
+    QVERIFY2(!answered.isNull(), "the chart did not change");
+    answered.save(m_work.filePath(QStringLiteral("windows-answered.png")));
+    // The same chart as the Linux program's after the same answer.
+    const QImage chart = answered.copy(kChartArea), linuxChart = m_linuxAnswered.copy(kChartArea);
+    const double share = differingShare(chart, linuxChart);
+    qInfo("answered chart differing from Linux: %.4f", share);
+    QVERIFY2(share < 0.01, qPrintable(QString::number(share)));
+    // Back to the first screen's answer, for the print's "1,88".
+    click(m_window, kSecondItemYes + QPoint(48, 0));
+    QVERIFY(!waitForChartChange(m_window, answered).isNull());
 }
 
 void TestWine::printReachesScheduler()
@@ -307,7 +346,7 @@ void TestWine::printReachesScheduler()
     const QStringList before = keptJobs();
     click(m_window, kPrintCommand);
     // The confirmation: "Oui" is its default button.
-    const auto question = waitForWindow(kProduct, 10000);
+    const auto question = waitForWindow(kTitle, 10000, m_windowId);
     QVERIFY(question.has_value());
     QTest::qWait(500);
     key(question->first, QStringLiteral("Return"));
@@ -343,7 +382,7 @@ void TestWine::helpOpens()
 {
     QVERIFY(m_program.state() == QProcess::Running);
     key(m_windowId, QStringLiteral("F1"));
-    const auto help = waitForWindow(QStringLiteral("Aide de QUILBRAN"), 30000);
+    const auto help = waitForWindow(kHelpTitle, 30000);
     QVERIFY2(help.has_value(), "F1 opened no help window");
     key(help->first, QStringLiteral("Escape"));
 }
@@ -352,7 +391,7 @@ void TestWine::quitEnds()
 {
     QVERIFY(m_program.state() == QProcess::Running);
     click(m_window, kQuitCommand);
-    const auto question = waitForWindow(kProduct, 10000);
+    const auto question = waitForWindow(kTitle, 10000, m_windowId);
     QVERIFY(question.has_value());
     QTest::qWait(500);
     key(question->first, QStringLiteral("Return"));
@@ -363,7 +402,36 @@ void TestWine::quitEnds()
 
 void TestWine::portableRunsFromAnyFolder()
 {
-    QSKIP("to do");
+    // Unpacked into a folder whose name is not in the ANSI code page's plain letters, the program and
+    // its help file still open.
+    const QString folder = m_work.filePath(QStringLiteral("Clé USB – Médecin"));
+    QVERIFY(QDir().mkpath(folder));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), qEnvironmentVariable("QUILBRAN_WINDOWS_PORTABLE"),
+                                          QStringLiteral("-d"), folder});
+    QVERIFY(unzip.waitForFinished(60000));
+    QCOMPARE(unzip.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/QUILBRAN/quilbran.exe")));
+
+    QProcess portable;
+    portable.setProcessEnvironment(XTools::environment(m_display));
+    portable.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    portable.start(qEnvironmentVariable("QUILBRAN_WINE"), {folder + QStringLiteral("/QUILBRAN/quilbran.exe")});
+    QVERIFY2(portable.waitForStarted(10000), qPrintable(portable.errorString()));
+    QRect window;
+    const QImage first = waitForFirstScreen(portable, window);
+    QVERIFY2(!first.isNull(), "the portable program showed no first screen");
+    const QString mainWindow = m_windowId;
+    key(mainWindow, QStringLiteral("F1"));
+    const auto help = waitForWindow(kHelpTitle, 30000);
+    QVERIFY2(help.has_value(), "F1 opened no help window in the portable copy");
+    key(mainWindow, QStringLiteral("ctrl+q"));
+    const auto question = waitForWindow(kTitle, 10000, mainWindow);
+    QVERIFY(question.has_value());
+    QTest::qWait(500);
+    key(question->first, QStringLiteral("Return"));
+    QVERIFY2(portable.waitForFinished(30000), "the portable program did not end");
+    QCOMPARE(portable.exitCode(), 0);
 }
 
 void TestWine::uninstallLeavesNothing()
