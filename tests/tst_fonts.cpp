@@ -58,6 +58,8 @@ void TestFonts::sameFaceAsItsNames()
     byNames.setFamilies(names);
     byNames.setPixelSize(pixelSize);
     byNames.setBold(bold);
+    // Fitted to the pixel grid as the system's fonts are (vertically only, on Windows).
+    byNames.setHintingPreference(font.hintingPreference());
 
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);

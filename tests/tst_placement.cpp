@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMap>
 #include <QMessageBox>
+#include <QDir>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -262,10 +263,16 @@ int main(int argc, char *argv[])
         file.write("{ \"screens\": [ { \"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": " + size.at(0)
                    + ", \"height\": " + size.at(1) + ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n");
         file.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+        // Named inside the current folder, for the time the platform reads it: a Windows path's drive
+        // colon would end the platform's argument.
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screen.json");
         child = true;
     }
+    const QString folder = QDir::currentPath();
+    if (child)
+        QDir::setCurrent(dir.path());
     Application app(argc, argv);
+    QDir::setCurrent(folder);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     if (child)
         return placeWindows();

@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+#include "platform/systemintegration.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -26,6 +28,7 @@ QFont font(const QString &face, int pixelSize, bool bold)
 {
     QFont font(face);
     font.setPixelSize(pixelSize);
+    font.setHintingPreference(SystemIntegration::textHinting());
     font.setBold(bold);
     return font;
 }

@@ -29,7 +29,7 @@ constexpr std::uint32_t kMarker = 0x58504251u;
 constexpr std::uint32_t kOpaque = 1u;
 constexpr qint64 kHeaderBytes = 5 * sizeof(std::uint32_t);
 
-// False where the file is missing, damaged or of another size.
+// False where the file is missing, damaged or of another size (any size when `size` is empty).
 bool findReady(const QString &name, QSize size, ReadyPicture &ready)
 {
     const QResource resource(QStringLiteral(":/assets/%1.argb").arg(name));
@@ -47,7 +47,8 @@ bool findReady(const QString &name, QSize size, ReadyPicture &ready)
         return false;
     std::memcpy(header, bytes, sizeof header);
     const std::uint32_t width = header[1], height = header[2], bytesPerLine = header[3];
-    if (header[0] != kMarker || width != std::uint32_t(size.width()) || height != std::uint32_t(size.height())
+    if (header[0] != kMarker
+        || (!size.isEmpty() && (width != std::uint32_t(size.width()) || height != std::uint32_t(size.height())))
         || width == 0 || height == 0 || bytesPerLine < width * 4 || bytesPerLine % 4 != 0
         || length < kHeaderBytes + qint64(bytesPerLine) * height)
         return false;
@@ -100,8 +101,13 @@ QImage image(const QString &name, QSize size)
     img.fill(Qt::transparent);
     QImageReader reader(QStringLiteral(":/assets/%1.svg").arg(name), "svg");
     reader.setScaledSize(size);
+    QImage drawn = reader.read();
+    // Without the plug-in (the Windows build ships none), the build's rendering, smoothly scaled.
+    if (ReadyPicture ready; drawn.isNull() && findReady(name, QSize(), ready))
+        drawn = readyImage(ready, QImage::Format_ARGB32_Premultiplied)
+                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&img);
-    painter.drawImage(QPoint(0, 0), reader.read());
+    painter.drawImage(QPoint(0, 0), drawn);
     painter.end();
     cache.insert(key, img);
     return img;

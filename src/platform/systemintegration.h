@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QFont>
+
 // What the program settles with the window system before the application object connects to it;
 // each system has its own (platform/linux, platform/windows). Returns `argc`, for the application's
 // constructor.
 namespace SystemIntegration {
 
 int &beforeApplication(int &argc);
+
+// How the program's fonts (platform/fonts.h) fit their glyphs to the pixel grid.
+QFont::HintingPreference textHinting();
 
 } // namespace SystemIntegration

@@ -8,4 +8,10 @@ int &beforeApplication(int &argc)
     return argc;
 }
 
+// The desktop's own choice, through fontconfig (Debian's: slight, vertical only).
+QFont::HintingPreference textHinting()
+{
+    return QFont::PreferDefaultHinting;
+}
+
 } // namespace SystemIntegration

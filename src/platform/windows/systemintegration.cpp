@@ -15,4 +15,11 @@ int &beforeApplication(int &argc)
     return argc;
 }
 
+// Vertical only, as the Linux desktop's slight hinting: the FreeType engine would otherwise fit
+// glyphs fully, and accents and capitals would reach a pixel higher than in the layouts.
+QFont::HintingPreference textHinting()
+{
+    return QFont::PreferVerticalHinting;
+}
+
 } // namespace SystemIntegration
