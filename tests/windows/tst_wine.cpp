@@ -25,12 +25,13 @@ namespace {
 constexpr int kWindowWidth = 769;
 constexpr int kWindowHeight = 566;
 const QRect kChartArea(400, 64, 348, 297);    // inside the window
-const QRect kSheetArea(16, 66, 369, 295);     // the notebook of items
+const QRect kItemCaptions(16, 66, 256, 295);  // the item rows' captions, left of their answers
 const QPoint kPrintCommand(353, 384);         // "Imprimer"
 const QPoint kQuitCommand(597, 384);          // "Quitter"
 const QPoint kSecondItemYes(290, 123);       // "oui" of the sheet's second item
-// The title of the main window and of its message boxes.
+// The titles of the main window, of its questions and of the help window.
 const QString kTitle = QStringLiteral("^ QUILBRAN 1\\.0$");
+const QString kQuestionTitle = QStringLiteral("^Confirmation$");
 const QString kHelpTitle = QStringLiteral("^Aide de QUILBRAN$");
 
 bool near(QRgb pixel, int r, int g, int b, int tolerance)
@@ -311,12 +312,13 @@ void TestWine::firstScreenAsOnLinux()
     QCOMPARE(m_window.size(), QSize(kWindowWidth, kWindowHeight));
 
     // The bars at the same pixels; the chart (bars, their "2" and "1,88" marks, the disc) and the
-    // item rows as on Linux, up to the edges of glyphs.
+    // item rows' captions as on Linux, up to the edges of glyphs. The answers' radio buttons are
+    // drawn by each system's own style.
     const QImage chart = first.copy(kChartArea), linuxChart = m_linuxFirst.copy(kChartArea);
     for (int percent : {30, 60, 90})
         QCOMPARE(orangeRuns(chart, chart.height() * percent / 100), orangeRuns(linuxChart, linuxChart.height() * percent / 100));
     const double chartShare = differingShare(chart, linuxChart);
-    const double sheetShare = differingShare(first.copy(kSheetArea), m_linuxFirst.copy(kSheetArea));
+    const double sheetShare = differingShare(first.copy(kItemCaptions), m_linuxFirst.copy(kItemCaptions));
     qInfo("differing from Linux: chart %.4f, items %.4f", chartShare, sheetShare);
     QVERIFY2(chartShare < 0.01, qPrintable(QString::number(chartShare)));
     QVERIFY2(sheetShare < 0.02, qPrintable(QString::number(sheetShare)));
@@ -346,7 +348,7 @@ void TestWine::printReachesScheduler()
     const QStringList before = keptJobs();
     click(m_window, kPrintCommand);
     // The confirmation: "Oui" is its default button.
-    const auto question = waitForWindow(kTitle, 10000, m_windowId);
+    const auto question = waitForWindow(kQuestionTitle, 10000);
     QVERIFY(question.has_value());
     QTest::qWait(500);
     key(question->first, QStringLiteral("Return"));
@@ -391,7 +393,7 @@ void TestWine::quitEnds()
 {
     QVERIFY(m_program.state() == QProcess::Running);
     click(m_window, kQuitCommand);
-    const auto question = waitForWindow(kTitle, 10000, m_windowId);
+    const auto question = waitForWindow(kQuestionTitle, 10000);
     QVERIFY(question.has_value());
     QTest::qWait(500);
     key(question->first, QStringLiteral("Return"));
@@ -426,7 +428,7 @@ void TestWine::portableRunsFromAnyFolder()
     const auto help = waitForWindow(kHelpTitle, 30000);
     QVERIFY2(help.has_value(), "F1 opened no help window in the portable copy");
     key(mainWindow, QStringLiteral("ctrl+q"));
-    const auto question = waitForWindow(kTitle, 10000, mainWindow);
+    const auto question = waitForWindow(kQuestionTitle, 10000);
     QVERIFY(question.has_value());
     QTest::qWait(500);
     key(question->first, QStringLiteral("Return"));
