@@ -109,6 +109,8 @@ private:
     // The window's picture once its chart differs from `before`'s and has stopped changing.
     QImage waitForChartChange(const QRect &window, const QImage &before) const;
     void key(const QString &windowId, const QString &keys) const;
+    // Closes a window as its user would (Alt+F4) and waits for it to go.
+    void closeWindow(const QString &windowId, const QString &pattern) const;
     QStringList keptJobs() const;
     void startInstalled();
 
@@ -235,6 +237,15 @@ void TestWine::key(const QString &windowId, const QString &keys) const
 {
     runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId});
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+void TestWine::closeWindow(const QString &windowId, const QString &pattern) const
+{
+    key(windowId, QStringLiteral("alt+F4"));
+    const QDeadlineTimer deadline(10000);
+    while (waitForWindow(pattern, 0) && !deadline.hasExpired())
+        QTest::qWait(250);
+    QVERIFY2(!waitForWindow(pattern, 0), "the window did not close");
 }
 
 QStringList TestWine::keptJobs() const
@@ -372,10 +383,19 @@ void TestWine::printReachesScheduler()
     const QStringList pages = QDir(m_work.path()).entryList({QStringLiteral("page-*.png")});
     QCOMPARE(pages.size(), 1);
     QCOMPARE(QImage(m_work.filePath(pages.first())).size(), QSize(595, 842));
+    // Read as a person would: Qt's FreeType text engine hands the Windows printer its glyphs as
+    // outlines, so the page carries no text to extract; it is read from its picture.
+    const QString scan = m_work.filePath(QStringLiteral("scan.png"));
     gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
-                                    QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"), job});
+                                    QStringLiteral("-r300"), QStringLiteral("-sDEVICE=pnggray"),
+                                    QStringLiteral("-sOutputFile=%1").arg(scan), job});
     QVERIFY(gs.waitForFinished(60000));
-    const QString text = QString::fromUtf8(gs.readAllStandardOutput());
+    QCOMPARE(gs.exitCode(), 0);
+    QProcess ocr;
+    ocr.start(QStringLiteral("tesseract"), {scan, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("fra")});
+    QVERIFY(ocr.waitForFinished(120000));
+    QCOMPARE(ocr.exitCode(), 0);
+    const QString text = QString::fromUtf8(ocr.readAllStandardOutput());
     QVERIFY2(text.contains(QStringLiteral("HEMORRAGIE")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("1,88")), qPrintable(text));
 }
@@ -386,7 +406,7 @@ void TestWine::helpOpens()
     key(m_windowId, QStringLiteral("F1"));
     const auto help = waitForWindow(kHelpTitle, 30000);
     QVERIFY2(help.has_value(), "F1 opened no help window");
-    key(help->first, QStringLiteral("Escape"));
+    closeWindow(help->first, kHelpTitle);
 }
 
 void TestWine::quitEnds()
@@ -427,7 +447,8 @@ void TestWine::portableRunsFromAnyFolder()
     key(mainWindow, QStringLiteral("F1"));
     const auto help = waitForWindow(kHelpTitle, 30000);
     QVERIFY2(help.has_value(), "F1 opened no help window in the portable copy");
-    key(mainWindow, QStringLiteral("ctrl+q"));
+    closeWindow(help->first, kHelpTitle);
+    click(window, kQuitCommand);
     const auto question = waitForWindow(kQuestionTitle, 10000);
     QVERIFY(question.has_value());
     QTest::qWait(500);
