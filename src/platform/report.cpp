@@ -291,6 +291,51 @@ ReportPrintResult ReportForm::print()
     return print(*printer);
 }
 
+std::unique_ptr<QPrinter> ReportForm::dialogPrinter(ReportPrintResult &outcome)
+{
+    outcome = ReportPrintResult();
+    if (reportPrinterSource()) {
+        std::unique_ptr<QPrinter> printer = reportPrinterSource()();
+        if (!printer)
+            outcome.status = ReportPrintResult::Status::NoPrinter;
+        return printer;
+    }
+    // The print service is asked first, as print() asks it: off the window's thread, within the
+    // same few seconds. Only a service that answered is then asked for its printers by Qt, which
+    // would wait on it for minutes on the window's thread.
+    PrintSpooler::Budget budget;
+    outcome = findDefaultPrinter(budget);
+    if (!outcome.printed())
+        return nullptr;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(outcome.printerName);
+    if (info.isNull()) {
+        outcome.status = ReportPrintResult::Status::NoPrinter;
+        return nullptr;
+    }
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+bool ReportForm::printsThroughService(const QPrinter &printer)
+{
+    return !reportPrinterSource() && printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()
+        && printer.outputFileName().isEmpty();
+}
+
+ReportPrintResult ReportForm::printOnDefault()
+{
+    PrintSpooler::Budget budget;
+    const ReportPrintResult found = findDefaultPrinter(budget);
+    if (!found.printed())
+        return found;
+    return printOnQueue(found.printerName, m_page.copies, budget);
+}
+
+ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies)
+{
+    PrintSpooler::Budget budget;
+    return printOnQueue(queue, copies, budget);
+}
+
 bool ReportForm::firstDataEvent(bool &moreData, QString &reason)
 {
     try {

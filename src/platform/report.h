@@ -228,9 +228,9 @@ signals:
 
 private:
     static void applySettings(const ReportPageSettings &page, QPrinter &printer);
-    // Prints on the system's default printer through its print service; each system has its own
-    // (platform/linux/reportprint.cpp, platform/windows/reportprint.cpp).
     ReportPrintResult printOnDefault();
+    // Sends the page to `queue` through the system's print service within `budget`; each system
+    // has its own (platform/linux/reportprint.cpp, platform/windows/reportprint.cpp).
     ReportPrintResult printOnQueue(const QString &queue, int copies, PrintSpooler::Budget &budget);
     // Raises the first data event; false (and the reason) if it failed.
     bool firstDataEvent(bool &moreData, QString &reason);

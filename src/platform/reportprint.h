@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/printbudget.h"
 #include "platform/report.h"
 
 // Shared by the report's print paths, the system's own (platform/<system>/reportprint.cpp) and
@@ -12,3 +13,7 @@ ReportForm::PrinterSource &reportPrinterSource();
 // A print that failed on `printerName` (empty when none was found) for `reason`.
 ReportPrintResult reportPrintFailure(const QString &printerName, const QString &reason,
                                      const QString &details = QString());
+
+// The system's default printer, found within `budget` off the window's thread: Printed with its name,
+// NoPrinter, or Failed with why (a print service that does not answer). Each system has its own.
+ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget);

@@ -113,6 +113,8 @@ private:
     void closeWindow(const QString &windowId, const QString &pattern) const;
     QStringList keptJobs() const;
     void startInstalled();
+    // "Quitter", "Oui" to the question: the program ends normally.
+    void quitThroughCommand(QProcess &program, const QRect &window);
 
     QString m_display;
     QString m_installDir;
@@ -412,14 +414,19 @@ void TestWine::helpOpens()
 void TestWine::quitEnds()
 {
     QVERIFY(m_program.state() == QProcess::Running);
-    click(m_window, kQuitCommand);
+    quitThroughCommand(m_program, m_window);
+}
+
+void TestWine::quitThroughCommand(QProcess &program, const QRect &window)
+{
+    click(window, kQuitCommand);
     const auto question = waitForWindow(kQuestionTitle, 10000);
     QVERIFY(question.has_value());
     QTest::qWait(500);
     key(question->first, QStringLiteral("Return"));
-    QVERIFY2(m_program.waitForFinished(30000), "the program did not end");
-    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_program.exitCode(), 0);
+    QVERIFY2(program.waitForFinished(30000), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 void TestWine::portableRunsFromAnyFolder()
@@ -448,13 +455,7 @@ void TestWine::portableRunsFromAnyFolder()
     const auto help = waitForWindow(kHelpTitle, 30000);
     QVERIFY2(help.has_value(), "F1 opened no help window in the portable copy");
     closeWindow(help->first, kHelpTitle);
-    click(window, kQuitCommand);
-    const auto question = waitForWindow(kQuestionTitle, 10000);
-    QVERIFY(question.has_value());
-    QTest::qWait(500);
-    key(question->first, QStringLiteral("Return"));
-    QVERIFY2(portable.waitForFinished(30000), "the portable program did not end");
-    QCOMPARE(portable.exitCode(), 0);
+    quitThroughCommand(portable, window);
 }
 
 void TestWine::uninstallLeavesNothing()

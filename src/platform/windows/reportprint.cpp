@@ -72,7 +72,8 @@ struct Job
     QString reason;
 };
 
-// The default printer, found within the budget; Printed with its name, or why there is none.
+} // namespace
+
 ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget)
 {
     auto found = std::make_shared<DefaultPrinter>();
@@ -93,52 +94,6 @@ ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget)
     }
     result.printerName = found->name;
     return result;
-}
-
-} // namespace
-
-std::unique_ptr<QPrinter> ReportForm::dialogPrinter(ReportPrintResult &outcome)
-{
-    outcome = ReportPrintResult();
-    if (reportPrinterSource()) {
-        std::unique_ptr<QPrinter> printer = reportPrinterSource()();
-        if (!printer)
-            outcome.status = ReportPrintResult::Status::NoPrinter;
-        return printer;
-    }
-    // The spooler is asked first, as print() asks it: off the window's thread, within the same few
-    // seconds; the dialog then opens on the printer it named.
-    PrintSpooler::Budget budget;
-    outcome = findDefaultPrinter(budget);
-    if (!outcome.printed())
-        return nullptr;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(outcome.printerName);
-    if (info.isNull()) {
-        outcome.status = ReportPrintResult::Status::NoPrinter;
-        return nullptr;
-    }
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-}
-
-bool ReportForm::printsThroughService(const QPrinter &printer)
-{
-    return !reportPrinterSource() && printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()
-        && printer.outputFileName().isEmpty();
-}
-
-ReportPrintResult ReportForm::printOnDefault()
-{
-    PrintSpooler::Budget budget;
-    const ReportPrintResult found = findDefaultPrinter(budget);
-    if (!found.printed())
-        return found;
-    return printOnQueue(found.printerName, m_page.copies, budget);
-}
-
-ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies)
-{
-    PrintSpooler::Budget budget;
-    return printOnQueue(queue, copies, budget);
 }
 
 ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, PrintSpooler::Budget &budget)
