@@ -18,7 +18,8 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUILBRAN_WINDOWS_PREFIX)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${QUILBRAN_MINGW_TRIPLET})
 if(QUILBRAN_WINDOWS_PREFIX)
-  list(APPEND CMAKE_FIND_ROOT_PATH ${QUILBRAN_WINDOWS_PREFIX})
+  # Qt, and chmlib in a folder of its own inside it.
+  list(APPEND CMAKE_FIND_ROOT_PATH ${QUILBRAN_WINDOWS_PREFIX} ${QUILBRAN_WINDOWS_PREFIX}/chmlib/current)
   list(APPEND CMAKE_PREFIX_PATH ${QUILBRAN_WINDOWS_PREFIX})
 endif()
 # Programs run on this machine (moc, rcc, the artwork renderer); libraries and headers are Windows'.
