@@ -233,9 +233,6 @@ std::unique_ptr<ChmFile> ChmFile::fromBytes(const QByteArray &bytes, const QStri
     auto copy = std::make_unique<QTemporaryFile>();
     if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
         return nullptr;
-    // Closed before chmlib opens it (Windows would refuse a second handle on a file open for
-    // writing); it stays on disk, private, until the ChmFile goes.
-    copy->close();
     chmFile *handle = chm_open(systemFileName(copy->fileName()).constData());
     if (!handle)
         return nullptr;
