@@ -318,6 +318,9 @@ void TestBilan::newPatientForgetsFacts()
 
 void TestBilan::pageSavedAsPdf()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the page is read back with poppler's Linux tools (pdfinfo, pdftotext): Linux's run checks it");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     enterReferencePatient();
@@ -354,6 +357,9 @@ void TestBilan::pageSavedAsPdf()
 // printer dialog and prints nothing when it is cancelled.
 void TestBilan::pagePrinted()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the page is read back with poppler's Linux tools (pdfinfo, pdftotext): Linux's run checks it");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("printed.pdf"));
