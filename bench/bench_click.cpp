@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Quilbran;
+
 namespace {
 
 qint64 median(std::vector<qint64> v)

@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Quilbran;
+
 namespace {
 
 using Answers = std::vector<std::vector<Answer>>;

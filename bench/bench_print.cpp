@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Quilbran;
+
 namespace {
 
 double median(std::vector<double> v)

@@ -20,6 +20,8 @@
 #include <optional>
 #include <sys/resource.h>
 
+using namespace Quilbran;
+
 namespace {
 
 QElapsedTimer g_clock;

@@ -35,6 +35,8 @@
 #include <memory>
 #include <optional>
 
+namespace Quilbran {
+
 namespace TestSupport {
 
 // The offscreen platform says at every pop-up and every activation that it cannot raise windows or
@@ -418,3 +420,5 @@ inline void tearDownWindows()
 }
 
 } // namespace TestSupport
+
+} // namespace Quilbran

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QWindow>
 
+using namespace Quilbran;
+
 // The age items of every sheet follow the date of birth typed into the main window: typed keys,
 // the field left by Tab, Enter or a click, the real radio buttons, the point fields and the chart.
 

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using namespace Quilbran;
+
 // An error that an event handler lets escape is reported in a box captioned with the application
 // title, with the error icon, OK and the error's text, and the program goes on with the next event.
 

@@ -27,6 +27,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+using namespace Quilbran;
+
 // The bilan window on the real main window: its command, the sheets answered from the facts through
 // their radio buttons, an answer changed by hand, a new patient, the page as PDF and the note.
 class TestBilan : public QObject

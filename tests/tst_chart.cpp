@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+using namespace Quilbran;
+
 // The risk chart: its marks, what it draws, its wheel and press behaviour, and the copy operations
 // the report relies on.
 

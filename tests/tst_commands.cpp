@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace Quilbran;
+
 // The commands of the main window: "Nouveau", "Précédent", "Suivant", the quit question and the
 // window's context menu, on a real main window.
 

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Quilbran;
+
 namespace {
 
 // Sends each character of `text` as a typed key with that text, whatever its script.

@@ -37,6 +37,8 @@
 #include <optional>
 #include <random>
 
+using namespace Quilbran;
+
 // Random input for the whole program: clicks, keys, typing, pasting and the wheel, sent through the
 // windows as the platform sends them, into the main window and into whichever modal window or box
 // is open; every box and modal window is answered within a few events. After every event the

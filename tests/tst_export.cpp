@@ -37,6 +37,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace Quilbran;
+
 // The commands that take the result out of the program, on the real main window: saving the page as
 // a PDF, printing through the print dialog, copying the summary; and the date check they share with
 // the print command.

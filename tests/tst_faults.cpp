@@ -46,6 +46,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace Quilbran;
+
 // Faults and bad input, one table row per case. Every row starts from fresh windows and ends with
 // the program still running, no box left open, the invariants holding and the patient's data
 // (answers, point fields, totals, identification) as they were, except where the row itself changes

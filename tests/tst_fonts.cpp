@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTest>
 
+using namespace Quilbran;
+
 // The program asks for each face by the installed face it stands for, looked up once. What it draws
 // must be what the face's names (the face first, then its stand-ins) have always given.
 class TestFonts : public QObject

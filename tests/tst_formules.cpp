@@ -25,6 +25,8 @@
 
 #include <functional>
 
+using namespace Quilbran;
+
 // The score reference window as the program creates it: second at start-up, opened by "Résultats".
 class TestFormules : public QObject
 {

@@ -20,6 +20,8 @@
 #include <functional>
 #include <iterator>
 
+using namespace Quilbran;
+
 namespace {
 
 // Topic of each sheet, in notebook page order.

@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace Quilbran;
+
 namespace {
 
 QString builtHelpFile()

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+using namespace Quilbran;
+
 namespace {
 
 // Closes every message box that comes up and counts them.

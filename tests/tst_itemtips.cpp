@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolTip>
 
+using namespace Quilbran;
+
 // Each item's definition shown as a tooltip where the item is answered: on its caption, its answer
 // box and both buttons; never over the row it explains, and changing nothing of the sheet.
 

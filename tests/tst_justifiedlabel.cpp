@@ -5,6 +5,8 @@
 
 #include <climits>
 
+using namespace Quilbran;
+
 // Line breaking and stretching of the justified paragraph label.
 class TestJustifiedLabel : public QObject
 {

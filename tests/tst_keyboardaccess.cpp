@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Quilbran;
+
 // What assistive technology and the keyboard get from the main window: names, roles and states of
 // its controls, the result in words, the commands' shortcuts and tooltips, the keyboard answer of an
 // unanswered item, and the window moved by a drag on its background. Read through Qt's accessibility

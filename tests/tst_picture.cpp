@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QTest>
 
+using namespace Quilbran;
+
 // Pictures at the size the build rendered come from the build's pixels; at any other size they are
 // drawn from the SVG source at run time, and must show the same picture.
 class TestPicture : public QObject

@@ -24,6 +24,8 @@
 
 #include <cstdio>
 
+using namespace Quilbran;
+
 // Where the windows open: inside the screen's available area, on screens of any size. The windows
 // are opened for real on screens of chosen sizes, each in a copy of this program started on the
 // offscreen platform with that screen.

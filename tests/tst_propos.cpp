@@ -21,6 +21,8 @@
 
 #include <iterator>
 
+using namespace Quilbran;
+
 // Catches what the window hands to the desktop, so no browser or mail program is started.
 class UrlRecorder : public QObject
 {

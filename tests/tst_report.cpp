@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Quilbran;
+
 // The print command with the real main window and report forms, printing to PDF files.
 using TestSupport::showPage;
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Quilbran;
+
 // The report layer on its own: how a print runs, what it does to the printer, how elements draw.
 class TestReportLayer : public QObject
 {

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace Quilbran;
+
 // Every score sheet on a real main window: their layout and answers at start, points, point-field
 // numbers, band edges, the evaluation protocol (reading order, unanswered item, nesting, clicks on the
 // checked button) and the Beyth linked items. The expected values are written out here on their own,

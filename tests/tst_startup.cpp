@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+using namespace Quilbran;
+
 // Start-up as the program does it: the main window is built with the sheet in view only, and the
 // reference and about windows are created in their order; the rest is built after the main window's
 // first frame, or sooner when it is needed. Either way the windows must end up exactly as windows

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTest>
 
+using namespace Quilbran;
+
 // The fading line's cycle, stepped tick by tick (no real waits), and what it paints over its parent.
 class TestTextFader : public QObject
 {

@@ -3,6 +3,8 @@
 #include "platform/fontpreload.h"
 #include "ui/main/programme.h"
 
+using namespace Quilbran;
+
 int main(int argc, char *argv[])
 {
     FontPreload fonts; // while the application connects to the window system

@@ -17,6 +17,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace Quilbran {
+
 Tprogramform *programform = nullptr;
 TFormuleForm *FormuleForm = nullptr;
 TQuickReportImage *QuickReportImage = nullptr;
@@ -92,3 +94,5 @@ QList<ScoreReport *> reportWindows()
     return {QuickReportImage,  QuickReportImage1, QuickReportImage2, QuickReportImage3,
             QuickReportImage4, QuickReportImage5, QuickReportImage6};
 }
+
+} // namespace Quilbran

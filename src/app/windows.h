@@ -1,5 +1,12 @@
 #pragma once
 
+
+#include <QList>
+
+#include "platform/firstframe.h"
+
+namespace Quilbran {
+
 class Tprogramform;
 class TFormuleForm;
 class TProposForm;
@@ -24,10 +31,6 @@ extern TQuickReportImage4 *QuickReportImage4;
 extern TQuickReportImage5 *QuickReportImage5;
 extern TQuickReportImage6 *QuickReportImage6;
 
-#include <QList>
-
-#include "platform/firstframe.h"
-
 // Sets the application title, loads the French translation of Qt's standard texts and creates the
 // ten windows in their order; the main window first. With deferred contents, the reference and
 // about windows finish building right after the main window's first frame (or when first shown, if
@@ -38,3 +41,5 @@ void destroyWindows();
 
 // The report forms in their order of creation, one per sheet.
 QList<ScoreReport *> reportWindows();
+
+} // namespace Quilbran

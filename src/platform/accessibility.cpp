@@ -9,6 +9,8 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
+namespace Quilbran {
+
 namespace {
 
 class ClickableImageAccessible : public QAccessibleWidget
@@ -138,15 +140,15 @@ public:
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("LinkLabel"))
+    if (className == QLatin1String("Quilbran::LinkLabel"))
         return new ClickableImageAccessible(static_cast<LinkLabel *>(object), QAccessible::Link);
-    if (className == QLatin1String("ClickableImage"))
+    if (className == QLatin1String("Quilbran::ClickableImage"))
         return new ClickableImageAccessible(static_cast<ClickableImage *>(object), QAccessible::Button);
-    if (className == QLatin1String("JustifiedLabel"))
+    if (className == QLatin1String("Quilbran::JustifiedLabel"))
         return new JustifiedLabelAccessible(static_cast<JustifiedLabel *>(object));
-    if (className == QLatin1String("Chart"))
+    if (className == QLatin1String("Quilbran::Chart"))
         return new QAccessibleWidget(static_cast<Chart *>(object), QAccessible::Chart);
-    if (className == QLatin1String("MaskedDateEdit")) {
+    if (className == QLatin1String("Quilbran::MaskedDateEdit")) {
         auto *edit = static_cast<MaskedDateEdit *>(object);
         if (edit->isDisplayOnly())
             return new DisplayOnlyDateAccessible(edit);
@@ -168,3 +170,5 @@ void install()
 }
 
 } // namespace Accessibility
+
+} // namespace Quilbran

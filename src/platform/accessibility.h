@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Quilbran {
+
 // What assistive technology (a screen reader, through Qt's accessibility bridge) is told about the
 // program's own controls, where Qt's standard interfaces do not fit them:
 // - a ClickableImage is a push button with a press action that runs its command (a LinkLabel a
@@ -13,3 +15,5 @@ namespace Accessibility {
 void install();
 
 } // namespace Accessibility
+
+} // namespace Quilbran

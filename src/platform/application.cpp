@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace Quilbran {
+
 namespace {
 QString g_title;
 }
@@ -40,3 +42,5 @@ void Application::reportError(const QString &text)
 {
     MessageBox::error(nullptr, text);
 }
+
+} // namespace Quilbran

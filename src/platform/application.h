@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+namespace Quilbran {
+
 // The application object. Besides the title it reports, like a desktop program should, an error that
 // an event handler let escape: a message box captioned with the title, and the program goes on.
 class Application : public QApplication
@@ -19,3 +21,5 @@ public:
     // Shows the error box for `text`; used by notify() and by code that catches an error itself.
     static void reportError(const QString &text);
 };
+
+} // namespace Quilbran

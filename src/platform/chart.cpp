@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Quilbran {
+
 BarSeries::BarSeries(QObject *owner)
     : QObject(owner)
 {
@@ -478,3 +480,5 @@ void Chart::contextMenuEvent(QContextMenuEvent *event)
 {
     event->ignore(); // the window's own context menu applies
 }
+
+} // namespace Quilbran

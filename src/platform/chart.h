@@ -14,6 +14,8 @@
 
 class QPainter;
 
+namespace Quilbran {
+
 // A bar chart: a model of settings and series, drawn by one render routine that takes a painter,
 // so the screen, a report page, a PDF and a test image all draw it the same way.
 
@@ -158,3 +160,5 @@ protected:
 private:
     ChartModel *const m_model;
 };
+
+} // namespace Quilbran

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+namespace Quilbran {
+
 namespace {
 
 // Windows-1252 differs from Latin-1 only from 0x80 to 0x9F (œ, ’, «…», €, dashes); the five codes it
@@ -355,3 +357,5 @@ QList<SitemapEntry> ChmFile::index() const
 {
     return sitemap(m_indexFile, QStringLiteral(".hhk"));
 }
+
+} // namespace Quilbran

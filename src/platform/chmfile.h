@@ -8,8 +8,11 @@
 #include <memory>
 #include <optional>
 
-struct chmFile;
 class QTemporaryFile;
+
+struct chmFile; // chmlib
+
+namespace Quilbran {
 
 // One entry of a sitemap (the contents file .hhc or the index file .hhk of a compiled help file):
 // its name, the topic it points to inside the file (empty for a heading without a topic) and the
@@ -83,3 +86,5 @@ private:
     QString m_contentsFile;
     QString m_indexFile;
 };
+
+} // namespace Quilbran

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace Quilbran {
+
 namespace {
 
 // Sizes and limits of the format as chmlib reads it.
@@ -358,3 +360,5 @@ QString problem(const QByteArray &file)
 }
 
 } // namespace ChmStructure
+
+} // namespace Quilbran

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Quilbran {
+
 // The structure of a compiled HTML Help file, checked in full before chmlib reads it. chmlib trusts
 // every offset, length and count it finds in the file: a zero window size or reset interval divides by
 // zero, a window size outside 2^15..2^21 leaves it without a decompressor, a compressed block longer
@@ -20,3 +22,5 @@ inline bool isSound(const QByteArray &file)
 }
 
 } // namespace ChmStructure
+
+} // namespace Quilbran

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace Quilbran {
+
 ClickableImage::ClickableImage(QWidget *parent)
     : QLabel(parent)
 {
@@ -76,3 +78,5 @@ void ClickableImage::mouseDoubleClickEvent(QMouseEvent *event)
     m_pressed = false;
     event->accept();
 }
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace Quilbran {
+
 // A picture that acts as a button: hand pointer, clicked() on a left click (press and release over
 // the picture). It takes no keyboard focus unless given a focus policy; one reached with Tab shows a
 // dotted frame and is clicked by Space or Enter. A click never gives it the focus. To assistive
@@ -29,3 +31,5 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+} // namespace Quilbran

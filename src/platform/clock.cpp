@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+namespace Quilbran {
+
 namespace Clock {
 
 namespace {
@@ -23,3 +25,5 @@ void setTodaySource(TodaySource today)
 }
 
 } // namespace Clock
+
+} // namespace Quilbran

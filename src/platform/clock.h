@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace Quilbran {
+
 // Today's local date, from the system clock or from a source a test hands in (a day can then pass
 // without waiting for midnight).
 namespace Clock {
@@ -15,3 +17,5 @@ using TodaySource = std::function<QDate()>;
 void setTodaySource(TodaySource source);
 
 } // namespace Clock
+
+} // namespace Quilbran

@@ -7,6 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+namespace Quilbran {
+
 namespace ExportDialogs {
 
 namespace {
@@ -77,3 +79,5 @@ void setPrinterChoiceProvider(PrinterChoiceProvider provider)
 }
 
 } // namespace ExportDialogs
+
+} // namespace Quilbran

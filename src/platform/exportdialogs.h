@@ -7,6 +7,8 @@
 class QPrinter;
 class QWidget;
 
+namespace Quilbran {
+
 // The two dialogs the result's export commands ask: where to save the page, and which printer with
 // how many copies. Both are Qt's own, non-native, so their texts come from Qt's French translation.
 // Tests hand in their own answers.
@@ -28,3 +30,5 @@ using PrinterChoiceProvider = std::function<bool(QWidget *parent, QPrinter &prin
 void setPrinterChoiceProvider(PrinterChoiceProvider provider);
 
 } // namespace ExportDialogs
+
+} // namespace Quilbran

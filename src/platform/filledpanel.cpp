@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace Quilbran {
+
 FilledPanel::FilledPanel(QWidget *parent)
     : QWidget(parent)
 {
@@ -19,3 +21,5 @@ void FilledPanel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), m_color);
 }
+
+} // namespace Quilbran

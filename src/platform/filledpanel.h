@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace Quilbran {
+
 // A panel without bevel or caption, filled with one solid colour.
 class FilledPanel : public QWidget
 {
@@ -19,3 +21,5 @@ protected:
 private:
     QColor m_color;
 };
+
+} // namespace Quilbran

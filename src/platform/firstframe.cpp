@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace Quilbran {
+
 namespace FirstFrame {
 
 namespace {
@@ -45,3 +47,5 @@ void after(QWidget *window, std::function<void()> work)
 }
 
 } // namespace FirstFrame
+
+} // namespace Quilbran

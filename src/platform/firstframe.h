@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace Quilbran {
+
 // Whether a hidden window builds its contents when it is created, or later: at the latest when it
 // is first shown, and at start-up right after the main window's first frame.
 enum class Contents { Built, Deferred };
@@ -16,3 +18,5 @@ namespace FirstFrame {
 void after(QWidget *window, std::function<void()> work);
 
 } // namespace FirstFrame
+
+} // namespace Quilbran

@@ -12,6 +12,8 @@
 
 #include <limits>
 
+namespace Quilbran {
+
 namespace {
 
 // The frame is one pixel wide; the text keeps one more pixel from it on the left and right.
@@ -177,3 +179,5 @@ void FlatEdit::keyPressEvent(QKeyEvent *event)
     }
     QLineEdit::keyPressEvent(event);
 }
+
+} // namespace Quilbran

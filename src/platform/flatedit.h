@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+namespace Quilbran {
 
 // A single-line edit field without 3-D border: a one-pixel frame in the frame colour, a white
 // background whether or not it has the focus, black text in MS Sans Serif of 11 pixels. It takes text
@@ -32,3 +33,5 @@ private:
     NameValidator *m_nameValidator = nullptr;
     QColor m_frameColor;
 };
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace Quilbran {
+
 FlatGroupBox::FlatGroupBox(QWidget *parent)
     : QWidget(parent)
 {
@@ -22,3 +24,5 @@ void FlatGroupBox::paintEvent(QPaintEvent *)
     painter.setPen(m_border);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+} // namespace Quilbran

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace Quilbran {
+
 // A group box without caption, flat: filled with its colour, with a one-pixel border.
 class FlatGroupBox : public QWidget
 {
@@ -19,3 +21,5 @@ private:
     QColor m_fill = Qt::white;
     QColor m_border = Qt::white;
 };
+
+} // namespace Quilbran

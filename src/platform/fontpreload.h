@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace Quilbran {
+
 // Reads the system's font configuration (its rules and the font caches) on a thread of its own, so
 // that it is ready when the first text is laid out instead of being read then. Start it before the
 // application object, which takes about as long to connect to the window system; wait() before the
@@ -19,3 +21,5 @@ public:
 private:
     std::thread m_thread;
 };
+
+} // namespace Quilbran

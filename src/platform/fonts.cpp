@@ -7,6 +7,8 @@
 
 #include <initializer_list>
 
+namespace Quilbran {
+
 namespace Fonts {
 
 namespace {
@@ -53,3 +55,5 @@ QFont msSansSerif(int pixelSize, bool bold)
 }
 
 } // namespace Fonts
+
+} // namespace Quilbran

@@ -31,6 +31,8 @@
 
 #include <functional>
 
+namespace Quilbran {
+
 namespace {
 
 const QString kScheme = QStringLiteral("chm");
@@ -558,3 +560,5 @@ QWidget *htmlHelp(QWidget *caller, const QString &file, Command command, quintpt
 }
 
 } // namespace HelpViewer
+
+} // namespace Quilbran

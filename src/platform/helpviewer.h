@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class ChmFile;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -14,6 +13,10 @@ class QTabWidget;
 class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace Quilbran {
+
+class ChmFile;
 
 // The help viewer: a non-modal window that shows a compiled HTML Help file, with a "Sommaire" tab
 // built from its contents file, an "Index" tab built from its index file, and the topics read from
@@ -93,3 +96,5 @@ private:
     bool m_syncing = false;
     bool m_placed = false;
 };
+
+} // namespace Quilbran

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace Quilbran {
+
 namespace ItemTip {
 
 namespace {
@@ -60,3 +62,5 @@ void show(const QString &text, QWidget *widget, const QRect &row)
 }
 
 } // namespace ItemTip
+
+} // namespace Quilbran

@@ -7,6 +7,8 @@
 class QString;
 class QWidget;
 
+namespace Quilbran {
+
 // A tooltip that explains one row of a window without covering it: it opens just below the row, or
 // just above where the screen has no room below, and moves sideways to stay on the screen.
 namespace ItemTip {
@@ -21,3 +23,5 @@ void show(const QString &text, QWidget *widget, const QRect &row);
 QWidget *visibleTip();
 
 } // namespace ItemTip
+
+} // namespace Quilbran

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+namespace Quilbran {
+
 JustifiedLabel::JustifiedLabel(QWidget *parent)
     : QWidget(parent)
 {
@@ -105,3 +107,5 @@ void JustifiedLabel::paintEvent(QPaintEvent *)
             painter.drawText(word.x, line.y + metrics.ascent(), word.text);
     }
 }
+
+} // namespace Quilbran

@@ -8,6 +8,8 @@
 
 class QFontMetrics;
 
+namespace Quilbran {
+
 // A paragraph label that fills its width the way a printed column does: the text wraps at spaces;
 // a line that ends because the next word would not fit is stretched to the right edge by widening
 // its gaps; the last line, and a line ended by an explicit "\n", keep normal spacing and stay
@@ -53,3 +55,5 @@ protected:
 private:
     QString m_text;
 };
+
+} // namespace Quilbran

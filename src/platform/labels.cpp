@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace Quilbran {
+
 namespace Labels {
 
 void setTextColor(QWidget *widget, const QColor &color)
@@ -36,3 +38,5 @@ QLabel *make(QWidget *parent, const QString &name, const QString &text, const QR
 }
 
 } // namespace Labels
+
+} // namespace Quilbran

@@ -8,6 +8,8 @@
 class QLabel;
 class QWidget;
 
+namespace Quilbran {
+
 // The one way the windows make their captions.
 namespace Labels {
 
@@ -24,3 +26,5 @@ QLabel *make(QWidget *parent, const QString &name, const QString &text, const QR
              const QColor &color, Qt::Alignment alignment);
 
 } // namespace Labels
+
+} // namespace Quilbran

@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+namespace Quilbran {
+
 LinkLabel::LinkLabel(QWidget *parent)
     : ClickableImage(parent)
 {
@@ -51,3 +53,5 @@ void LinkLabel::leaveEvent(QEvent *event)
     applyLook(m_normalFont, m_normalColor);
     ClickableImage::leaveEvent(event);
 }
+
+} // namespace Quilbran

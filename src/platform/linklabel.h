@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+namespace Quilbran {
+
 // A label that opens an address through the desktop when clicked. While the pointer is over it, it
 // shows its hover look (colour and underline); leaving restores its normal look. Failures to open
 // the address are silent.
@@ -42,3 +44,5 @@ private:
     QColor m_hoverColor;
     bool m_hovered = false;
 };
+
+} // namespace Quilbran

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Quilbran {
+
 namespace {
 
 constexpr QChar kBlank = u'_';
@@ -457,3 +459,5 @@ void MaskedDateEdit::startDrag()
     if (drag)
         drag->deleteLater();
 }
+
+} // namespace Quilbran

@@ -12,6 +12,8 @@ class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 
+namespace Quilbran {
+
 // A flat edit field with the date mask "!99/99/0000;1;_": ten positions, fixed slashes, optional day
 // and month digits, required year digits, "_" shown for an empty position.
 //
@@ -117,3 +119,5 @@ private:
     // that slash.
     int m_carriedPastSlash = -1;
 };
+
+} // namespace Quilbran

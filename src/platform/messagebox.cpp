@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace Quilbran {
+
 namespace {
 
 // A message box centred on the screen at the size it is shown at: the box settles its size only as
@@ -73,3 +75,5 @@ void warning(QWidget *parent, const QString &text, const QString &details)
 }
 
 } // namespace MessageBox
+
+} // namespace Quilbran

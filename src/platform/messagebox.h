@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace Quilbran {
+
 // The program's modal message boxes, with French buttons set explicitly (never Qt's translations).
 namespace MessageBox {
 
@@ -19,3 +21,5 @@ void error(QWidget *parent, const QString &text, const QString &details = QStrin
 void warning(QWidget *parent, const QString &text, const QString &details = QString());
 
 } // namespace MessageBox
+
+} // namespace Quilbran

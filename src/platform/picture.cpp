@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace Quilbran {
+
 namespace {
 
 // The build renders every picture at its natural size into ":/assets/NAME.argb" (tools/svg2png.cpp):
@@ -139,3 +141,5 @@ QPixmap pixmap(const QString &name, QSize size)
 }
 
 } // namespace Picture
+
+} // namespace Quilbran

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+namespace Quilbran {
+
 // Artwork is kept as SVG in the resource file and rendered at the size a layout gives it.
 namespace Picture {
 
@@ -12,3 +14,5 @@ QImage image(const QString &name, QSize size);
 QPixmap pixmap(const QString &name, QSize size);
 
 } // namespace Picture
+
+} // namespace Quilbran

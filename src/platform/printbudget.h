@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace Quilbran {
+
 // The bound on a print's waits on the system's print service, the same on every system: a service
 // that accepts the job and never answers costs that much, and then is said not to answer.
 namespace PrintSpooler {
@@ -25,3 +27,5 @@ private:
 };
 
 } // namespace PrintSpooler
+
+} // namespace Quilbran

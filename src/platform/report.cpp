@@ -17,6 +17,8 @@
 
 #include <exception>
 
+namespace Quilbran {
+
 namespace {
 
 constexpr double kMmPerInch = 25.4;
@@ -496,3 +498,5 @@ void ReportForm::renderPage(QPainter &painter) const
     }
     painter.restore();
 }
+
+} // namespace Quilbran

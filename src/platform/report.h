@@ -15,8 +15,11 @@
 #include <functional>
 #include <memory>
 
-class ChartModel;
 class QPainter;
+
+namespace Quilbran {
+
+class ChartModel;
 namespace PrintSpooler {
 class Budget;
 }
@@ -240,3 +243,5 @@ private:
     ReportPageSettings m_page;
     ReportBand *m_band = nullptr;
 };
+
+} // namespace Quilbran

@@ -3,6 +3,8 @@
 #include "platform/printbudget.h"
 #include "platform/report.h"
 
+namespace Quilbran {
+
 // Shared by the report's print paths, the system's own (platform/<system>/reportprint.cpp) and
 // the one on a given printer.
 
@@ -17,3 +19,5 @@ ReportPrintResult reportPrintFailure(const QString &printerName, const QString &
 // The system's default printer, found within `budget` off the window's thread: Printed with its name,
 // NoPrinter, or Failed with why (a print service that does not answer). Each system has its own.
 ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget);
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+namespace Quilbran {
+
 // What the program settles with the window system before the application object connects to it;
 // each system has its own (platform/linux, platform/windows). Returns `argc`, for the application's
 // constructor.
@@ -13,3 +15,5 @@ int &beforeApplication(int &argc);
 QFont::HintingPreference textHinting();
 
 } // namespace SystemIntegration
+
+} // namespace Quilbran

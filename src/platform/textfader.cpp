@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace Quilbran {
+
 TextFader::TextFader(QWidget *parent)
     : QWidget(parent)
     , m_timer(new QTimer(this))
@@ -134,3 +136,5 @@ void TextFader::paintEvent(QPaintEvent *)
     }
     painter.drawImage(QPoint(0, 0), mixed);
 }
+
+} // namespace Quilbran

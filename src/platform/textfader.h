@@ -6,6 +6,8 @@
 
 class QTimer;
 
+namespace Quilbran {
+
 // A strip that shows its lines one at a time and cross-fades from each line to the next. A timer
 // drives it: after a start delay the next line fades in over the previous one, a fade step every fade
 // delay, then stays fully shown for the line delay before the following line begins. After the last
@@ -77,3 +79,5 @@ private:
     QString m_currentText;
     int m_progress = 100;
 };
+
+} // namespace Quilbran

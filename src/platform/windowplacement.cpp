@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Quilbran {
+
 namespace WindowPlacement {
 
 namespace {
@@ -27,3 +29,5 @@ QSize fitted(const QRect &available, const QSize &wanted)
 }
 
 } // namespace WindowPlacement
+
+} // namespace Quilbran

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace Quilbran {
+
 // Where the program's windows open: inside the screen's available area (the screen less the
 // desktop's panels), whatever the screen's size.
 namespace WindowPlacement {
@@ -17,3 +19,5 @@ QPoint keepInside(const QRect &available, const QPoint &wanted, const QSize &siz
 QSize fitted(const QRect &available, const QSize &wanted);
 
 } // namespace WindowPlacement
+
+} // namespace Quilbran

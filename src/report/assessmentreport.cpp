@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextDocument>
 
+namespace Quilbran {
+
 namespace {
 
 QString escaped(const QString &text)
@@ -166,3 +168,5 @@ void AssessmentReportForm::fill(const AssessmentReport &report, const QString &d
     m_report = report;
     page().title = documentName;
 }
+
+} // namespace Quilbran

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+namespace Quilbran {
+
 // The one-page "Bilan hémorragique": identity and date, the patient's facts, every score line, the
 // published REACH grid, the modifiable factors with the guidelines' caution, and a place for the
 // physician's signature. The same words, as HTML, fill the bilan window.
@@ -28,3 +30,5 @@ public:
 private:
     AssessmentReport m_report;
 };
+
+} // namespace Quilbran

@@ -3,6 +3,8 @@
 #include "platform/chart.h"
 #include "platform/report.h"
 
+namespace Quilbran {
+
 void transferChart(Chart &source, ReportChart &target)
 {
     CopyChartToReport(&source, &target);
@@ -32,3 +34,5 @@ void applyPrintLook(ChartModel &chart)
     s.bottomAxis.labelColor = Qt::black;
     chart.setSettings(s);
 }
+
+} // namespace Quilbran

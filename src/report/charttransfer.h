@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Quilbran {
+
 class Chart;
 class ChartModel;
 class ReportChart;
@@ -15,3 +17,5 @@ void CopyChartToReport(Chart *Source, ReportChart *Target);
 
 // The print look: no background picture, white panel and title, black title and bottom labels.
 void applyPrintLook(ChartModel &chart);
+
+} // namespace Quilbran

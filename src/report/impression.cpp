@@ -1,5 +1,7 @@
 #include "report/impression.h"
 
+namespace Quilbran {
+
 namespace {
 
 // The drugs row comes before the alcohol row, as on screen, so row 8 prints the ninth point field.
@@ -23,3 +25,5 @@ TQuickReportImage::TQuickReportImage(QObject *parent)
     : ScoreReport(kDefinition, parent)
 {
 }
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include "report/reportlayout.h"
 
+namespace Quilbran {
+
 // The printed HAS-BLED score.
 class TQuickReportImage : public ScoreReport
 {
@@ -9,3 +11,5 @@ class TQuickReportImage : public ScoreReport
 public:
     explicit TQuickReportImage(QObject *parent = nullptr);
 };
+
+} // namespace Quilbran

@@ -1,5 +1,7 @@
 #include "report/impression1.h"
 
+namespace Quilbran {
+
 namespace {
 
 // Rows 6.35 mm apart, with a 7.1 mm step between rows 8 and 9.
@@ -25,3 +27,5 @@ TQuickReportImage1::TQuickReportImage1(QObject *parent)
     : ScoreReport(kDefinition, parent)
 {
 }
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include "report/reportlayout.h"
 
+namespace Quilbran {
+
 // The printed HEMORR2HAGES score.
 class TQuickReportImage1 : public ScoreReport
 {
@@ -9,3 +11,5 @@ class TQuickReportImage1 : public ScoreReport
 public:
     explicit TQuickReportImage1(QObject *parent = nullptr);
 };
+
+} // namespace Quilbran

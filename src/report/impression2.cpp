@@ -1,5 +1,7 @@
 #include "report/impression2.h"
 
+namespace Quilbran {
+
 namespace {
 
 constexpr ReportItemRow kRows[] = {
@@ -24,3 +26,5 @@ TQuickReportImage2::TQuickReportImage2(QObject *parent)
     : ScoreReport(kDefinition, parent)
 {
 }
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include "report/reportlayout.h"
 
+namespace Quilbran {
+
 // The printed Ducrocq score.
 class TQuickReportImage2 : public ScoreReport
 {
@@ -9,3 +11,5 @@ class TQuickReportImage2 : public ScoreReport
 public:
     explicit TQuickReportImage2(QObject *parent = nullptr);
 };
+
+} // namespace Quilbran

@@ -1,5 +1,7 @@
 #include "report/impression3.h"
 
+namespace Quilbran {
+
 namespace {
 
 constexpr ReportItemRow kRows[] = {
@@ -20,3 +22,5 @@ TQuickReportImage3::TQuickReportImage3(QObject *parent)
     : ScoreReport(kDefinition, parent)
 {
 }
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include "report/reportlayout.h"
 
+namespace Quilbran {
+
 // The printed Beyth score.
 class TQuickReportImage3 : public ScoreReport
 {
@@ -9,3 +11,5 @@ class TQuickReportImage3 : public ScoreReport
 public:
     explicit TQuickReportImage3(QObject *parent = nullptr);
 };
+
+} // namespace Quilbran

@@ -1,5 +1,7 @@
 #include "report/impression4.h"
 
+namespace Quilbran {
+
 namespace {
 
 // The values are weighted points printed as reals; this form has no QRLabel49, the eighth item goes to QRLabel50.
@@ -22,3 +24,5 @@ TQuickReportImage4::TQuickReportImage4(QObject *parent)
     : ScoreReport(kDefinition, parent)
 {
 }
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include "report/reportlayout.h"
 
+namespace Quilbran {
+
 // The printed Shireman score.
 class TQuickReportImage4 : public ScoreReport
 {
@@ -9,3 +11,5 @@ class TQuickReportImage4 : public ScoreReport
 public:
     explicit TQuickReportImage4(QObject *parent = nullptr);
 };
+
+} // namespace Quilbran

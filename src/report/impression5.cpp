@@ -1,5 +1,7 @@
 #include "report/impression5.h"
 
+namespace Quilbran {
+
 namespace {
 
 constexpr ReportItemRow kRows[] = {
@@ -18,3 +20,5 @@ TQuickReportImage5::TQuickReportImage5(QObject *parent)
     : ScoreReport(kDefinition, parent)
 {
 }
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include "report/reportlayout.h"
 
+namespace Quilbran {
+
 // The printed ORBIT score.
 class TQuickReportImage5 : public ScoreReport
 {
@@ -9,3 +11,5 @@ class TQuickReportImage5 : public ScoreReport
 public:
     explicit TQuickReportImage5(QObject *parent = nullptr);
 };
+
+} // namespace Quilbran

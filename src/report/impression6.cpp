@@ -1,5 +1,7 @@
 #include "report/impression6.h"
 
+namespace Quilbran {
+
 namespace {
 
 constexpr ReportItemRow kRows[] = {
@@ -18,3 +20,5 @@ TQuickReportImage6::TQuickReportImage6(QObject *parent)
     : ScoreReport(kDefinition, parent)
 {
 }
+
+} // namespace Quilbran

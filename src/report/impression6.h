@@ -2,6 +2,8 @@
 
 #include "report/reportlayout.h"
 
+namespace Quilbran {
+
 // The printed ATRIA score.
 class TQuickReportImage6 : public ScoreReport
 {
@@ -9,3 +11,5 @@ class TQuickReportImage6 : public ScoreReport
 public:
     explicit TQuickReportImage6(QObject *parent = nullptr);
 };
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+namespace Quilbran {
+
 namespace PrintCommand {
 
 QString integerText(std::int32_t value)
@@ -28,3 +30,5 @@ QString failureText(const QString &printerName, const QString &reason)
 }
 
 } // namespace PrintCommand
+
+} // namespace Quilbran

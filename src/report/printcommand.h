@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace Quilbran {
+
 // The print command's texts and number formats; the command itself is the main window's.
 namespace PrintCommand {
 
@@ -20,3 +22,5 @@ QString realText(double value);
 QString failureText(const QString &printerName, const QString &reason);
 
 } // namespace PrintCommand
+
+} // namespace Quilbran

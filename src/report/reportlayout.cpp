@@ -8,6 +8,8 @@
 #include "report/printcommand.h"
 #include "scores/summary.h"
 
+namespace Quilbran {
+
 namespace {
 
 // The band: the full width between the margins, and taller than the page's printable height; the
@@ -250,3 +252,5 @@ void ScoreReport::QuickRepNeedData(QObject *, bool &)
     if (m_source)
         transferChart(*m_source, *m_chart);
 }
+
+} // namespace Quilbran

@@ -7,6 +7,8 @@
 
 #include <span>
 
+namespace Quilbran {
+
 class Chart;
 class ReportChart;
 class ReportLabel;
@@ -79,3 +81,5 @@ private:
     ReportChart *m_chart = nullptr;
     Chart *m_source = nullptr;
 };
+
+} // namespace Quilbran

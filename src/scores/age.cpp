@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace Quilbran {
+
 namespace Age {
 
 namespace {
@@ -158,3 +160,5 @@ QString refusalText(const AgeRange &range)
 }
 
 } // namespace Age
+
+} // namespace Quilbran

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace Quilbran {
+
 // The patient's age on the examination date, from a date of birth that may lack its day, its month or
 // both, and the answer it gives to an item "oui from N years on".
 
@@ -75,3 +77,5 @@ QString undecidedReason(const AgeRange &range, int minimumAge);
 QString refusalText(const AgeRange &range);
 
 } // namespace Age
+
+} // namespace Quilbran

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Quilbran {
+
 namespace {
 
 // French typography: a non-breaking space before ":" and ";" and between a number and its unit.
@@ -479,3 +481,5 @@ QString assessmentNote(const AssessmentReport &report, const QString &programme,
     lines << kScoreCaution;
     return lines.join(QLatin1Char('\n'));
 }
+
+} // namespace Quilbran

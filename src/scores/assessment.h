@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+namespace Quilbran {
+
 // One patient's facts turned into every sheet's answers, the scores side by side, the published
 // REACH grid and the modifiable bleeding-risk factors. Plain data and pure functions.
 
@@ -107,3 +109,5 @@ QString assessmentNote(const AssessmentReport &report, const QString &programme,
 
 // The title of the page and of its print job: "Bilan hémorragique HEMORRAGIE Jean Pierre 2026-12-21".
 inline const char *const kAssessmentTitle = "Bilan hémorragique";
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include "scores/patientfacts.h"
 
+namespace Quilbran {
+
 // ATRIA (Fang 2011): five items worth 1 to 3 points, 0 to 10, derived in patients on warfarin. Three
 // bands: 0 to 3, 4, and 5 or more.
 namespace {
@@ -109,3 +111,5 @@ const ScoreDefinition &atriaDefinition()
 {
     return kDefinition;
 }
+
+} // namespace Quilbran

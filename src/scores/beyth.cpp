@@ -2,6 +2,8 @@
 
 #include "scores/patientfacts.h"
 
+namespace Quilbran {
+
 // Beyth (modified outpatient bleeding risk index): seven items of one point; the last four are linked,
 // so at most one of them is "oui".
 namespace {
@@ -138,3 +140,5 @@ const ScoreDefinition &beythDefinition()
 {
     return kDefinition;
 }
+
+} // namespace Quilbran

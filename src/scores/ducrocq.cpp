@@ -2,6 +2,8 @@
 
 #include "scores/patientfacts.h"
 
+namespace Quilbran {
+
 // Ducrocq: ten items worth 1, 2 or 4 points; four band rows.
 namespace {
 
@@ -171,3 +173,5 @@ const ScoreDefinition &ducrocqDefinition()
 {
     return kDefinition;
 }
+
+} // namespace Quilbran

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace Quilbran {
+
 std::vector<int> readingOrder(const ScoreDefinition &definition)
 {
     std::vector<int> rows(definition.items.size());
@@ -72,3 +74,5 @@ const char *bandWord(Band band)
     }
     return "";
 }
+
+} // namespace Quilbran

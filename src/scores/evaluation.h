@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+namespace Quilbran {
+
 // The evaluation of a sheet, in plain C++: answers in, point fields, sum, total and band out.
 
 struct Evaluation
@@ -38,3 +40,5 @@ std::vector<int> linkedRowsToClear(const ScoreDefinition &definition, std::span<
 
 // The band in words: "faible", "intermédiaire", "élevé".
 const char *bandWord(Band band);
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include "scores/patientfacts.h"
 
+namespace Quilbran {
+
 // HAS-BLED: nine items of one point; the drugs row (on screen before the alcohol row) is read last.
 namespace {
 
@@ -185,3 +187,5 @@ const ScoreDefinition &hasBledDefinition()
 {
     return kDefinition;
 }
+
+} // namespace Quilbran

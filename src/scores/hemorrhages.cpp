@@ -2,6 +2,8 @@
 
 #include "scores/patientfacts.h"
 
+namespace Quilbran {
+
 // HEMORR2HAGES: eleven items, "Antécédents hémorragiques" worth two points; "Facteurs génétiques "
 // starts unanswered.
 namespace {
@@ -207,3 +209,5 @@ const ScoreDefinition &hemorrhagesDefinition()
 {
     return kDefinition;
 }
+
+} // namespace Quilbran

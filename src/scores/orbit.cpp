@@ -2,6 +2,8 @@
 
 #include "scores/patientfacts.h"
 
+namespace Quilbran {
+
 // ORBIT (O'Brien 2015): five items worth 1 or 2 points, 0 to 7, derived in patients already on an oral
 // anticoagulant. Three bands: 0 to 2, 3, and 4 or more.
 namespace {
@@ -121,3 +123,5 @@ const ScoreDefinition &orbitDefinition()
 {
     return kDefinition;
 }
+
+} // namespace Quilbran

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Quilbran {
+
 namespace Facts {
 
 Fact any(std::initializer_list<Fact> facts)
@@ -175,3 +177,5 @@ Measure kidneyFunction(const PatientFacts &facts, bool *computed)
 }
 
 } // namespace Facts
+
+} // namespace Quilbran

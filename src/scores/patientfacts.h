@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <optional>
 
+namespace Quilbran {
+
 // What is known of one patient, each fact entered once and each allowed to be unknown ("non
 // renseigné"). The score items are answered from these facts, each by its own definition (the rules
 // beside each score's items); a fact left unknown leaves the items that need it undecided.
@@ -122,3 +124,5 @@ Measure ckdEpi2021(const PatientFacts &facts);
 Measure kidneyFunction(const PatientFacts &facts, bool *computed = nullptr);
 
 } // namespace Facts
+
+} // namespace Quilbran

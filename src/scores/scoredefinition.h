@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+namespace Quilbran {
+
 // A score sheet described as data: its items in on-screen order and its band table. The sheet widget,
 // the evaluation, the chart bars and the printed page are built from it by code written once.
 
@@ -106,3 +108,5 @@ inline const char *riskSource(const ScoreDefinition &definition)
 {
     return definition.riskSource ? definition.riskSource : definition.source;
 }
+
+} // namespace Quilbran

@@ -1,5 +1,7 @@
 #include "scores/scoring.h"
 
+namespace Quilbran {
+
 const BandRow &bandFor(std::span<const BandRow> table, std::int32_t sum)
 {
     const BandRow *found = &table.front();
@@ -9,3 +11,5 @@ const BandRow &bandFor(std::span<const BandRow> table, std::int32_t sum)
     }
     return *found;
 }
+
+} // namespace Quilbran

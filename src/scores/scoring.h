@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+namespace Quilbran {
+
 // Score arithmetic in plain C++: bands, band tables and their look-up. No widget in sight.
 
 enum class Band { Low, Mid, High };
@@ -38,3 +40,5 @@ struct BandRow
 
 // The row that applies to `sum`. Sums below the first row use the first row (no reachable sum is).
 const BandRow &bandFor(std::span<const BandRow> table, std::int32_t sum);
+
+} // namespace Quilbran

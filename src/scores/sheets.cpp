@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace Quilbran {
+
 std::span<const ScoreDefinition *const> sheetDefinitions()
 {
     static const std::array<const ScoreDefinition *, kSheetCount> sheets{
@@ -9,3 +11,5 @@ std::span<const ScoreDefinition *const> sheetDefinitions()
         &beythDefinition(), &orbitDefinition(), &atriaDefinition()};
     return sheets;
 }
+
+} // namespace Quilbran

@@ -2,6 +2,8 @@
 
 #include "scores/patientfacts.h"
 
+namespace Quilbran {
+
 // Shireman: eight weighted items, in hundredths; the total is the sum divided by 100. The band is
 // decided on the integer sum: low below 108, intermediate from 108 to 218, high from 219 (the
 // published thresholds: low up to 1.07, high from 2.19).
@@ -144,3 +146,5 @@ const ScoreDefinition &shiremanDefinition()
 {
     return kDefinition;
 }
+
+} // namespace Quilbran

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace Quilbran {
+
 namespace {
 
 const QString kDash = QStringLiteral(" — ");
@@ -204,3 +206,5 @@ QString truncatedToBytes(const QString &text, qsizetype maxBytes)
     }
     return text.left(kept);
 }
+
+} // namespace Quilbran

@@ -7,6 +7,8 @@
 
 #include <span>
 
+namespace Quilbran {
+
 // The result in words, for the printed page, the clipboard and any other reader that cannot see the
 // colours: built from the score's data and its evaluation only, so every reader gets the same words.
 
@@ -56,3 +58,5 @@ QString reportFileName(const QString &subject, const SummaryIdentity &identity);
 inline constexpr qsizetype kMaxFileNameBytes = 255;
 // The first characters of `text` (whole graphemes) that fit in `maxBytes` bytes of UTF-8.
 QString truncatedToBytes(const QString &text, qsizetype maxBytes);
+
+} // namespace Quilbran

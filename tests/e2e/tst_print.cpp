@@ -30,6 +30,8 @@
 
 #include <csignal>
 
+using namespace Quilbran;
+
 // Prints each sheet's report through a real print scheduler (the private one scripts/test
 // starts, reached through CUPS_SERVER) and reads back the document the queue kept.
 class TestPrint : public QObject

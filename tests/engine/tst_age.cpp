@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Quilbran;
+
 Q_DECLARE_METATYPE(Age::Decision)
 Q_DECLARE_METATYPE(std::optional<Age::BirthDate>)
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Quilbran;
+
 // Band look-up at every band edge of each score, and over every total of HAS-BLED.
 class TestBands : public QObject
 {

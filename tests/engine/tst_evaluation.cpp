@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace Quilbran;
+
 // The evaluation in plain C++: answers in reading order, unanswered items, weighted totals, the
 // linked items of Beyth and the zero evaluation of a new assessment.
 class TestEvaluation : public QObject

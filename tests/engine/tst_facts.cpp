@@ -4,6 +4,8 @@
 
 #include <functional>
 
+using namespace Quilbran;
+
 Q_DECLARE_METATYPE(PatientFacts)
 
 // Every sheet answered from one patient's facts, item by item against each item's definition: the

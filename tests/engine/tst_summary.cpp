@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace Quilbran;
+
 Q_DECLARE_METATYPE(SummaryIdentity)
 
 // The result in words: the risk figure, the class line of the printed page, the plain-text summary

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+namespace Quilbran {
+
 namespace {
 
 class Library
@@ -73,3 +75,5 @@ const CupsApi *cupsApi(QString *error)
         *error = library.error();
     return library.api();
 }
+
+} // namespace Quilbran

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace Quilbran {
+
 // The print service's client library, loaded the first time the program prints rather than at
 // start-up: it brings a TLS and Kerberos stack whose loading costs more than building the main
 // window, and most runs of the program never print. Only the calls the program makes are resolved.
@@ -40,3 +42,5 @@ struct CupsApi
 
 // The loaded library, or null when it cannot be loaded; `error` then says why, in the system's words.
 const CupsApi *cupsApi(QString *error = nullptr);
+
+} // namespace Quilbran

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+namespace Quilbran {
+
 FontPreload::FontPreload()
 {
     try {
@@ -23,3 +25,5 @@ void FontPreload::wait()
     if (m_thread.joinable())
         m_thread.join();
 }
+
+} // namespace Quilbran

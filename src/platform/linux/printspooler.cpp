@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+namespace Quilbran {
+
 namespace PrintSpooler {
 namespace {
 
@@ -434,3 +436,5 @@ Submission submit(const QString &queue, const QByteArray &pdf, const JobSettings
 }
 
 } // namespace PrintSpooler
+
+} // namespace Quilbran

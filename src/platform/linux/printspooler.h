@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Quilbran {
+
 // Hands a finished PDF page to the system's print service (CUPS) and reads its verdict. Every
 // exchange with the service runs off the user-interface thread, which keeps the windows painted
 // while it waits (user input waits its turn), and all of one print's waits on the service share one
@@ -53,3 +55,5 @@ struct Submission
 Submission submit(const QString &queue, const QByteArray &pdf, const JobSettings &settings, Budget &budget);
 
 } // namespace PrintSpooler
+
+} // namespace Quilbran

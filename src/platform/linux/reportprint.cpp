@@ -1,6 +1,8 @@
 #include "platform/linux/printspooler.h"
 #include "platform/reportprint.h"
 
+namespace Quilbran {
+
 // On Linux the page goes to CUPS as a PDF, the program talking to the service itself: Qt's CUPS
 // printing would drop the service's verdict and has no bound on its waits.
 ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget)
@@ -47,3 +49,5 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
     result.details = sent.details;
     return result;
 }
+
+} // namespace Quilbran

@@ -1,5 +1,7 @@
 #include "platform/systemintegration.h"
 
+namespace Quilbran {
+
 namespace SystemIntegration {
 
 // The X11 or Wayland session's own settings (fontconfig's rendering, the locale) are the program's.
@@ -15,3 +17,5 @@ QFont::HintingPreference textHinting()
 }
 
 } // namespace SystemIntegration
+
+} // namespace Quilbran

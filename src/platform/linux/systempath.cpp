@@ -2,7 +2,11 @@
 
 #include <QFile>
 
+namespace Quilbran {
+
 QByteArray systemFileName(const QString &path)
 {
     return QFile::encodeName(path);
 }
+
+} // namespace Quilbran

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+namespace Quilbran {
+
 // On Windows the page goes to the default printer through Qt's Windows print support (the printer's
 // own driver, through the Windows spooler). Every call that may wait on the spooler runs on a thread
 // of its own, within one budget for the whole print, as on Linux; a spooler that does not answer in
@@ -155,3 +157,5 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
     result.printerName = name;
     return result;
 }
+
+} // namespace Quilbran

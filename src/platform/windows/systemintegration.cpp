@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+namespace Quilbran {
+
 namespace SystemIntegration {
 
 // Text is drawn with Qt's FreeType engine from Windows' own font files (Arial, MS Sans Serif): the
@@ -23,3 +25,5 @@ QFont::HintingPreference textHinting()
 }
 
 } // namespace SystemIntegration
+
+} // namespace Quilbran

@@ -2,7 +2,11 @@
 
 #include <QDir>
 
+namespace Quilbran {
+
 QByteArray systemFileName(const QString &path)
 {
     return QDir::toNativeSeparators(path).toUtf8();
 }
+
+} // namespace Quilbran

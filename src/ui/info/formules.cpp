@@ -18,6 +18,8 @@
 #include <iterator>
 #include <span>
 
+namespace Quilbran {
+
 namespace {
 
 constexpr int kClientWidth = 722;
@@ -359,3 +361,5 @@ void TFormuleForm::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
     PopupMenu1Popup(PopupMenu1);
 }
+
+} // namespace Quilbran

@@ -5,10 +5,13 @@
 
 #include <QDialog>
 
-class ClickableImage;
 class QContextMenuEvent;
 class QMenu;
 class QStackedWidget;
+
+namespace Quilbran {
+
+class ClickableImage;
 
 // The score reference window: one page of fixed explanations per score, in the order of the main
 // window's sheets, stepped with two arrow buttons and closed by a right-click. The page in view is
@@ -44,3 +47,5 @@ private:
 
     bool m_built = false;
 };
+
+} // namespace Quilbran

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+namespace Quilbran {
+
 namespace {
 
 QString executableFolder()
@@ -104,3 +106,5 @@ bool THHComp::eventFilter(QObject *watched, QEvent *event)
         press->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return FormKeyDown(m_form, key, shift);
 }
+
+} // namespace Quilbran

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace Quilbran {
+
 // The help component of the main window: "Aide" opens the help file on its index, F1 anywhere in the
 // window opens it on the topic of the active control's help context, and every help window closes
 // when the component goes with its window.
@@ -62,3 +64,5 @@ private:
     Qt::KeyboardModifiers m_lastModifiers;
     QPointer<QWidget> m_lastReceiver;
 };
+
+} // namespace Quilbran

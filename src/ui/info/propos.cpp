@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace Quilbran {
+
 namespace {
 
 constexpr int kClientWidth = 401;
@@ -166,3 +168,5 @@ void TProposForm::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
     PopupMenu1Popup(this);
 }
+
+} // namespace Quilbran

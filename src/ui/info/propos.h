@@ -4,9 +4,12 @@
 
 #include <QDialog>
 
+class QLabel;
+
+namespace Quilbran {
+
 class FilledPanel;
 class LinkLabel;
-class QLabel;
 class TextFader;
 
 // The about window: who made the program, a rotating line of their qualifications, the logo on the
@@ -47,3 +50,5 @@ protected:
 private:
     bool m_fitted = false;
 };
+
+} // namespace Quilbran

@@ -29,6 +29,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+namespace Quilbran {
+
 namespace {
 
 const QString kUnknown = QStringLiteral("(non renseigné)");
@@ -545,3 +547,5 @@ void BilanWindow::copyClick()
 {
     QGuiApplication::clipboard()->setText(assessmentNote(assessment(), kApplicationTitle.trimmed()));
 }
+
+} // namespace Quilbran

@@ -9,12 +9,15 @@
 #include <optional>
 #include <vector>
 
-class AssessmentReportForm;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextBrowser;
+
+namespace Quilbran {
+
+class AssessmentReportForm;
 class Tprogramform;
 
 // "Bilan du patient": each fact of the patient asked once, each allowed to stay "non renseigné"; every
@@ -80,3 +83,5 @@ private:
     std::vector<std::vector<std::optional<bool>>> m_decided;
     std::vector<std::vector<Answer>> m_fromFacts;
 };
+
+} // namespace Quilbran

@@ -52,6 +52,8 @@
 #include <QTimer>
 #include <QWindow>
 
+namespace Quilbran {
+
 namespace {
 
 constexpr int kClientWidth = 769;
@@ -967,3 +969,5 @@ void Tprogramform::Chart1MouseWheel(QObject *, Qt::KeyboardModifiers, int, const
 {
     Handled = true;
 }
+
+} // namespace Quilbran

@@ -11,6 +11,12 @@
 #include <cstdint>
 #include <functional>
 
+class QDialog;
+class QLabel;
+class QStackedWidget;
+
+namespace Quilbran {
+
 class BarSeries;
 class BilanWindow;
 class Chart;
@@ -19,9 +25,6 @@ class FilledPanel;
 class FlatEdit;
 class LinkLabel;
 class MaskedDateEdit;
-class QDialog;
-class QLabel;
-class QStackedWidget;
 class ReportForm;
 class ScoreReport;
 struct ReportPrintResult;
@@ -175,3 +178,5 @@ private:
     bool m_dragging = false;
     QPoint m_dragOffset; // pointer minus window position at the press
 };
+
+} // namespace Quilbran

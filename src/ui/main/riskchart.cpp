@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 
+namespace Quilbran {
+
 void setupRiskChart(Chart &chart)
 {
     ChartModel &model = *chart.model();
@@ -78,3 +80,5 @@ void writeResult(Chart &chart, const ScoreDefinition &definition, const Evaluati
     QAccessibleEvent described(&chart, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
 }
+
+} // namespace Quilbran

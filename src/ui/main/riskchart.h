@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+namespace Quilbran {
+
 class BarSeries;
 class Chart;
 class ChartModel;
@@ -37,3 +39,5 @@ QString resultText(const ScoreDefinition &definition, const Evaluation &result, 
 // Writes the two bars of `result` into the chart's first series and gives the chart the result in
 // words as its tooltip and its accessible name; assistive technology is told when that text changes.
 void writeResult(Chart &chart, const ScoreDefinition &definition, const Evaluation &result);
+
+} // namespace Quilbran

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace Quilbran {
+
 namespace {
 
 constexpr int kRowTop = 24;
@@ -280,7 +282,7 @@ const Evaluation &ScoreSheet::evaluate()
 {
     ++m_evaluations;
     // 1. Answers into point fields, in reading order; an unanswered item keeps its value.
-    m_result = ::evaluate(m_definition, answers(), m_result.points);
+    m_result = Quilbran::evaluate(m_definition, answers(), m_result.points);
     // 2. Linked items: each check that changes a button runs the whole evaluation again, nested,
     // before the next one, and leaves the sheet's result as the answers now stand.
     for (int row : linkedRowsToClear(m_definition, answers()))
@@ -296,3 +298,5 @@ void ScoreSheet::answerAllNo()
             m_rows.at(row).no->setChecked(true);
     }
 }
+
+} // namespace Quilbran

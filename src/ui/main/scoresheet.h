@@ -12,6 +12,8 @@
 class QLabel;
 class QRadioButton;
 
+namespace Quilbran {
+
 // One page of the notebook: a score sheet built from its definition, with its answers (the radio
 // buttons), its point fields and its total.
 class ScoreSheet : public QWidget
@@ -86,3 +88,5 @@ private:
     Evaluation m_result;
     int m_evaluations = 0;
 };
+
+} // namespace Quilbran
