@@ -6,7 +6,7 @@
 #include "platform/application.h"
 #include "platform/chart.h"
 #include "ui/main/scoresheet.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 
 #include <QElapsedTimer>
 #include <QRadioButton>
@@ -31,10 +31,10 @@ int main(int argc, char *argv[])
 {
     Application app(argc, argv);
     createWindows();
-    programform->show();
+    mainWindow->show();
     QCoreApplication::processEvents();
 
-    ScoreSheet *sheet = programform->sheet(0);
+    ScoreSheet *sheet = mainWindow->sheet(0);
     QRadioButton *yes = sheet->yesButton(1);
     QRadioButton *no = sheet->noButton(1);
     constexpr int kRounds = 31;
@@ -45,12 +45,12 @@ int main(int argc, char *argv[])
         t.start();
         for (int i = 0; i < kPerRound; ++i) {
             (i % 2 ? no : yes)->click();
-            programform->Chart1->repaint();
+            mainWindow->Chart1->repaint();
         }
         click.push_back(t.nsecsElapsed() / kPerRound);
         t.restart();
         for (int i = 0; i < kPerRound; ++i)
-            programform->Chart1->repaint();
+            mainWindow->Chart1->repaint();
         paint.push_back(t.nsecsElapsed() / kPerRound);
     }
     const qint64 c = median(click), p = median(paint);

@@ -13,7 +13,7 @@
 #include "platform/application.h"
 #include "platform/clickableimage.h"
 #include "ui/main/bilanwindow.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
 
 #include <QKeySequence>
@@ -34,8 +34,8 @@ using Answers = std::vector<std::vector<Answer>>;
 Answers sheetAnswers()
 {
     Answers all;
-    for (int page = 0; page < Tprogramform::kPageCount; ++page)
-        all.push_back(programform->sheet(page)->answers());
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
+        all.push_back(mainWindow->sheet(page)->answers());
     return all;
 }
 
@@ -69,8 +69,8 @@ int throughTheBilan()
         QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
         ++keys;
     });
-    programform->activateWindow();
-    QTest::keyClick(programform, Qt::Key_B, Qt::ControlModifier);
+    mainWindow->activateWindow();
+    QTest::keyClick(mainWindow, Qt::Key_B, Qt::ControlModifier);
     return keys + 1;
 }
 
@@ -78,9 +78,9 @@ int throughTheBilan()
 int throughTheSheets(const Answers &wanted)
 {
     int clicks = 0;
-    auto *next = programform->findChild<ClickableImage *>(QStringLiteral("Image10"));
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
-        ScoreSheet *sheet = programform->sheet(page);
+    auto *next = mainWindow->findChild<ClickableImage *>(QStringLiteral("Image10"));
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
+        ScoreSheet *sheet = mainWindow->sheet(page);
         for (int row = 0; row < sheet->rowCount(); ++row) {
             const Answer answer = wanted[std::size_t(page)][std::size_t(row)];
             if (sheet->answer(row) == answer || answer == Answer::Unanswered)
@@ -89,7 +89,7 @@ int throughTheSheets(const Answers &wanted)
             QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
             ++clicks;
         }
-        if (page + 1 < Tprogramform::kPageCount) {
+        if (page + 1 < MainWindow::kPageCount) {
             QTest::mouseClick(next, Qt::LeftButton, Qt::NoModifier, QPoint(24, 24));
             ++clicks;
         }
@@ -105,19 +105,19 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 
     createWindows();
-    programform->show();
+    mainWindow->show();
     QCoreApplication::processEvents();
     const int keys = throughTheBilan();
     const Answers wanted = sheetAnswers();
     QStringList totals;
-    for (int page = 0; page < Tprogramform::kPageCount; ++page)
-        totals << QStringLiteral("%1 %2").arg(QString::fromUtf8(programform->sheet(page)->definition().scoreName))
-                      .arg(programform->sheet(page)->total());
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
+        totals << QStringLiteral("%1 %2").arg(QString::fromUtf8(mainWindow->sheet(page)->definition().scoreName))
+                      .arg(mainWindow->sheet(page)->total());
     std::printf("through the bilan: %s\n", qPrintable(totals.join(QStringLiteral(", "))));
     destroyWindows();
 
     createWindows();
-    programform->show();
+    mainWindow->show();
     QCoreApplication::processEvents();
     const int clicks = throughTheSheets(wanted);
     const Answers reached = sheetAnswers();

@@ -1,7 +1,7 @@
 // "Oui" on the print confirmation to the job handed to the printing system, against printing an
 // empty A4 page through the same printer path.
 //
-// The report side runs the real print command (Tprogramform::Image11Click) on the HAS-BLED sheet:
+// The report side runs the real print command (MainWindow::print) on the HAS-BLED sheet:
 // the clock starts as "Oui" is clicked and stops when the command returns, that is after the report
 // labels are written, the chart copied, the page drawn and the job ended. The empty side prints a
 // report form without a band through ReportForm::print, which takes its printer from the same
@@ -14,7 +14,7 @@
 #include "app/windows.h"
 #include "platform/application.h"
 #include "platform/report.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     });
 
     createWindows();
-    programform->show();
+    mainWindow->show();
     QCoreApplication::processEvents();
     ReportForm empty;
 
@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
             QElapsedTimer clock;
             {
                 Answerer answerer(clock);
-                programform->Image11Click(programform);
+                mainWindow->print();
                 reportUs += double(clock.nsecsElapsed()) / 1000.0;
                 failure = answerer.failure;
             }

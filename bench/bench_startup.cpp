@@ -7,7 +7,7 @@
 #include "app/windows.h"
 #include "platform/application.h"
 #include "platform/fontpreload.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "platform/chart.h"
 
 #include <QElapsedTimer>
@@ -72,8 +72,8 @@ int main(int argc, char *argv[])
     QWidget *bare = nullptr;
     if (full) {
         createWindows(Contents::Deferred);
-        programform->Chart1->installEventFilter(&watcher);
-        programform->show();
+        mainWindow->Chart1->installEventFilter(&watcher);
+        mainWindow->show();
     } else {
         bare = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
         bare->setFixedSize(769, 566);

@@ -11,8 +11,8 @@
 #include "platform/report.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
-#include "ui/info/formules.h"
-#include "ui/main/programme.h"
+#include "ui/info/referencewindow.h"
+#include "ui/main/mainwindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -70,7 +70,7 @@ inline void restoreMessages()
 // item must keep the value its field had, and the examination date, which never changes.
 struct InvariantMemory
 {
-    std::array<QList<std::int32_t>, Tprogramform::kPageCount> points;
+    std::array<QList<std::int32_t>, MainWindow::kPageCount> points;
     QString examination;
     bool primed = false;
 };
@@ -152,17 +152,17 @@ inline constexpr char kTabStopInvariant[] = "tabstop";
 // "<invariant>: <what was seen>"; the word before the colon names the invariant.
 inline QString checkInvariants(InvariantMemory &memory)
 {
-    if (!programform)
+    if (!mainWindow)
         return QStringLiteral("windows: the main window is gone");
-    if (!programform->isVisible())
+    if (!mainWindow->isVisible())
         return QStringLiteral("windows: the main window is no longer shown");
 
-    const int page = programform->pageIndex();
-    if (page < 0 || page >= Tprogramform::kPageCount)
+    const int page = mainWindow->pageIndex();
+    if (page < 0 || page >= MainWindow::kPageCount)
         return QStringLiteral("page: page index %1").arg(page);
 
-    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
-        const ScoreSheet &sheet = *programform->sheet(p);
+    for (int p = 0; p < MainWindow::kPageCount; ++p) {
+        const ScoreSheet &sheet = *mainWindow->sheet(p);
         const ScoreDefinition &def = sheet.definition();
         const QString name = QString::fromLatin1(def.fieldPrefix);
         QList<std::int32_t> now;
@@ -170,7 +170,7 @@ inline QString checkInvariants(InvariantMemory &memory)
         for (int field = 1; field <= sheet.pointFieldCount(); ++field) {
             now << sheet.pointField(field);
             sum += sheet.pointField(field);
-            if (programform->pointField(name + QString::number(field)) != sheet.pointField(field))
+            if (mainWindow->pointField(name + QString::number(field)) != sheet.pointField(field))
                 return QStringLiteral("points: %1%2 read by name differs").arg(name).arg(field);
         }
         if (sheet.sum() != sum)
@@ -217,14 +217,14 @@ inline QString checkInvariants(InvariantMemory &memory)
 
     // The chart shows the sheet in view. The zero-total bars of a new assessment are the same bars,
     // the sheet's total being 0 afterwards.
-    ChartModel *model = programform->Chart1->model();
-    if (model->seriesCount() != 1 || model->series(0) != programform->Series1)
+    ChartModel *model = mainWindow->Chart1->model();
+    if (model->seriesCount() != 1 || model->series(0) != mainWindow->Series1)
         return QStringLiteral("chart: the chart holds %1 series, not Series1 alone").arg(model->seriesCount());
-    const ScoreSheet &shown = *programform->sheet(page);
+    const ScoreSheet &shown = *mainWindow->sheet(page);
     const ScoreDefinition &def = shown.definition();
     const BandRow &band = bandFor(def.bands, shown.sum());
     const QColor colour = toQColor(bandColor(band.band));
-    const BarSeries &series = *programform->Series1;
+    const BarSeries &series = *mainWindow->Series1;
     auto describe = [&series] {
         QStringList points;
         for (const ChartPoint &pt : series.points())
@@ -245,8 +245,8 @@ inline QString checkInvariants(InvariantMemory &memory)
             .arg(band.risk)
             .arg(colour.name());
 
-    const QString naissance = programform->EditNAISSANCE->maskedText();
-    const QString examen = programform->EditEXAMEN->maskedText();
+    const QString naissance = mainWindow->birthDateEdit->maskedText();
+    const QString examen = mainWindow->examinationDateEdit->maskedText();
     if (!wellFormedDate(naissance))
         return QStringLiteral("date: EditNAISSANCE reads \"%1\"").arg(naissance);
     if (!wellFormedDate(examen))
@@ -255,21 +255,21 @@ inline QString checkInvariants(InvariantMemory &memory)
         return QStringLiteral("examination: EditEXAMEN changed from \"%1\" to \"%2\"").arg(memory.examination, examen);
     memory.examination = examen;
 
-    const QString surname = programform->EditNOM->text();
+    const QString surname = mainWindow->surnameEdit->text();
     if (surname != surname.toUpper())
         return QStringLiteral("surname: EditNOM holds lower-case letters: \"%1\"").arg(surname.left(80));
 
-    if (FormuleForm) {
-        const int reference = FormuleForm->Notebook1->currentIndex();
-        if (reference < 0 || reference >= TFormuleForm::kPageCount)
+    if (referenceWindow) {
+        const int reference = referenceWindow->Notebook1->currentIndex();
+        if (reference < 0 || reference >= ReferenceWindow::kPageCount)
             return QStringLiteral("reference: FormuleForm shows page %1").arg(reference);
     }
     memory.primed = true;
 
     // Checked last, so that a slip here hides none of the checks above: only the checked button of
     // an item is reached with Tab; an unanswered item is reached at its "oui".
-    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
-        const ScoreSheet &sheet = *programform->sheet(p);
+    for (int p = 0; p < MainWindow::kPageCount; ++p) {
+        const ScoreSheet &sheet = *mainWindow->sheet(p);
         for (int row = 0; row < sheet.rowCount(); ++row) {
             const bool unanswered = sheet.answer(row) == Answer::Unanswered;
             for (const QRadioButton *button : {sheet.yesButton(row), sheet.noButton(row)}) {
@@ -317,8 +317,8 @@ struct Snapshot
 inline Snapshot takeSnapshot()
 {
     Snapshot s;
-    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
-        const ScoreSheet &sheet = *programform->sheet(p);
+    for (int p = 0; p < MainWindow::kPageCount; ++p) {
+        const ScoreSheet &sheet = *mainWindow->sheet(p);
         QList<int> answers;
         for (int row = 0; row < sheet.rowCount(); ++row)
             answers << int(sheet.answer(row));
@@ -329,9 +329,9 @@ inline Snapshot takeSnapshot()
         s.points << points;
         s.totals << sheet.total();
     }
-    s.identification << programform->EditNOM->text() << programform->EditPRENOM->text()
-                     << programform->EditNAISSANCE->maskedText() << programform->EditEXAMEN->maskedText();
-    s.page = programform->pageIndex();
+    s.identification << mainWindow->surnameEdit->text() << mainWindow->firstNameEdit->text()
+                     << mainWindow->birthDateEdit->maskedText() << mainWindow->examinationDateEdit->maskedText();
+    s.page = mainWindow->pageIndex();
     return s;
 }
 
@@ -366,7 +366,7 @@ inline QImage renderedPage(const ReportForm &form, int pixelsPerMm, const QColor
 // A key pressed and released as the platform delivers it, through the main window.
 inline void pressKey(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QPointer<QWindow> window = programform->windowHandle();
+    QPointer<QWindow> window = mainWindow->windowHandle();
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         if (!window)
             return;
@@ -390,8 +390,8 @@ inline void printToNumberedPdfs(const QString &dir, int &count)
 // Turns the notebook to `page` and runs its evaluation, as the page commands do.
 inline void showPage(int page)
 {
-    programform->Notebook1->setCurrentIndex(page);
-    programform->evaluatePage(page);
+    mainWindow->Notebook1->setCurrentIndex(page);
+    mainWindow->evaluatePage(page);
 }
 
 // True when QCoreApplication::exit() was called since the last reset: from then on every event loop

@@ -5,7 +5,7 @@
 #include "platform/exportdialogs.h"
 #include "platform/report.h"
 #include "platform/maskeddateedit.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
 
 #include <QAbstractButton>
@@ -39,7 +39,7 @@ struct AgeItem
 QList<AgeItem> ageItems()
 {
     QList<AgeItem> items;
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         const ScoreDefinition &def = *sheetDefinitions()[std::size_t(page)];
         for (int row = 0; row < int(def.items.size()); ++row)
             if (def.items[std::size_t(row)].minimumAge > 0)
@@ -97,7 +97,7 @@ private:
 // nearest day on the same side is taken.
 QString birthDate(int years, int days)
 {
-    const QDate near = programform->examinationDate().addDays(days);
+    const QDate near = mainWindow->examinationDate().addDays(days);
     QDate birth(near.year() - years, near.month(), near.day());
     if (!birth.isValid())
         birth = days > 0 ? QDate(near.year() - years, 3, 1) : QDate(near.year() - years, 2, 28);
@@ -108,7 +108,7 @@ QString answerLetters()
 {
     QString letters;
     for (const AgeItem &item : ageItems()) {
-        const Answer a = programform->sheet(item.page)->answer(item.row);
+        const Answer a = mainWindow->sheet(item.page)->answer(item.row);
         letters += a == Answer::Yes ? u'o' : a == Answer::No ? u'n' : u'-';
     }
     return letters;
@@ -118,7 +118,7 @@ QString noteLetters()
 {
     QString letters;
     for (const AgeItem &item : ageItems())
-        letters += programform->sheet(item.page)->itemNote(item.row).isEmpty() ? u'.' : u'x';
+        letters += mainWindow->sheet(item.page)->itemNote(item.row).isEmpty() ? u'.' : u'x';
     return letters;
 }
 
@@ -158,9 +158,9 @@ void TestAgeItems::initTestCase()
 void TestAgeItems::init()
 {
     createWindows();
-    programform->show();
-    programform->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(programform));
+    mainWindow->show();
+    mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
     settle();
     m_boxes = new BoxCloser;
 }
@@ -176,12 +176,12 @@ void TestAgeItems::cleanup()
 // from the date until the user enters one, and only HAS-BLED has been evaluated.
 void TestAgeItems::startUp()
 {
-    QCOMPARE(programform->EditNAISSANCE->maskedText(), QStringLiteral("18/05/1965"));
+    QCOMPARE(mainWindow->birthDateEdit->maskedText(), QStringLiteral("18/05/1965"));
     QCOMPARE(answerLetters(), QStringLiteral("nnnnnnn"));
     QCOMPARE(noteLetters(), QStringLiteral("......."));
-    for (int page = 1; page < Tprogramform::kPageCount; ++page)
-        QCOMPARE(programform->sheet(page)->evaluationCount(), 0);
-    QCOMPARE(programform->Series1->point(0).value, 2.0);
+    for (int page = 1; page < MainWindow::kPageCount; ++page)
+        QCOMPARE(mainWindow->sheet(page)->evaluationCount(), 0);
+    QCOMPARE(mainWindow->Series1->point(0).value, 2.0);
     QCOMPARE(m_boxes->seen.size(), 0);
 }
 
@@ -200,13 +200,13 @@ void TestAgeItems::step(const QString &step)
     const QStringList parts = step.split(u':');
     const QString verb = parts.first();
     auto showPage = [](int page) {
-        while (programform->pageIndex() < page)
-            clickOn(programform->findChild<QWidget *>(QStringLiteral("Image10")));
-        while (programform->pageIndex() > page)
-            clickOn(programform->findChild<QWidget *>(QStringLiteral("Image9")));
+        while (mainWindow->pageIndex() < page)
+            clickOn(mainWindow->findChild<QWidget *>(QStringLiteral("Image10")));
+        while (mainWindow->pageIndex() > page)
+            clickOn(mainWindow->findChild<QWidget *>(QStringLiteral("Image9")));
     };
     auto typeDate = [this](const QString &keys, const QString &leave) {
-        MaskedDateEdit *field = programform->EditNAISSANCE;
+        MaskedDateEdit *field = mainWindow->birthDateEdit;
         clickOn(field);
         pressKey(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
         pressKey(Qt::Key_Delete, QStringLiteral("\x7f"));
@@ -216,31 +216,31 @@ void TestAgeItems::step(const QString &step)
         if (leave == QLatin1String("enter"))
             pressKey(Qt::Key_Return, QStringLiteral("\r"));
         else if (leave == QLatin1String("click"))
-            clickOn(programform->EditNOM);
+            clickOn(mainWindow->surnameEdit);
         else
             pressKey(Qt::Key_Tab, QStringLiteral("\t"));
         settle();
     };
     if (verb == QLatin1String("year")) {
-        typeDate(QStringLiteral("//%1").arg(programform->examinationDate().year() - parts.at(1).toInt()), {});
+        typeDate(QStringLiteral("//%1").arg(mainWindow->examinationDate().year() - parts.at(1).toInt()), {});
     } else if (verb == QLatin1String("text")) {
         typeDate(parts.at(1), {});
     } else if (verb == QLatin1String("again")) {
-        clickOn(programform->EditNAISSANCE);
+        clickOn(mainWindow->birthDateEdit);
         pressKey(Qt::Key_Tab, QStringLiteral("\t"));
         settle();
     } else if (verb == QLatin1String("hand")) {
         showPage(parts.at(1).toInt());
-        ScoreSheet *sheet = programform->currentSheet();
+        ScoreSheet *sheet = mainWindow->currentSheet();
         for (const AgeItem &item : ageItems()) {
-            if (item.page == programform->pageIndex())
+            if (item.page == mainWindow->pageIndex())
                 clickOn(parts.at(2) == QLatin1String("oui") ? static_cast<QWidget *>(sheet->yesButton(item.row))
                                                              : sheet->noButton(item.row));
         }
     } else if (verb == QLatin1String("page")) {
         showPage(parts.at(1).toInt());
     } else if (verb == QLatin1String("nouveau")) {
-        clickOn(programform->findChild<QWidget *>(QStringLiteral("Image5")));
+        clickOn(mainWindow->findChild<QWidget *>(QStringLiteral("Image5")));
     } else {
         typeDate(birthDate(parts.at(0).toInt(), parts.at(1).toInt()), parts.value(2));
     }
@@ -324,7 +324,7 @@ void TestAgeItems::followDate()
     QFETCH(QString, answers);
     QFETCH(QString, notes);
     QFETCH(int, warnings);
-    if (programform->examinationDate().month() == 12 && programform->examinationDate().day() == 31
+    if (mainWindow->examinationDate().month() == 12 && mainWindow->examinationDate().day() == 31
         && steps.join(u' ').contains(QLatin1String("year:")))
         QSKIP("on 31 December the year alone gives the age");
 
@@ -335,28 +335,28 @@ void TestAgeItems::followDate()
         // An entered date touches only the sheets whose age answer it changes, once each.
         QList<int> evaluations;
         QString before = answerLetters();
-        for (int page = 0; page < Tprogramform::kPageCount; ++page)
-            evaluations << programform->sheet(page)->evaluationCount();
-        const int page = programform->pageIndex();
+        for (int page = 0; page < MainWindow::kPageCount; ++page)
+            evaluations << mainWindow->sheet(page)->evaluationCount();
+        const int page = mainWindow->pageIndex();
         const qsizetype boxes = m_boxes->seen.size();
         step(s);
         // A refused date stays as typed.
         if (m_boxes->seen.size() > boxes)
-            QCOMPARE(programform->EditNAISSANCE->maskedText(), m_typed);
+            QCOMPARE(mainWindow->birthDateEdit->maskedText(), m_typed);
         violation = TestSupport::checkInvariants(memory);
         QVERIFY2(violation.isEmpty(), qPrintable(s + QStringLiteral(": ") + violation));
         if (!s.at(0).isDigit() && !s.startsWith(QLatin1String("year")) && !s.startsWith(QLatin1String("text")))
             continue;
-        QCOMPARE(programform->pageIndex(), page);
+        QCOMPARE(mainWindow->pageIndex(), page);
         const QString after = answerLetters();
         const QList<AgeItem> items = ageItems();
         for (int i = 0; i < items.size(); ++i) {
             const int changed = before.at(i) != after.at(i) ? 1 : 0;
-            QVERIFY2(programform->sheet(items.at(i).page)->evaluationCount() == evaluations.at(items.at(i).page) + changed,
+            QVERIFY2(mainWindow->sheet(items.at(i).page)->evaluationCount() == evaluations.at(items.at(i).page) + changed,
                      qPrintable(QStringLiteral("%1: page %2 evaluated %3 times, its age answer %4")
                                     .arg(s)
                                     .arg(items.at(i).page)
-                                    .arg(programform->sheet(items.at(i).page)->evaluationCount()
+                                    .arg(mainWindow->sheet(items.at(i).page)->evaluationCount()
                                          - evaluations.at(items.at(i).page))
                                     .arg(changed ? QStringLiteral("changed") : QStringLiteral("did not change"))));
         }
@@ -370,12 +370,12 @@ void TestAgeItems::followDate()
     }
 
     // Every sheet's points, total and chart follow its answers: shown one after the other.
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
-        const ScoreSheet &sheet = *programform->sheet(page);
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
+        const ScoreSheet &sheet = *mainWindow->sheet(page);
         const ScoreDefinition &def = sheet.definition();
-        while (programform->pageIndex() != page)
-            clickOn(programform->findChild<QWidget *>(
-                QLatin1String(programform->pageIndex() < page ? "Image10" : "Image9")));
+        while (mainWindow->pageIndex() != page)
+            clickOn(mainWindow->findChild<QWidget *>(
+                QLatin1String(mainWindow->pageIndex() < page ? "Image10" : "Image9")));
         for (const AgeItem &item : ageItems()) {
             if (item.page != page)
                 continue;
@@ -383,8 +383,8 @@ void TestAgeItems::followDate()
             const bool yes = sheet.answer(item.row) == Answer::Yes;
             QCOMPARE(sheet.pointField(ri.field), yes ? ri.points : 0);
         }
-        QCOMPARE(programform->Series1->point(0).label, QString::fromUtf8(def.chartLabel));
-        QCOMPARE(programform->Series1->point(0).value, sheet.total());
+        QCOMPARE(mainWindow->Series1->point(0).label, QString::fromUtf8(def.chartLabel));
+        QCOMPARE(mainWindow->Series1->point(0).value, sheet.total());
         violation = TestSupport::checkInvariants(memory);
         QVERIFY2(violation.isEmpty(), qPrintable(violation));
     }
@@ -394,7 +394,7 @@ void TestAgeItems::followDate()
 void TestAgeItems::noteShownAsTooltip()
 {
     step(QStringLiteral("year:66"));
-    ScoreSheet *sheet = programform->sheet(0);
+    ScoreSheet *sheet = mainWindow->sheet(0);
     int row = -1;
     for (const AgeItem &item : ageItems())
         if (item.page == 0)
@@ -417,8 +417,8 @@ void TestAgeItems::refusedDate_data()
     QTest::addColumn<QString>("keys");    // typed into the emptied field
     QTest::addColumn<QString>("message"); // the error box
 
-    const QString impossible = Tprogramform::kImpossibleBirthDate;
-    const QString later = Tprogramform::kBirthAfterExamination;
+    const QString impossible = MainWindow::kImpossibleBirthDate;
+    const QString later = MainWindow::kBirthAfterExamination;
     QTest::newRow("99/99/1950") << "99991950" << impossible;
     QTest::newRow("00/00/1950") << "00001950" << impossible;
     QTest::newRow("29/02/1950, not a leap year") << "29021950" << impossible;
@@ -441,11 +441,11 @@ void TestAgeItems::refusedDate()
     QFETCH(QString, message);
     step(QStringLiteral("80:0"));
     QCOMPARE(answerLetters(), QStringLiteral("ooooooo"));
-    const QString accepted = programform->EditNAISSANCE->maskedText();
-    const double chartTotal = programform->Series1->point(0).value;
+    const QString accepted = mainWindow->birthDateEdit->maskedText();
+    const double chartTotal = mainWindow->Series1->point(0).value;
 
     step(QStringLiteral("text:") + keys);
-    MaskedDateEdit *field = programform->EditNAISSANCE;
+    MaskedDateEdit *field = mainWindow->birthDateEdit;
     QCOMPARE(m_boxes->seen.size(), 1);
     QCOMPARE(m_boxes->seen.first().first, QMessageBox::Critical);
     QCOMPARE(m_boxes->seen.first().second, message);
@@ -453,7 +453,7 @@ void TestAgeItems::refusedDate()
     QCOMPARE(field->maskedText(), m_typed);
     QCOMPARE(answerLetters(), QStringLiteral("ooooooo"));
     QCOMPARE(noteLetters(), QStringLiteral("......."));
-    QCOMPARE(programform->Series1->point(0).value, chartTotal);
+    QCOMPARE(mainWindow->Series1->point(0).value, chartTotal);
 
     // Nothing goes out: no page, no PDF, no summary on the clipboard; each command says why.
     QTemporaryDir dir;
@@ -465,9 +465,9 @@ void TestAgeItems::refusedDate()
         return QString();
     });
     QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
-    programform->Image11Click(programform);
-    programform->SavePdfClick(programform);
-    programform->CopyResultClick(programform);
+    mainWindow->print();
+    mainWindow->saveAsPdf();
+    mainWindow->copyResult();
     settle();
     ExportDialogs::setSaveFileNameProvider({});
     ReportForm::setPrinterSource({});

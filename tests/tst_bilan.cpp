@@ -7,7 +7,7 @@
 #include "platform/maskeddateedit.h"
 #include "report/assessmentreport.h"
 #include "ui/main/bilanwindow.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
 
 #include <QApplication>
@@ -55,15 +55,15 @@ namespace {
 
 BilanWindow *bilan()
 {
-    if (!programform->bilan()) {
+    if (!mainWindow->bilan()) {
         // The command opens the window modally; it is closed at once and worked on directly.
         QTimer::singleShot(0, [] {
             if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget()))
                 open->accept();
         });
-        programform->BilanClick(programform);
+        mainWindow->showBilan();
     }
-    return programform->bilan();
+    return mainWindow->bilan();
 }
 
 void choose(const char *name, int index)
@@ -133,8 +133,8 @@ void TestBilan::initTestCase()
     TestSupport::quietenPlatform();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     createWindows();
-    programform->show();
-    QVERIFY(QTest::qWaitForWindowExposed(programform));
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
 }
 
 void TestBilan::cleanupTestCase()
@@ -145,33 +145,33 @@ void TestBilan::cleanupTestCase()
 
 void TestBilan::init()
 {
-    programform->Image5Click(programform);
-    programform->EditNOM->setText(QStringLiteral("DURAND"));
-    programform->EditPRENOM->setText(QStringLiteral("Paule"));
-    programform->EditNAISSANCE->setMaskedText(QStringLiteral("07/02/1948"));
-    programform->answerAgeItems();
+    mainWindow->newAssessment();
+    mainWindow->surnameEdit->setText(QStringLiteral("DURAND"));
+    mainWindow->firstNameEdit->setText(QStringLiteral("Paule"));
+    mainWindow->birthDateEdit->setMaskedText(QStringLiteral("07/02/1948"));
+    mainWindow->answerAgeItems();
 }
 
 // Beside the eight commands, at their spacing, moving none of them.
 void TestBilan::commandInFreeSpace()
 {
-    auto *picture = programform->findChild<ClickableImage *>(QStringLiteral("ImageBilan"));
+    auto *picture = mainWindow->findChild<ClickableImage *>(QStringLiteral("ImageBilan"));
     QVERIFY(picture);
     QCOMPARE(picture->geometry(), QRect(634, 360, 48, 48));
     QCOMPARE(picture->accessibleName(), QStringLiteral("Bilan"));
     QCOMPARE(picture->toolTip(), QStringLiteral("Bilan (Ctrl+B)"));
-    auto *caption = programform->findChild<QLabel *>(QStringLiteral("LabelBilan"));
+    auto *caption = mainWindow->findChild<QLabel *>(QStringLiteral("LabelBilan"));
     QVERIFY(caption);
     QCOMPARE(caption->text(), QStringLiteral("Bilan"));
     QCOMPARE(caption->geometry(), QRect(631, 408, 55, 18));
-    auto *quit = programform->findChild<ClickableImage *>(QStringLiteral("Image6"));
+    auto *quit = mainWindow->findChild<ClickableImage *>(QStringLiteral("Image6"));
     QCOMPARE(quit->geometry(), QRect(573, 360, 48, 48));
     QVERIFY(QRect(0, 0, 769, 566).contains(picture->geometry()));
     // Nothing else of the window lies under it (its top row meets the chart's last, as the eight
     // commands' do).
-    for (QWidget *other : programform->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *other : mainWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (other != picture && other != caption && other->isVisible() && other->objectName() != QLatin1String("Image3")
-            && other != programform->Chart1)
+            && other != mainWindow->Chart1)
             QVERIFY2(!other->geometry().intersects(picture->geometry()), qPrintable(other->objectName()));
     }
 }
@@ -187,10 +187,10 @@ void TestBilan::opensByKeyAndPicture()
             }
         });
         if (way == 0) {
-            programform->activateWindow();
-            QTest::keyClick(programform, Qt::Key_B, Qt::ControlModifier);
+            mainWindow->activateWindow();
+            QTest::keyClick(mainWindow, Qt::Key_B, Qt::ControlModifier);
         } else {
-            auto *picture = programform->findChild<ClickableImage *>(QStringLiteral("ImageBilan"));
+            auto *picture = mainWindow->findChild<ClickableImage *>(QStringLiteral("ImageBilan"));
             QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(24, 24));
         }
         QCOMPARE(opened, QStringLiteral("Bilan du patient"));
@@ -228,25 +228,25 @@ void TestBilan::everyFactReachedByTab()
 void TestBilan::sheetsFollowTheFacts()
 {
     std::vector<std::vector<Answer>> before;
-    for (int page = 0; page < Tprogramform::kPageCount; ++page)
-        before.push_back(programform->sheet(page)->answers());
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
+        before.push_back(mainWindow->sheet(page)->answers());
     enterReferencePatient();
     const PatientFacts facts = bilan()->facts();
     QCOMPARE(facts.age->minimum, facts.age->maximum);
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
-        ScoreSheet *sheet = programform->sheet(page);
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
+        ScoreSheet *sheet = mainWindow->sheet(page);
         const std::vector<Answer> expected = answersFromFacts(sheet->definition(), facts, before[std::size_t(page)]);
         for (int row = 0; row < sheet->rowCount(); ++row)
             QVERIFY2(sheet->answer(row) == expected[std::size_t(row)],
                      qPrintable(QStringLiteral("%1 row %2").arg(sheet->definition().scoreName).arg(row)));
     }
     // HAS-BLED: hypertension 172, kidney < 200, no stroke, bleeding, INR (TTR 52 under VKA), age, aspirin.
-    QCOMPARE(programform->HasBledTotal(), 5);
+    QCOMPARE(mainWindow->hasBledTotal(), 5);
     // Beyth: age, digestive bleeding, creatinine > 133 (haematocrit 35 is not < 30).
-    QCOMPARE(programform->BeythTotal(), 3);
+    QCOMPARE(mainWindow->beythTotal(), 3);
     // The chart shows the sheet in view.
-    QCOMPARE(programform->Series1->count(), 2);
-    QCOMPARE(programform->Series1->point(0).value, programform->currentSheet()->total());
+    QCOMPARE(mainWindow->Series1->count(), 2);
+    QCOMPARE(mainWindow->Series1->point(0).value, mainWindow->currentSheet()->total());
 
     const AssessmentReport report = bilan()->assessment();
     for (const ScoreLine &line : report.scores) {
@@ -265,7 +265,7 @@ void TestBilan::sheetsFollowTheFacts()
 void TestBilan::typingThroughAThreshold()
 {
     enterReferencePatient();
-    ScoreSheet *beyth = programform->sheet(4);
+    ScoreSheet *beyth = mainWindow->sheet(4);
     QCOMPARE(beyth->answer(5), Answer::Yes);
     auto *haematocrit = qobject_cast<QLineEdit *>(bilan()->editor(QStringLiteral("factHaematocrit")));
     haematocrit->clear();
@@ -275,14 +275,14 @@ void TestBilan::typingThroughAThreshold()
     QTest::keyClicks(haematocrit, QStringLiteral("5"));
     QCOMPARE(beyth->answer(4), Answer::No);
     QCOMPARE(beyth->answer(5), Answer::Yes);
-    QCOMPARE(programform->BeythTotal(), 3);
+    QCOMPARE(mainWindow->beythTotal(), 3);
     QVERIFY(bilan()->assessment().scores.at(4).setByHand.isEmpty());
 }
 
 // A fact left unknown leaves its items as they are and the bilan says which.
 void TestBilan::unknownFactLeavesItemAlone()
 {
-    ScoreSheet *hasBled = programform->sheet(0);
+    ScoreSheet *hasBled = mainWindow->sheet(0);
     hasBled->yesButton(0)->setChecked(true);
     choose("factSex", 1);
     type("factSystolicPressure", QString());
@@ -296,7 +296,7 @@ void TestBilan::unknownFactLeavesItemAlone()
 void TestBilan::answerChangedByHand()
 {
     enterReferencePatient();
-    ScoreSheet *hemorrhages = programform->sheet(1);
+    ScoreSheet *hemorrhages = mainWindow->sheet(1);
     QCOMPARE(hemorrhages->answer(6), Answer::Yes); // hypertension, 172 mmHg
     hemorrhages->noButton(6)->setChecked(true);
     const AssessmentReport report = bilan()->assessment();
@@ -310,7 +310,7 @@ void TestBilan::answerChangedByHand()
 void TestBilan::newPatientForgetsFacts()
 {
     enterReferencePatient();
-    programform->Image5Click(programform);
+    mainWindow->newAssessment();
     const PatientFacts facts = bilan()->facts();
     QCOMPARE(facts.sex, Sex::Unknown);
     QVERIFY(!facts.systolicPressure);
@@ -334,7 +334,7 @@ void TestBilan::pageSavedAsPdf()
     });
     bilan()->savePdfClick();
     ExportDialogs::setSaveFileNameProvider({});
-    const QString date = programform->examinationDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date = mainWindow->examinationDate().toString(QStringLiteral("yyyy-MM-dd"));
     QVERIFY2(proposed.endsWith(QStringLiteral("/QUILBRAN Bilan hémorragique DURAND Paule %1.pdf").arg(date)),
              qPrintable(proposed));
     QCOMPARE(bilan()->report()->page().title, QStringLiteral("QUILBRAN Bilan hémorragique DURAND Paule %1").arg(date));

@@ -3,7 +3,7 @@
 #include "report/charttransfer.h"
 #include "ui/main/riskchart.h"
 #include "scores/scoredefinition.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "platform/colors.h"
 
 #include <QApplication>
@@ -304,7 +304,7 @@ void TestChart::printLookAndBack()
 
 void TestChart::wheelHandledLeavesTheChart()
 {
-    Tprogramform form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     Chart *chart = form.Chart1;
@@ -457,7 +457,7 @@ void TestChart::mouseDownClicksOnce_data()
 void TestChart::mouseDownClicksOnce()
 {
     QFETCH(Qt::MouseButton, button);
-    Tprogramform form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     Chart *chart = form.Chart1;

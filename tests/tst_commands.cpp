@@ -4,7 +4,7 @@
 #include "platform/maskeddateedit.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -35,7 +35,7 @@ namespace {
 const QString kQuitText = QStringLiteral("Voulez-vous vraiment quitter le programme ?           ");
 const QColor kLow(0, 145, 0);
 
-using Handler = void (Tprogramform::*)(QObject *);
+using Handler = void (MainWindow::*)();
 
 // What a modal message box showed while it was open.
 struct BoxSeen
@@ -125,12 +125,12 @@ bool quitNotRequested()
 // by Enter) must end the running event loop, after the handler has returned.
 int runQuitChild(const QString &how)
 {
-    Tprogramform form;
+    MainWindow form;
     form.show();
     bool handlerReturned = false;
     BoxAnswerer answerer(how == QLatin1String("enter") ? BoxAnswerer::PressEnter : BoxAnswerer::ClickOui);
     QTimer::singleShot(0, &form, [&] {
-        form.PopupMenu1Popup(nullptr);
+        form.askToQuit();
         handlerReturned = true;
     });
     const int result = QApplication::exec();
@@ -184,12 +184,12 @@ private:
     void verifySheetBars(int page) const;
     void verifyConsistent() const;
 
-    Tprogramform *m_form = nullptr;
+    MainWindow *m_form = nullptr;
 };
 
 void TestCommands::init()
 {
-    m_form = new Tprogramform;
+    m_form = new MainWindow;
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
@@ -225,7 +225,7 @@ QString TestCommands::snapshot() const
 {
     QStringList parts;
     parts << QStringLiteral("page %1").arg(m_form->pageIndex());
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         const ScoreSheet *sheet = m_form->sheet(page);
         QStringList fields;
         for (int f = 1; f <= sheet->pointFieldCount(); ++f)
@@ -237,8 +237,8 @@ QString TestCommands::snapshot() const
     }
     for (const ChartPoint &p : m_form->Series1->points())
         parts << QStringLiteral("%1=%2 %3").arg(p.label).arg(p.value, 0, 'g', 17).arg(p.color.name());
-    parts << m_form->EditNOM->text() << m_form->EditPRENOM->text() << m_form->EditNAISSANCE->maskedText()
-          << m_form->EditEXAMEN->maskedText();
+    parts << m_form->surnameEdit->text() << m_form->firstNameEdit->text() << m_form->birthDateEdit->maskedText()
+          << m_form->examinationDateEdit->maskedText();
     return parts.join(QStringLiteral(" | "));
 }
 
@@ -267,7 +267,7 @@ void TestCommands::verifySheetBars(int page) const
 // links hold, and the chart shows the sheet in view.
 void TestCommands::verifyConsistent() const
 {
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         const ScoreSheet *sheet = m_form->sheet(page);
         if (sheet->evaluationCount() == 0)
             continue; // not shown yet: its fields are still those of creation
@@ -292,7 +292,7 @@ void TestCommands::navigationEnds_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("next");
     QTest::newRow("Précédent on HAS-BLED") << 0 << false;
-    QTest::newRow("Suivant on ATRIA, the last sheet") << Tprogramform::kPageCount - 1 << true;
+    QTest::newRow("Suivant on ATRIA, the last sheet") << MainWindow::kPageCount - 1 << true;
 }
 
 // A request past either end leaves the page, says nothing, and still redraws the chart from the
@@ -310,7 +310,7 @@ void TestCommands::navigationEnds()
         const QSignalBlocker blocker(other);
         other->setChecked(true);
     }
-    m_form->RadioButton29Click(nullptr); // the chart now shows another sheet
+    m_form->evaluateDucrocq(); // the chart now shows another sheet
     const int count = m_form->sheet(page)->evaluationCount();
 
     QTest::mouseClick(child(next ? "Image10" : "Image9"), Qt::LeftButton);
@@ -336,8 +336,8 @@ void TestCommands::walkOverSheets()
         {"BEYTH", 2, QColor(255, 132, 9), 8},         {"ORBIT", 0, kLow, 2.4},
         {"ATRIA", 0, kLow, 0.76},
     };
-    constexpr int last = Tprogramform::kPageCount - 1;
-    static_assert(std::size(firstVisit) == Tprogramform::kPageCount);
+    constexpr int last = MainWindow::kPageCount - 1;
+    static_assert(std::size(firstVisit) == MainWindow::kPageCount);
     QCOMPARE(m_form->pageIndex(), 0);
     verifyBars(QString::fromLatin1(firstVisit[0].label), firstVisit[0].total, firstVisit[0].colour,
                firstVisit[0].risk);
@@ -364,13 +364,13 @@ void TestCommands::walkOverSheets()
 
 void TestCommands::answersPersistAcrossPages()
 {
-    m_form->Image10Click(nullptr);
+    m_form->nextSheet();
     QTest::mouseClick(m_form->findChild<QRadioButton *>(QStringLiteral("FlatRadioButton3")), Qt::LeftButton,
                       Qt::NoModifier, QPoint(12, 8));
-    QCOMPARE(m_form->HemorrhagesTotal(), 3);
-    m_form->Image9Click(nullptr);
+    QCOMPARE(m_form->hemorrhagesTotal(), 3);
+    m_form->previousSheet();
     verifySheetBars(0);
-    m_form->Image10Click(nullptr);
+    m_form->nextSheet();
     QCOMPARE(answers(1), QStringLiteral("nononnno-nn"));
     verifyBars(QStringLiteral("HEMORR2HAGES"), 3, QColor(168, 0, 0), 8.4);
 }
@@ -384,8 +384,8 @@ void TestCommands::focusFollowsPage()
     // The checked button of each sheet's top row: Tab goes from the top down.
     const char *const firstStops[] = {"RadioButton7",  "FlatRadioButton8", "RadioButton82", "RadioButton30",
                                       "RadioButton54", "RadioButton84",    "RadioButton94"};
-    static_assert(std::size(firstStops) == Tprogramform::kPageCount);
-    for (int page = 1; page < Tprogramform::kPageCount; ++page) {
+    static_assert(std::size(firstStops) == MainWindow::kPageCount);
+    for (int page = 1; page < MainWindow::kPageCount; ++page) {
         QTest::mouseClick(child("Image10"), Qt::LeftButton);
         QCOMPARE(focusName(), QString::fromLatin1(firstStops[page]));
     }
@@ -394,8 +394,8 @@ void TestCommands::focusFollowsPage()
     QTest::mouseClick(child("Image9"), Qt::LeftButton);
     QCOMPARE(focusName(), QStringLiteral("RadioButton84"));
 
-    m_form->EditPRENOM->setFocus(Qt::MouseFocusReason);
-    for (int page = Tprogramform::kPageCount - 3; page >= 2; --page) {
+    m_form->firstNameEdit->setFocus(Qt::MouseFocusReason);
+    for (int page = MainWindow::kPageCount - 3; page >= 2; --page) {
         QTest::mouseClick(child("Image9"), Qt::LeftButton);
         QCOMPARE(m_form->pageIndex(), page);
         QCOMPARE(focusName(), QStringLiteral("EditPRENOM"));
@@ -465,19 +465,19 @@ void TestCommands::newAssessment()
     QFETCH(QString, label);
     QFETCH(double, risk);
     for (int p = 1; p <= page; ++p)
-        m_form->Image10Click(nullptr);
+        m_form->nextSheet();
     ScoreSheet *sheet = m_form->sheet(page);
     for (int row = 0; row < setup.size(); ++row)
         (setup.at(row) == QLatin1Char('o') ? sheet->yesButton(row) : sheet->noButton(row))->setChecked(true);
     QCOMPARE(answers(page).count(QLatin1Char('o')), evaluations);
 
     // Answers of the patient before on the other sheets too: none of them may survive.
-    m_form->sheet((page + 1) % Tprogramform::kPageCount)->noButton(0)->setChecked(true);
-    m_form->sheet((page + 1) % Tprogramform::kPageCount)->yesButton(1)->setChecked(true);
+    m_form->sheet((page + 1) % MainWindow::kPageCount)->noButton(0)->setChecked(true);
+    m_form->sheet((page + 1) % MainWindow::kPageCount)->yesButton(1)->setChecked(true);
     QStringList others;
-    for (int p = 0; p < Tprogramform::kPageCount; ++p)
+    for (int p = 0; p < MainWindow::kPageCount; ++p)
         others << answers(p);
-    const QString examen = m_form->EditEXAMEN->maskedText();
+    const QString examen = m_form->examinationDateEdit->maskedText();
     const int count = sheet->evaluationCount();
 
     QTest::mouseClick(child("Image5"), Qt::LeftButton);
@@ -495,9 +495,9 @@ void TestCommands::newAssessment()
     QCOMPARE(sheet->total(), 0.0);
     verifyBars(label, 0, kLow, risk);
     QCOMPARE(m_form->pageIndex(), page);
-    QCOMPARE(m_form->EditEXAMEN->maskedText(), examen);
+    QCOMPARE(m_form->examinationDateEdit->maskedText(), examen);
     // Every other sheet "non" throughout, but for an item nobody had answered, which stays so.
-    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
+    for (int p = 0; p < MainWindow::kPageCount; ++p) {
         if (p == page)
             continue;
         QString expected = others.at(p);
@@ -508,18 +508,18 @@ void TestCommands::newAssessment()
         QCOMPARE(answers(p), expected);
         QCOMPARE(m_form->sheet(p)->sum(), 0);
     }
-    QCOMPARE(QApplication::focusWidget(), m_form->EditNOM);
+    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit);
     verifyConsistent();
 }
 
 // On a sheet already all "non" nothing is evaluated, yet the chart is rewritten with the zero bars.
 void TestCommands::newAssessmentAllNo()
 {
-    m_form->Image10Click(nullptr);
-    m_form->Image10Click(nullptr);
-    m_form->Image5Click(nullptr);
+    m_form->nextSheet();
+    m_form->nextSheet();
+    m_form->newAssessment();
     const int count = m_form->sheet(2)->evaluationCount();
-    m_form->RadioButton7Click(nullptr); // the chart shows HAS-BLED meanwhile
+    m_form->evaluateHasBled(); // the chart shows HAS-BLED meanwhile
     QSignalSpy redraws(m_form->Series1, &BarSeries::changed);
 
     QTest::mouseClick(child("Image5"), Qt::LeftButton);
@@ -530,14 +530,14 @@ void TestCommands::newAssessmentAllNo()
 
 void TestCommands::newAssessmentIdentity()
 {
-    const QString examen = m_form->EditEXAMEN->maskedText();
-    QCOMPARE(m_form->EditNOM->text(), QStringLiteral("HEMORRAGIE"));
+    const QString examen = m_form->examinationDateEdit->maskedText();
+    QCOMPARE(m_form->surnameEdit->text(), QStringLiteral("HEMORRAGIE"));
     QTest::mouseClick(child("Image5"), Qt::LeftButton);
-    QCOMPARE(m_form->EditNOM->text(), QString());
-    QCOMPARE(m_form->EditPRENOM->text(), QString());
-    QCOMPARE(m_form->EditNAISSANCE->maskedText(), QStringLiteral("  /  /    "));
-    QCOMPARE(m_form->EditEXAMEN->maskedText(), examen);
-    QCOMPARE(QApplication::focusWidget(), m_form->EditNOM);
+    QCOMPARE(m_form->surnameEdit->text(), QString());
+    QCOMPARE(m_form->firstNameEdit->text(), QString());
+    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("  /  /    "));
+    QCOMPARE(m_form->examinationDateEdit->maskedText(), examen);
+    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit);
     // A second time changes nothing more.
     const QString before = snapshot();
     QTest::mouseClick(child("Image5"), Qt::LeftButton);
@@ -548,16 +548,16 @@ void TestCommands::newAssessmentIdentity()
 // field for the surname is no user change to check, so no error box comes up.
 void TestCommands::newAssessmentWhileTypingBirthDate()
 {
-    m_form->EditNAISSANCE->setFocus(Qt::MouseFocusReason);
-    m_form->EditNAISSANCE->setCursorPosition(6);
-    QTest::keyClick(m_form->EditNAISSANCE, Qt::Key_Delete);
-    QCOMPARE(m_form->EditNAISSANCE->maskedText(), QStringLiteral("18/05/ 965"));
+    m_form->birthDateEdit->setFocus(Qt::MouseFocusReason);
+    m_form->birthDateEdit->setCursorPosition(6);
+    QTest::keyClick(m_form->birthDateEdit, Qt::Key_Delete);
+    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("18/05/ 965"));
     BoxAnswerer answerer(BoxAnswerer::PressEscape);
     QTest::mouseClick(child("Image5"), Qt::LeftButton);
     QCoreApplication::processEvents();
     QCOMPARE(answerer.seen.count, 0);
-    QCOMPARE(QApplication::focusWidget(), m_form->EditNOM);
-    QCOMPARE(m_form->EditNAISSANCE->maskedText(), QStringLiteral("  /  /    "));
+    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit);
+    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("  /  /    "));
 }
 
 void TestCommands::quitQuestion()
@@ -590,10 +590,10 @@ void TestCommands::quitDeclined_data()
 void TestCommands::quitDeclined()
 {
     QFETCH(int, how);
-    m_form->Image10Click(nullptr);
+    m_form->nextSheet();
     const QString before = snapshot();
     BoxAnswerer answerer{BoxAnswerer::How(how)};
-    m_form->PopupMenu1Popup(nullptr);
+    m_form->askToQuit();
     QCOMPARE(answerer.seen.count, 1);
     QCOMPARE(snapshot(), before);
     QVERIFY(m_form->isVisible());
@@ -680,8 +680,8 @@ void TestCommands::contextMenuKey()
         bool asks;
     } cases[] = {
         {m_form->findChild<QRadioButton *>(QStringLiteral("RadioButton7")), true},
-        {m_form->Panel1, true},
-        {m_form->EditNOM, false},
+        {m_form->examinationCaption, true},
+        {m_form->surnameEdit, false},
     };
     for (const auto &c : cases) {
         c.focus->setFocus(Qt::OtherFocusReason);
@@ -736,8 +736,8 @@ void TestCommands::shiftF10()
 void TestCommands::editMenuIsFrench()
 {
     createWindows();
-    QVERIFY(programform);
-    QMenu *menu = programform->EditNOM->createStandardContextMenu();
+    QVERIFY(mainWindow);
+    QMenu *menu = mainWindow->surnameEdit->createStandardContextMenu();
     QStringList texts;
     for (QAction *action : menu->actions()) {
         if (!action->isSeparator())
@@ -787,12 +787,12 @@ void TestCommands::commandsWhileQuitQuestionOpen()
 {
     int inner = 0;
     BoxAnswerer outer(BoxAnswerer::ClickNon, [&] {
-        m_form->Image10Click(nullptr);
-        m_form->Image10Click(nullptr);
-        m_form->Image5Click(nullptr);
-        m_form->Image9Click(nullptr);
-        BoxAnswerer second(BoxAnswerer::PressEscape, [&] { m_form->Image10Click(nullptr); });
-        m_form->PopupMenu1Popup(nullptr);
+        m_form->nextSheet();
+        m_form->nextSheet();
+        m_form->newAssessment();
+        m_form->previousSheet();
+        BoxAnswerer second(BoxAnswerer::PressEscape, [&] { m_form->nextSheet(); });
+        m_form->askToQuit();
         inner = second.seen.count;
     });
     QTest::mouseClick(child("Image6"), Qt::LeftButton);

@@ -10,9 +10,9 @@
 #include "platform/maskeddateedit.h"
 #include "scores/evaluation.h"
 #include "ui/main/scoresheet.h"
-#include "ui/info/formules.h"
-#include "ui/info/propos.h"
-#include "ui/main/programme.h"
+#include "ui/info/referencewindow.h"
+#include "ui/info/aboutwindow.h"
+#include "ui/main/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,7 +94,7 @@ struct Event
     QPoint pos;     // in the window that receives it
     int key = 0;
     QString text;   // of a key, or typed, or pasted
-    int field = 0;  // EditNOM, EditPRENOM, EditNAISSANCE, EditEXAMEN
+    int field = 0;  // surnameEdit, firstNameEdit, birthDateEdit, examinationDateEdit
     int delta = 0;  // wheel
     int choice = 0; // how a box or window is answered; how a date of birth is left
     QString note;   // what it aimed at when it was made, for the printed list
@@ -176,14 +176,14 @@ QString invariantOf(const QString &message)
 // answers as they stand (an unanswered item keeping its point field), whatever evaluated last.
 QString chartShowsSheetInView()
 {
-    const ScoreSheet &sheet = *programform->currentSheet();
+    const ScoreSheet &sheet = *mainWindow->currentSheet();
     const ScoreDefinition &def = sheet.definition();
     std::vector<std::int32_t> fields;
     for (int field = 1; field <= sheet.pointFieldCount(); ++field)
         fields.push_back(sheet.pointField(field));
     const std::vector<Answer> answers = sheet.answers();
     const Evaluation expected = evaluate(def, answers, fields);
-    const BarSeries &series = *programform->Series1;
+    const BarSeries &series = *mainWindow->Series1;
     const QString label = QString::fromUtf8(def.chartLabel);
     if (series.count() == 2 && series.point(0).label == label && series.point(0).value == expected.total()
         && series.point(1).label == QLatin1String("RISQUE") && series.point(1).value == expected.band.risk)
@@ -256,7 +256,7 @@ QWidget *currentTarget()
         return popup;
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    return programform;
+    return mainWindow;
 }
 
 // Sends the events, records them (or replays a recorded list) and checks the invariants after each.
@@ -299,8 +299,8 @@ public:
     {
         createWindows();
         watchAgeItems();
-        programform->show();
-        programform->activateWindow();
+        mainWindow->show();
+        mainWindow->activateWindow();
         QCoreApplication::processEvents();
         TestSupport::printToPdf(m_pdf, &m_printed);
         // Qt's own dialogs are answered here, by turns yes and "Annuler": the file dialog opens a menu
@@ -316,7 +316,7 @@ public:
             return m_shown.value(QStringLiteral("printer question")) % 2 == 1;
         });
         QGuiApplication::clipboard()->clear();
-        QCursor::setPos(programform->mapToGlobal(QPoint(-50, -50)));
+        QCursor::setPos(mainWindow->mapToGlobal(QPoint(-50, -50)));
 
         qApp->installEventFilter(this);
         QTimer watchdog;
@@ -391,8 +391,8 @@ private:
     void watchAgeItems()
     {
         m_ages.clear();
-        for (int page = 0; page < Tprogramform::kPageCount; ++page) {
-            ScoreSheet *sheet = programform->sheet(page);
+        for (int page = 0; page < MainWindow::kPageCount; ++page) {
+            ScoreSheet *sheet = mainWindow->sheet(page);
             for (int row = 0; row < sheet->rowCount(); ++row) {
                 const int minimumAge = sheet->definition().items[std::size_t(row)].minimumAge;
                 if (minimumAge > 0)
@@ -400,7 +400,7 @@ private:
             }
         }
         for (qsizetype i = 0; i < m_ages.size(); ++i) {
-            ScoreSheet *sheet = programform->sheet(m_ages.at(i).page);
+            ScoreSheet *sheet = mainWindow->sheet(m_ages.at(i).page);
             for (QRadioButton *button : {sheet->yesButton(m_ages.at(i).row), sheet->noButton(m_ages.at(i).row)}) {
                 // The program's own answers come first, inside the date's announcement, which
                 // clears this again afterwards; any later change is the user's (or "Nouveau").
@@ -415,16 +415,16 @@ private:
             }
         }
         // Connected after the main window's own handler, so this runs once the answers are given.
-        QObject::connect(programform->EditNAISSANCE, &MaskedDateEdit::dateEntered, this, [this] { dateEntered(); });
+        QObject::connect(mainWindow->birthDateEdit, &MaskedDateEdit::dateEntered, this, [this] { dateEntered(); });
     }
 
     void dateEntered()
     {
         ++m_datesEntered;
-        const QString date = programform->EditNAISSANCE->maskedText();
+        const QString date = mainWindow->birthDateEdit->maskedText();
         for (AgeWatch &w : m_ages) {
-            const ScoreSheet *sheet = programform->sheet(w.page);
-            w.expected = TestSupport::expectedAgeAnswer(date, programform->examinationDate(), w.minimumAge);
+            const ScoreSheet *sheet = mainWindow->sheet(w.page);
+            w.expected = TestSupport::expectedAgeAnswer(date, mainWindow->examinationDate(), w.minimumAge);
             w.answeredByUser = false;
             const Answer required = !w.expected ? w.before : *w.expected ? Answer::Yes : Answer::No;
             if (sheet->answer(w.row) != required && m_ageViolation.isEmpty())
@@ -442,13 +442,13 @@ private:
         for (const AgeWatch &w : m_ages) {
             if (!w.expected || w.answeredByUser)
                 continue;
-            const ScoreSheet *sheet = programform->sheet(w.page);
+            const ScoreSheet *sheet = mainWindow->sheet(w.page);
             const Answer required = *w.expected ? Answer::Yes : Answer::No;
             if (sheet->answer(w.row) != required)
                 return QStringLiteral("age: \"%1\" on page %2 is %3, the date of birth \"%4\" says %5 and the user did not change it")
                     .arg(QString::fromUtf8(sheet->definition().items[std::size_t(w.row)].caption))
                     .arg(w.page)
-                    .arg(TestSupport::answerName(sheet->answer(w.row)), programform->EditNAISSANCE->maskedText(),
+                    .arg(TestSupport::answerName(sheet->answer(w.row)), mainWindow->birthDateEdit->maskedText(),
                          TestSupport::answerName(required));
         }
         return QString();
@@ -502,7 +502,7 @@ private:
         }
         ++m_delivered;
         deliver(e);
-        ++m_pageVisits[programform->pageIndex()];
+        ++m_pageVisits[mainWindow->pageIndex()];
         check();
     }
 
@@ -519,8 +519,8 @@ private:
         }
         // QUILBRAN_EXERCISER_PLANT=1 adds a false invariant, to watch a failure being cut down.
         static const bool planted = qEnvironmentVariableIntValue("QUILBRAN_EXERCISER_PLANT") == 1;
-        if (violation.isEmpty() && planted && programform->sheet(4)->sum() >= 4)
-            violation = QStringLiteral("planted: Beyth total %1").arg(programform->sheet(4)->sum());
+        if (violation.isEmpty() && planted && mainWindow->sheet(4)->sum() >= 4)
+            violation = QStringLiteral("planted: Beyth total %1").arg(mainWindow->sheet(4)->sum());
         if (violation.isEmpty())
             return;
         // A wrong tab stop leaves nothing else wrong: note the first one and go on, so that the
@@ -549,7 +549,7 @@ private:
             m_result.message = QStringLiteral("stall: no event could be delivered for 10 s (an unknown modal loop?)");
         }
         m_stop = true;
-        if (QWidget *target = currentTarget(); target && target != programform)
+        if (QWidget *target = currentTarget(); target && target != mainWindow)
             forceClose(target);
     }
 
@@ -581,15 +581,15 @@ private:
     QList<QWidget *> aimsIn(QWidget *target) const
     {
         QList<QWidget *> aims;
-        if (target == programform) {
-            ScoreSheet *sheet = programform->currentSheet();
+        if (target == mainWindow) {
+            ScoreSheet *sheet = mainWindow->currentSheet();
             for (int row = 0; row < sheet->rowCount(); ++row)
                 aims << sheet->yesButton(row) << sheet->noButton(row);
-            for (ClickableImage *image : programform->findChildren<ClickableImage *>())
+            for (ClickableImage *image : mainWindow->findChildren<ClickableImage *>())
                 aims << image;
-            aims << programform->EditNOM << programform->EditPRENOM << programform->EditNAISSANCE
-                 << programform->EditEXAMEN << programform->Chart1 << programform->Panel1;
-            for (LinkLabel *link : programform->findChildren<LinkLabel *>())
+            aims << mainWindow->surnameEdit << mainWindow->firstNameEdit << mainWindow->birthDateEdit
+                 << mainWindow->examinationDateEdit << mainWindow->Chart1 << mainWindow->examinationCaption;
+            for (LinkLabel *link : mainWindow->findChildren<LinkLabel *>())
                 aims << link;
             return aims;
         }
@@ -662,7 +662,7 @@ private:
     QString randomBirthDate()
     {
         static const int years[] = {0, 1, 40, 64, 65, 66, 67, 69, 70, 71, 74, 75, 76, 77, 90, 119, 120, 121, 130, -1, -30};
-        const QDate exam = programform->examinationDate();
+        const QDate exam = mainWindow->examinationDate();
         const int back = years[random(int(std::size(years)))];
         const int shift = chance(70) ? random(3) - 1 : random(800) - 400;
         QDate near = exam.addDays(shift);
@@ -751,7 +751,7 @@ private:
         ++m_eventsInTarget;
 
         Event e;
-        const bool main = target == programform;
+        const bool main = target == mainWindow;
         if (isQuitQuestion(target) || (!main && m_eventsInTarget > m_budget)) {
             e.kind = Event::Answer;
             e.choice = random(12);
@@ -766,13 +766,13 @@ private:
         // Now and then the user heads for a sheet chosen at random with "Précédent" or "Suivant", so
         // that the last sheets get their share of a run as well as the first.
         if (main && chance(3)) {
-            if (programform->pageIndex() == m_pageGoal)
-                m_pageGoal = random(Tprogramform::kPageCount);
-            const bool back = m_pageGoal < programform->pageIndex();
-            auto *command = programform->findChild<QWidget *>(back ? QStringLiteral("Image9") : QStringLiteral("Image10"));
+            if (mainWindow->pageIndex() == m_pageGoal)
+                m_pageGoal = random(MainWindow::kPageCount);
+            const bool back = m_pageGoal < mainWindow->pageIndex();
+            auto *command = mainWindow->findChild<QWidget *>(back ? QStringLiteral("Image9") : QStringLiteral("Image10"));
             e.kind = Event::Click;
             e.button = Qt::LeftButton;
-            e.pos = command->mapTo(programform, command->rect().center());
+            e.pos = command->mapTo(mainWindow, command->rect().center());
             e.note = noteAt(target, e.pos);
             return e;
         }
@@ -808,7 +808,7 @@ private:
             e.text = randomPaste();
         } else {
             e.kind = Event::Wheel;
-            const QRect chart = programform->Chart1->geometry();
+            const QRect chart = mainWindow->Chart1->geometry();
             e.pos = chance(80) ? QPoint(chart.left() + random(chart.width()), chart.top() + random(chart.height()))
                                : randomPointIn(target);
             e.delta = (chance(50) ? 1 : -1) * 120 * (1 + random(3));
@@ -912,24 +912,24 @@ private:
         case Event::Paste: {
             // Into the main window, through a click on the field: blocked like any input while a
             // modal window is open.
-            QWidget *field = programform->findChild<QWidget *>(QLatin1String(kFieldNames[e.field]));
-            if (target == programform)
-                activate(programform);
-            click(programform, field->geometry().center(), Qt::LeftButton, Qt::NoModifier);
+            QWidget *field = mainWindow->findChild<QWidget *>(QLatin1String(kFieldNames[e.field]));
+            if (target == mainWindow)
+                activate(mainWindow);
+            click(mainWindow, field->geometry().center(), Qt::LeftButton, Qt::NoModifier);
             if (e.kind == Event::Paste) {
                 QGuiApplication::clipboard()->setText(e.text);
-                key(programform, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+                key(mainWindow, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
                 break;
             }
             for (qsizetype i = 0; i < e.text.size(); ++i) {
                 QString unit(e.text.at(i));
                 if (e.text.at(i).isHighSurrogate() && i + 1 < e.text.size())
                     unit += e.text.at(++i);
-                if (currentTarget() != programform)
+                if (currentTarget() != mainWindow)
                     break; // a box is up: the rest of the word is not typed into it
                 const QChar c = unit.at(0);
                 const bool upper = c.isUpper() && c.unicode() < 0x80;
-                key(programform, keyOf(c), unit, upper ? Qt::ShiftModifier : Qt::NoModifier);
+                key(mainWindow, keyOf(c), unit, upper ? Qt::ShiftModifier : Qt::NoModifier);
             }
             break;
         }
@@ -948,29 +948,29 @@ private:
             break;
         }
         case Event::BirthDate: {
-            if (target != programform)
+            if (target != mainWindow)
                 break; // the main window takes no input while a box or a window is open
-            activate(programform);
-            click(programform, programform->EditNAISSANCE->geometry().center(), Qt::LeftButton, Qt::NoModifier);
-            key(programform, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
-            key(programform, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+            activate(mainWindow);
+            click(mainWindow, mainWindow->birthDateEdit->geometry().center(), Qt::LeftButton, Qt::NoModifier);
+            key(mainWindow, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+            key(mainWindow, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
             for (const QChar c : e.text) {
-                if (currentTarget() != programform)
+                if (currentTarget() != mainWindow)
                     break;
-                key(programform, keyOf(c), QString(c), Qt::NoModifier);
+                key(mainWindow, keyOf(c), QString(c), Qt::NoModifier);
             }
-            if (currentTarget() != programform)
+            if (currentTarget() != mainWindow)
                 break;
             if (e.choice % 3 == 0)
-                key(programform, Qt::Key_Tab, QStringLiteral("\t"), Qt::NoModifier);
+                key(mainWindow, Qt::Key_Tab, QStringLiteral("\t"), Qt::NoModifier);
             else if (e.choice % 3 == 1)
-                key(programform, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+                key(mainWindow, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
             break;
         }
         case Event::Answer:
             break;
         case Event::MinimiseRestore:
-            if (target == programform) {
+            if (target == mainWindow) {
                 ++m_shown[QStringLiteral("minimise and restore")];
                 minimiseAndRestore();
             }
@@ -982,16 +982,16 @@ private:
     // state-change events that follow delivered, the window active again.
     static void minimiseAndRestore()
     {
-        programform->setWindowState(programform->windowState() | Qt::WindowMinimized);
+        mainWindow->setWindowState(mainWindow->windowState() | Qt::WindowMinimized);
         QCoreApplication::processEvents();
-        programform->setWindowState(programform->windowState() & ~Qt::WindowMinimized);
+        mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
         QCoreApplication::processEvents();
-        activate(programform);
+        activate(mainWindow);
     }
 
     void answer(QWidget *target, int choice)
     {
-        if (!target || target == programform)
+        if (!target || target == mainWindow)
             return;
         ++m_modalsAnswered;
         QPointer<QWidget> guard(target);
@@ -1079,7 +1079,7 @@ private:
     int m_printed = 0;
     int m_modalsAnswered = 0;
     QMap<QString, int> m_shown;
-    QList<int> m_pageVisits = QList<int>(Tprogramform::kPageCount, 0);
+    QList<int> m_pageVisits = QList<int>(MainWindow::kPageCount, 0);
 };
 
 } // namespace
@@ -1169,7 +1169,7 @@ void TestExerciser::randomInput()
         // A driver that stopped reaching the program would pass for nothing: with enough events every
         // sheet, the three modal windows and both questions must have come up.
         if (count >= 8000) {
-            for (int page = 0; page < Tprogramform::kPageCount; ++page)
+            for (int page = 0; page < MainWindow::kPageCount; ++page)
                 QVERIFY2(driver.pageVisits().at(page) > 0, qPrintable(QStringLiteral("page %1 never in view").arg(page)));
             for (const char *kind :
                  {"FormuleForm", "ProposForm", "BilanForm", "quit question", "print question", "minimise and restore"})

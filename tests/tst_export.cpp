@@ -9,7 +9,7 @@
 #include "report/impression.h"
 #include "report/printcommand.h"
 #include "scores/summary.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 
@@ -133,9 +133,9 @@ struct ScreenSnapshot
 
 ScreenSnapshot screen()
 {
-    const ChartModel &chart = *programform->Chart1->model();
+    const ChartModel &chart = *mainWindow->Chart1->model();
     return {chart.settings().panelColor, chart.settings().backgroundImage, chart.series(0)->points(),
-            programform->focusWidget(), programform->pageIndex()};
+            mainWindow->focusWidget(), mainWindow->pageIndex()};
 }
 
 QString documentsFolder()
@@ -155,10 +155,10 @@ void TestExport::initTestCase()
 void TestExport::init()
 {
     createWindows();
-    programform->EditEXAMEN->setMaskedText(kExamination);
-    programform->show();
-    programform->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(programform));
+    mainWindow->examinationDateEdit->setMaskedText(kExamination);
+    mainWindow->show();
+    mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
     TestSupport::printToNumberedPdfs(m_dir.path(), m_printers);
     m_proposed.clear();
     m_saveAnswer = m_dir.filePath(QStringLiteral("saved.pdf"));
@@ -190,13 +190,13 @@ void TestExport::cleanup()
 void TestExport::runCommand(const QString &command)
 {
     // The window comes back to the front once a box or dialog of the program has closed.
-    if (!programform->isActiveWindow()) {
-        programform->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(programform));
+    if (!mainWindow->isActiveWindow()) {
+        mainWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow));
     }
-    QWidget *target = programform->focusWidget() ? programform->focusWidget() : programform;
+    QWidget *target = mainWindow->focusWidget() ? mainWindow->focusWidget() : mainWindow;
     if (command == QLatin1String("picture"))
-        QTest::mouseClick(programform->findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
+        QTest::mouseClick(mainWindow->findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
     else if (command == QLatin1String("save"))
         QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
     else if (command == QLatin1String("print dialog"))
@@ -221,10 +221,10 @@ void TestExport::shortcutsRunTheCommands()
 {
     QFETCH(QString, command);
     QFETCH(QString, focus);
-    auto *holder = programform->findChild<QWidget *>(focus);
+    auto *holder = mainWindow->findChild<QWidget *>(focus);
     QVERIFY(holder);
     if (holder->focusPolicy() == Qt::NoFocus)
-        programform->setFocus();  // the window's first state: the focus on no field
+        mainWindow->setFocus();  // the window's first state: the focus on no field
     else
         holder->setFocus();
     ModalDriver driver;
@@ -328,7 +328,7 @@ void TestExport::copiedSummaryMatchesTheScreen()
     QFETCH(QString, clicks);
     QFETCH(QString, text);
     showPage(page);
-    ScoreSheet *sheet = programform->sheet(page);
+    ScoreSheet *sheet = mainWindow->sheet(page);
     QCOMPARE(clicks.size(), sheet->rowCount());
     for (int row = 0; row < sheet->rowCount(); ++row) {
         if (clicks.at(row) == u'o')
@@ -341,7 +341,7 @@ void TestExport::copiedSummaryMatchesTheScreen()
     QCOMPARE(copied, text);
 
     // The words say what the two bars show.
-    const BarSeries &bars = *programform->Series1;
+    const BarSeries &bars = *mainWindow->Series1;
     const ScoreDefinition &def = sheet->definition();
     const QString scoreBar = def.divisor == 1 ? QString::number(bars.point(0).value)
                                               : QLocale().toString(bars.point(0).value, 'g', 15);
@@ -369,7 +369,7 @@ void TestExport::copiedSummaryMatchesTheScreen()
 void TestExport::newPatientCarriesNothingOfTheLast_data()
 {
     QTest::addColumn<int>("page");
-    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
         QTest::addRow("Nouveau on %s", sheetDefinitions()[std::size_t(page)]->scoreName) << page;
 }
 
@@ -380,40 +380,40 @@ void TestExport::newPatientCarriesNothingOfTheLast()
 {
     QFETCH(int, page);
     auto turnTo = [](int target) {
-        while (programform->pageIndex() < target)
-            QTest::mouseClick(programform->findChild<QWidget *>(QStringLiteral("Image10")), Qt::LeftButton);
-        while (programform->pageIndex() > target)
-            QTest::mouseClick(programform->findChild<QWidget *>(QStringLiteral("Image9")), Qt::LeftButton);
+        while (mainWindow->pageIndex() < target)
+            QTest::mouseClick(mainWindow->findChild<QWidget *>(QStringLiteral("Image10")), Qt::LeftButton);
+        while (mainWindow->pageIndex() > target)
+            QTest::mouseClick(mainWindow->findChild<QWidget *>(QStringLiteral("Image9")), Qt::LeftButton);
     };
-    programform->EditNOM->clear();
-    QTest::keyClicks(programform->EditNOM, QStringLiteral("PREMIER"));
-    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
+    mainWindow->surnameEdit->clear();
+    QTest::keyClicks(mainWindow->surnameEdit, QStringLiteral("PREMIER"));
+    for (int p = 0; p < MainWindow::kPageCount; ++p) {
         turnTo(p);
-        ScoreSheet *sheet = programform->sheet(p);
+        ScoreSheet *sheet = mainWindow->sheet(p);
         for (int row = 0; row < sheet->rowCount(); ++row)
             QTest::mouseClick(sheet->yesButton(row), Qt::LeftButton);
         QVERIFY(sheet->sum() > 0);
     }
     turnTo(page);
-    QTest::mouseClick(programform->findChild<QWidget *>(QStringLiteral("Image5")), Qt::LeftButton);
-    QTest::keyClicks(programform->EditNOM, QStringLiteral("SECOND"));
+    QTest::mouseClick(mainWindow->findChild<QWidget *>(QStringLiteral("Image5")), Qt::LeftButton);
+    QTest::keyClicks(mainWindow->surnameEdit, QStringLiteral("SECOND"));
 
-    for (int p = 0; p < Tprogramform::kPageCount; ++p) {
+    for (int p = 0; p < MainWindow::kPageCount; ++p) {
         turnTo(p);
-        const ScoreSheet *sheet = programform->sheet(p);
+        const ScoreSheet *sheet = mainWindow->sheet(p);
         const ScoreDefinition &def = sheet->definition();
         const QString name = QString::fromUtf8(def.scoreName);
         for (int row = 0; row < sheet->rowCount(); ++row)
             QVERIFY2(sheet->answer(row) == Answer::No, qPrintable(name + QStringLiteral(" row ") + QString::number(row)));
         QCOMPARE(sheet->sum(), 0);
-        QCOMPARE(programform->Series1->point(0).value, 0.0);
-        QCOMPARE(programform->Series1->point(1).value, def.bands.front().risk);
+        QCOMPARE(mainWindow->Series1->point(0).value, 0.0);
+        QCOMPARE(mainWindow->Series1->point(1).value, def.bands.front().risk);
 
         ModalDriver driver;
         runCommand(QStringLiteral("save"));
         QCOMPARE(driver.messages, QStringList());
         // The printed page: the new name, every item and the total at 0.
-        ScoreReport *form = programform->reportOfPage(p);
+        ScoreReport *form = mainWindow->reportOfPage(p);
         QCOMPARE(form->label(QStringLiteral("QRLabel2"))->caption(), QStringLiteral("SECOND"));
         QCOMPARE(form->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("  /  /    "));
         for (int field = 1; field <= sheet->pointFieldCount(); ++field)
@@ -462,7 +462,7 @@ void TestExport::commandsCheckTheBirthDate_data()
 void TestExport::commandsCheckTheBirthDate()
 {
     QFETCH(QString, command);
-    MaskedDateEdit *birth = programform->EditNAISSANCE;
+    MaskedDateEdit *birth = mainWindow->birthDateEdit;
     QTest::mouseClick(birth, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), birth);
     birth->selectAll();
@@ -483,7 +483,7 @@ void TestExport::commandsCheckTheBirthDate()
     QVERIFY(!QFileInfo::exists(m_saveAnswer));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("texte de l'utilisateur"));
     QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("Nom"));
-    QCOMPARE(programform->focusWidget(), birth);
+    QCOMPARE(mainWindow->focusWidget(), birth);
     QCOMPARE(birth->cursorPosition(), 8);
 
     // Completed, the date goes out as typed.
@@ -494,7 +494,7 @@ void TestExport::commandsCheckTheBirthDate()
         QCOMPARE(driver.messages, QStringList());
     }
     // The age items follow the date that goes out, as if the field had been left.
-    QCOMPARE(programform->sheet(0)->answer(6), Answer::Yes);
+    QCOMPARE(mainWindow->sheet(0)->answer(6), Answer::Yes);
     if (command == QLatin1String("copy")) {
         QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("né(e) le 18/05/1937 — ")));
         QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Age supérieur à 65 ans")));
@@ -504,15 +504,15 @@ void TestExport::commandsCheckTheBirthDate()
         QVERIFY(QFileInfo::exists(command == QLatin1String("save") ? m_saveAnswer
                                                                    : m_dir.filePath(QStringLiteral("print-1.pdf"))));
     }
-    QCOMPARE(programform->focusWidget(), birth);
+    QCOMPARE(mainWindow->focusWidget(), birth);
 }
 
 void TestExport::savedPageLeavesTheScreenAlone()
 {
     showPage(1);
-    programform->EditPRENOM->setFocus();
+    mainWindow->firstNameEdit->setFocus();
     const ScreenSnapshot before = screen();
-    const QImage look = programform->grab().toImage();
+    const QImage look = mainWindow->grab().toImage();
     ModalDriver driver;
     runCommand(QStringLiteral("save"));
     QCOMPARE(driver.messages, QStringList());
@@ -523,7 +523,7 @@ void TestExport::savedPageLeavesTheScreenAlone()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.read(5) == "%PDF-");
     // The page the printer gets: the report filled as for a print, the chart copied in print colours.
-    ScoreReport *form = programform->reportOfPage(1);
+    ScoreReport *form = mainWindow->reportOfPage(1);
     QCOMPARE(form->totalLabel()->caption(), QStringLiteral("2"));
     QCOMPARE(form->riskClassLabel()->caption(),
              QStringLiteral("Risque hémorragique intermédiaire : 5,3 hémorragies pour 100 patients-années sous "
@@ -531,7 +531,7 @@ void TestExport::savedPageLeavesTheScreenAlone()
     QCOMPARE(form->QRChart1()->chart()->settings().panelColor, QColor(Qt::white));
     QCOMPARE(form->QRChart1()->chart()->series(0)->point(0).label, QStringLiteral("HEMORR2HAGES"));
     QVERIFY(screen() == before);
-    QCOMPARE(programform->grab().toImage(), look);
+    QCOMPARE(mainWindow->grab().toImage(), look);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("texte de l'utilisateur"));
 }
 
@@ -558,10 +558,10 @@ void TestExport::proposedNameFitsTheFileSystem()
         qunsetenv("HOME");
     else if (home != "keep")
         qputenv("HOME", home);
-    programform->EditNOM->setFocus(Qt::OtherFocusReason);
-    programform->EditNOM->selectAll();
-    QTest::keyClicks(programform->EditNOM, surname);
-    QCOMPARE(programform->EditNOM->text(), surname.toUpper());
+    mainWindow->surnameEdit->setFocus(Qt::OtherFocusReason);
+    mainWindow->surnameEdit->selectAll();
+    QTest::keyClicks(mainWindow->surnameEdit, surname);
+    QCOMPARE(mainWindow->surnameEdit->text(), surname.toUpper());
     ModalDriver driver;
     runCommand(QStringLiteral("save"));
     QCOMPARE(m_proposed.size(), 1);
@@ -724,9 +724,9 @@ void TestExport::printDialogCopiesAndCancel()
     QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("print-1.pdf"))));
     destroyWindows();
     createWindows();
-    programform->show();
-    programform->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(programform));
+    mainWindow->show();
+    mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
     TestSupport::printToNumberedPdfs(m_dir.path(), m_printers);
     ExportDialogs::setPrinterChoiceProvider([](QWidget *, QPrinter &) { return false; });
     {

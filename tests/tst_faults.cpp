@@ -15,8 +15,8 @@
 #include "report/printcommand.h"
 #include "report/reportlayout.h"
 #include "ui/main/scoresheet.h"
-#include "ui/info/hhcomp.h"
-#include "ui/main/programme.h"
+#include "ui/info/helplauncher.h"
+#include "ui/main/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -154,7 +154,7 @@ void paste(QWidget *field, const QString &text)
 
 QWidget *command(const char *name)
 {
-    return programform->findChild<QWidget *>(QLatin1String(name));
+    return mainWindow->findChild<QWidget *>(QLatin1String(name));
 }
 
 // Prints the sheet in view through "Imprimer", answering "Oui"; returns the boxes that followed.
@@ -357,8 +357,8 @@ void TestFaults::init()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     createWindows();
-    programform->show();
-    programform->activateWindow();
+    mainWindow->show();
+    mainWindow->activateWindow();
     settle();
     m_printers = 0;
     m_skipped = false;
@@ -542,8 +542,8 @@ void TestFaults::faults()
 
     // The program still runs, no box is left open, the data is what it should be.
     settle();
-    QVERIFY(programform);
-    QVERIFY(programform->isVisible());
+    QVERIFY(mainWindow);
+    QVERIFY(mainWindow->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(!TestSupport::quitRequested());
     // Afresh: a row may have set the examination date on purpose.
@@ -562,8 +562,8 @@ void TestFaults::longNames(const QString &surname, const QString &firstName, Tes
     if (!havePoppler())
         SKIP_ROW("pdftoppm and pdftotext (poppler-utils) are needed to look at the printed page");
     // The page with empty names first: everything the names add must fall inside their boxes.
-    programform->EditNOM->clear();
-    programform->EditPRENOM->clear();
+    mainWindow->surnameEdit->clear();
+    mainWindow->firstNameEdit->clear();
     QCOMPARE(printNow(), QStringList());
     constexpr int kDpi = 150;
     const QImage blank = renderPdf(pdf(), kDpi);
@@ -571,18 +571,18 @@ void TestFaults::longNames(const QString &surname, const QString &firstName, Tes
 
     {
         BoxAnswerer answerer;
-        paste(programform->EditNOM, surname);
-        paste(programform->EditPRENOM, firstName);
+        paste(mainWindow->surnameEdit, surname);
+        paste(mainWindow->firstNameEdit, firstName);
         settle();
         QCOMPARE(answerer.texts(), QStringList());
     }
     // Nothing is cut off on the way in; the surname is in capitals.
-    QCOMPARE(programform->EditNOM->text(), keptSurname);
-    QCOMPARE(programform->EditPRENOM->text(), keptFirstName);
+    QCOMPARE(mainWindow->surnameEdit->text(), keptSurname);
+    QCOMPARE(mainWindow->firstNameEdit->text(), keptFirstName);
     expected.identification[0] = keptSurname;
     expected.identification[1] = keptFirstName;
     // The window paints them.
-    QVERIFY(!programform->grab().isNull());
+    QVERIFY(!mainWindow->grab().isNull());
 
     QCOMPARE(printNow(), QStringList());
     const ScoreReport &report = *QuickReportImage;
@@ -621,7 +621,7 @@ void TestFaults::longNames(const QString &surname, const QString &firstName, Tes
 
 void TestFaults::pastedDate(const QString &text, TestSupport::Snapshot &expected)
 {
-    MaskedDateEdit *field = programform->EditNAISSANCE;
+    MaskedDateEdit *field = mainWindow->birthDateEdit;
     const QString before = field->maskedText();
     BoxAnswerer answerer;
     // The usual gesture: into the field, select everything, paste over it.
@@ -651,7 +651,7 @@ void TestFaults::pastedDate(const QString &text, TestSupport::Snapshot &expected
         QCOMPARE(answerer.texts(), QStringList{expectedText});
         QCOMPARE(answerer.boxes.first().title, Application::title());
         QCOMPARE(answerer.boxes.first().icon, QMessageBox::Critical);
-        QCOMPARE(programform->focusWidget(), field);
+        QCOMPARE(mainWindow->focusWidget(), field);
         pressKey(Qt::Key_Escape, QStringLiteral("\x1b"));
         QCOMPARE(field->maskedText(), before);
         pressKey(Qt::Key_Tab, QStringLiteral("\t"));
@@ -662,18 +662,18 @@ void TestFaults::pastedDate(const QString &text, TestSupport::Snapshot &expected
         QVERIFY2(field->isYearComplete(), qPrintable(field->maskedText()));
         expected.identification[2] = field->maskedText();
     }
-    QVERIFY(programform->focusWidget() != field);
+    QVERIFY(mainWindow->focusWidget() != field);
 }
 
 void TestFaults::pastedExaminationDate(const QString &text)
 {
-    MaskedDateEdit *field = programform->EditEXAMEN;
+    MaskedDateEdit *field = mainWindow->examinationDateEdit;
     const QString before = field->maskedText();
     BoxAnswerer answerer;
     // Reached with Tab (a click only starts a drag), then pasted into, typed into, cut from.
-    clickOn(programform->EditNAISSANCE);
+    clickOn(mainWindow->birthDateEdit);
     pressKey(Qt::Key_Tab, QStringLiteral("\t"));
-    QCOMPARE(programform->focusWidget(), field);
+    QCOMPARE(mainWindow->focusWidget(), field);
     QGuiApplication::clipboard()->setText(text);
     pressKey(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     pressKey(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
@@ -690,14 +690,14 @@ void TestFaults::otherButtonOnAnswer()
 {
     // Only a left click answers. The right button asks the quit question (answered "Non"), the
     // middle one does nothing; neither may move the item's tab stop off its checked button.
-    ScoreSheet *sheet = programform->sheet(0);
+    ScoreSheet *sheet = mainWindow->sheet(0);
     QRadioButton *yes = sheet->yesButton(1);
     QVERIFY(sheet->noButton(1)->isChecked());
     BoxAnswerer answerer;
     for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        const QPoint pos = yes->mapTo(programform, yes->rect().center());
-        QCursor::setPos(programform->mapToGlobal(pos));
-        QTest::mouseClick(programform->windowHandle(), button, Qt::NoModifier, pos);
+        const QPoint pos = yes->mapTo(mainWindow, yes->rect().center());
+        QCursor::setPos(mainWindow->mapToGlobal(pos));
+        QTest::mouseClick(mainWindow->windowHandle(), button, Qt::NoModifier, pos);
         settle();
     }
     QCOMPARE(answerer.quitQuestions, 1);
@@ -726,13 +726,13 @@ void TestFaults::wholeNamesPrinted()
     QFETCH(bool, smaller);
     if (!havePoppler())
         QSKIP("pdftotext (poppler-utils) is needed to read the printed page");
-    for (FlatEdit *edit : {programform->EditNOM, programform->EditPRENOM}) {
+    for (FlatEdit *edit : {mainWindow->surnameEdit, mainWindow->firstNameEdit}) {
         clickOn(edit);
         pressKey(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
         pressKey(Qt::Key_Delete, QStringLiteral("\x7f"));
-        QTest::keyClicks(edit, edit == programform->EditNOM ? surname : firstName);
+        QTest::keyClicks(edit, edit == mainWindow->surnameEdit ? surname : firstName);
     }
-    QCOMPARE(programform->EditNOM->text(), surname);
+    QCOMPARE(mainWindow->surnameEdit->text(), surname);
     QCOMPARE(printNow(), QStringList());
     const QString text = pdfText(pdf());
     QVERIFY2(text.contains(surname), qPrintable(text));
@@ -785,31 +785,31 @@ void TestFaults::pressOnAnswerAndFocus()
     QFETCH(bool, focusOnAnswer);
     QFETCH(bool, answered);
 
-    auto *edit = programform->findChild<FlatEdit *>(field);
+    auto *edit = mainWindow->findChild<FlatEdit *>(field);
     QVERIFY(edit);
     clickOn(edit);
     if (unfinishedYear) {
         pressKey(Qt::Key_End);
         pressKey(Qt::Key_Backspace, QStringLiteral("\b"));
-        QCOMPARE(programform->EditNAISSANCE->maskedText(), QStringLiteral("18/05/196 "));
+        QCOMPARE(mainWindow->birthDateEdit->maskedText(), QStringLiteral("18/05/196 "));
     }
     QCOMPARE(QApplication::focusWidget(), edit);
     const QString typed = edit->text();
 
-    ScoreSheet *sheet = programform->sheet(0);
+    ScoreSheet *sheet = mainWindow->sheet(0);
     QRadioButton *yes = sheet->yesButton(1);
     QVERIFY(sheet->noButton(1)->isChecked());
     BoxAnswerer answerer;
-    const QPoint pos = yes->mapTo(programform, yes->rect().center());
-    QCursor::setPos(programform->mapToGlobal(pos));
-    QTest::mouseClick(programform->windowHandle(), button, Qt::NoModifier, pos);
+    const QPoint pos = yes->mapTo(mainWindow, yes->rect().center());
+    QCursor::setPos(mainWindow->mapToGlobal(pos));
+    QTest::mouseClick(mainWindow->windowHandle(), button, Qt::NoModifier, pos);
     settle();
     // The window manager gives the window back its activation once a box has closed.
-    programform->activateWindow();
+    mainWindow->activateWindow();
     settle();
     QCOMPARE(answerer.quitQuestions, quitQuestions);
     QCOMPARE(answerer.texts(), boxes);
-    QCOMPARE(programform->focusWidget(), focusOnAnswer ? static_cast<QWidget *>(yes) : edit);
+    QCOMPARE(mainWindow->focusWidget(), focusOnAnswer ? static_cast<QWidget *>(yes) : edit);
     QCOMPARE(yes->isChecked(), answered);
 
     // A Space next: into the field that kept the caret (refused by a date field), or on the answer.
@@ -824,7 +824,7 @@ void TestFaults::pressOnAnswerAndFocus()
     if (unfinishedYear) {
         // The year is still to finish; Escape gives the date back.
         pressKey(Qt::Key_Escape, QStringLiteral("\x1b"));
-        QCOMPARE(programform->EditNAISSANCE->maskedText(), QStringLiteral("18/05/1965"));
+        QCOMPARE(mainWindow->birthDateEdit->maskedText(), QStringLiteral("18/05/1965"));
     }
     TestSupport::InvariantMemory memory;
     QCOMPARE(TestSupport::checkInvariants(memory), QString());
@@ -924,7 +924,7 @@ void TestFaults::printerFails(bool noPrinterAtAll)
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(QStringLiteral("n'a pas été imprimée")), qPrintable(messages.first()));
     // The report was filled in all the same, and the next print, on a printer that works, prints.
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel2"))->caption(), programform->EditNOM->text());
+    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel2"))->caption(), mainWindow->surnameEdit->text());
     QFile::remove(pdf());
     TestSupport::printToPdf(pdf(), &m_printers);
     QCOMPARE(printNow(), QStringList());
@@ -935,8 +935,8 @@ void TestFaults::printedTwice(TestSupport::Snapshot &expected)
 {
     if (!havePoppler())
         SKIP_ROW("pdftoppm (poppler-utils) is needed to look at the printed page");
-    programform->Image10Click(programform);
-    programform->Image10Click(programform);  // Shireman: real numbers on the page
+    mainWindow->nextSheet();
+    mainWindow->nextSheet();  // Shireman: real numbers on the page
     const QString first = m_dir.filePath(QStringLiteral("first.pdf"));
     const QString second = m_dir.filePath(QStringLiteral("second.pdf"));
     expected = TestSupport::takeSnapshot();
@@ -958,25 +958,25 @@ void TestFaults::acrossMidnight(TestSupport::Snapshot &expected)
     QDate today = QDate::currentDate();
     Clock::setTodaySource([&today] { return today; });
     auto restoreClock = qScopeGuard([] { Clock::setTodaySource({}); });
-    const QString started = programform->EditEXAMEN->maskedText();
+    const QString started = mainWindow->examinationDateEdit->maskedText();
     QCOMPARE(started, today.toString(QStringLiteral("dd/MM/yyyy")));
 
     // Midnight passes: nothing changes until a command runs.
     today = today.addDays(1);
     settle();
-    QCOMPARE(programform->EditEXAMEN->maskedText(), started);
-    programform->Image10Click(programform);
+    QCOMPARE(mainWindow->examinationDateEdit->maskedText(), started);
+    mainWindow->nextSheet();
     const QString nextDay = today.toString(QStringLiteral("dd/MM/yyyy"));
-    QCOMPARE(programform->EditEXAMEN->maskedText(), nextDay);
-    QCOMPARE(programform->examinationDate(), today);
+    QCOMPARE(mainWindow->examinationDateEdit->maskedText(), nextDay);
+    QCOMPARE(mainWindow->examinationDate(), today);
     QCOMPARE(printNow(), QStringList());
-    QCOMPARE(programform->reportOfPage(1)->label(QStringLiteral("QRLabel5"))->caption(), nextDay);
-    programform->Image9Click(programform);
+    QCOMPARE(mainWindow->reportOfPage(1)->label(QStringLiteral("QRLabel5"))->caption(), nextDay);
+    mainWindow->previousSheet();
 
     // Another midnight: "Nouveau" dates the new assessment that day.
     today = today.addDays(1);
-    programform->Image5Click(programform);
-    QCOMPARE(programform->EditEXAMEN->maskedText(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    mainWindow->newAssessment();
+    QCOMPARE(mainWindow->examinationDateEdit->maskedText(), today.toString(QStringLiteral("dd/MM/yyyy")));
     expected = TestSupport::takeSnapshot();
 }
 
@@ -992,25 +992,25 @@ void TestFaults::locale(const QLocale &locale, TestSupport::Snapshot &expected)
     const QDate before = QDate::currentDate();
     createWindows();
     const QDate after = QDate::currentDate();
-    programform->show();
+    mainWindow->show();
     settle();
     TestSupport::printToPdf(pdf(), &m_printers);
 
     // The examination date fills the day/month/year mask whatever the locale's own short format.
-    const QString examination = programform->EditEXAMEN->maskedText();
+    const QString examination = mainWindow->examinationDateEdit->maskedText();
     QVERIFY2(examination == before.toString(QStringLiteral("dd/MM/yyyy"))
                  || examination == after.toString(QStringLiteral("dd/MM/yyyy")),
              qPrintable(examination));
 
     // Chart marks: at most two decimals, the locale's separator.
-    const BarSeries &series = *programform->Series1;
+    const BarSeries &series = *mainWindow->Series1;
     QCOMPARE(series.point(1).value, 1.88);
     QCOMPARE(ChartModel::formatMark(series.point(1).value), number("1", "88"));
     QCOMPARE(ChartModel::formatMark(series.point(0).value), QStringLiteral("2"));
 
     // The Shireman report prints reals with the locale's separator, on the label and on the page.
-    programform->Image10Click(programform);
-    programform->Image10Click(programform);
+    mainWindow->nextSheet();
+    mainWindow->nextSheet();
     expected = TestSupport::takeSnapshot();
     QCOMPARE(printNow(), QStringList());
     const ScoreReport &report = *QuickReportImage4;
@@ -1025,7 +1025,7 @@ void TestFaults::locale(const QLocale &locale, TestSupport::Snapshot &expected)
         QVERIFY2(page.contains(examination), qPrintable(page));
     }
     // The chart paints its marks in this locale too.
-    QVERIFY(!programform->Chart1->grab().isNull());
+    QVERIFY(!mainWindow->Chart1->grab().isNull());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1046,8 +1046,8 @@ void TestFaultsChild::init()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     createWindows();
-    programform->show();
-    programform->activateWindow();
+    mainWindow->show();
+    mainWindow->activateWindow();
     settle();
 }
 
@@ -1060,9 +1060,9 @@ void TestFaultsChild::cleanup()
 void TestFaultsChild::helpFile()
 {
     const QString mode = qEnvironmentVariable("QUILBRAN_FAULTS_CHILD");
-    QVERIFY(programform->HHComp1);
+    QVERIFY(mainWindow->helpLauncher);
     const QString besideMe = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(kHelpName);
-    QCOMPARE(QFileInfo(programform->HHComp1->fullHelpPath()).absoluteFilePath(), besideMe);
+    QCOMPARE(QFileInfo(mainWindow->helpLauncher->fullHelpPath()).absoluteFilePath(), besideMe);
     QVERIFY(QDir::currentPath() != QCoreApplication::applicationDirPath());
 
     TestSupport::InvariantMemory memory;
@@ -1075,7 +1075,7 @@ void TestFaultsChild::helpFile()
     pressKey(Qt::Key_F1);
     settle();
     const int afterF1 = int(answerer.boxes.size());
-    clickOn(programform->findChild<QWidget *>(QStringLiteral("Image8")));
+    clickOn(mainWindow->findChild<QWidget *>(QStringLiteral("Image8")));
     settle();
 
     if (mode == QLatin1String("truncated") && !helpWindows().isEmpty()) {
@@ -1112,8 +1112,8 @@ void TestFaultsChild::helpFile()
     QCOMPARE(TestSupport::checkInvariants(memory), QString());
     QVERIFY(TestSupport::takeSnapshot() == before);
     // The program goes on: the next command works.
-    programform->Image10Click(programform);
-    QCOMPARE(programform->pageIndex(), 1);
+    mainWindow->nextSheet();
+    QCOMPARE(mainWindow->pageIndex(), 1);
     QVERIFY(!TestSupport::quitRequested());
 }
 
@@ -1155,7 +1155,7 @@ void TestFaultsChild::printDialogScheduler()
     BoxAnswerer answerer;
     QElapsedTimer clock;
     clock.start();
-    programform->PrintDialogClick(programform);
+    mainWindow->printWithDialog();
     settle();
     const qint64 elapsed = clock.elapsed();
     ExportDialogs::setPrinterChoiceProvider({});

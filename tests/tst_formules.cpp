@@ -7,8 +7,8 @@
 #include "report/impression2.h"
 #include "report/impression3.h"
 #include "report/impression4.h"
-#include "ui/info/formules.h"
-#include "ui/main/programme.h"
+#include "ui/info/referencewindow.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
 #include "platform/colors.h"
 
@@ -56,7 +56,7 @@ private:
 
 QWidget *TestFormules::child(const char *name) const
 {
-    auto *widget = FormuleForm->findChild<QWidget *>(QString::fromLatin1(name));
+    auto *widget = referenceWindow->findChild<QWidget *>(QString::fromLatin1(name));
     if (!widget)
         qFatal("no control named %s", name);
     return widget;
@@ -66,16 +66,16 @@ bool TestFormules::runResults(const std::function<void()> &whileOpen)
 {
     bool ran = false;
     QTimer::singleShot(0, this, [&] {
-        ran = QApplication::activeModalWidget() == FormuleForm;
+        ran = QApplication::activeModalWidget() == referenceWindow;
         whileOpen();
         // Never leave a modal loop running if the step under test failed to close the window.
-        if (FormuleForm->isVisible()) {
+        if (referenceWindow->isVisible()) {
             ran = false;
-            FormuleForm->reject();
+            referenceWindow->reject();
         }
     });
-    programform->Image2Click(programform);
-    return ran && !FormuleForm->isVisible();
+    mainWindow->showReference();
+    return ran && !referenceWindow->isVisible();
 }
 
 // A real right-click through the window, so the context-menu request arises as it does for the user.
@@ -90,8 +90,8 @@ void TestFormules::rightClick(QWidget *widget, QPoint pos)
 void TestFormules::initTestCase()
 {
     createWindows();
-    programform->show();
-    QVERIFY(QTest::qWaitForWindowExposed(programform));
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
 }
 
 void TestFormules::cleanupTestCase()
@@ -101,77 +101,77 @@ void TestFormules::cleanupTestCase()
 
 void TestFormules::firstOpeningShowsHasBled()
 {
-    QVERIFY(FormuleForm);
-    QVERIFY(FormuleForm->isHidden());
-    QCOMPARE(FormuleForm->size(), QSize(722, 505));
-    programform->Image10Click(programform);
-    programform->Image10Click(programform);
-    QCOMPARE(programform->pageIndex(), 2);
+    QVERIFY(referenceWindow);
+    QVERIFY(referenceWindow->isHidden());
+    QCOMPARE(referenceWindow->size(), QSize(722, 505));
+    mainWindow->nextSheet();
+    mainWindow->nextSheet();
+    QCOMPARE(mainWindow->pageIndex(), 2);
     int shown = -1;
     QVERIFY(runResults([&] {
-        shown = FormuleForm->Notebook1->currentIndex();
-        rightClick(FormuleForm, QPoint(10, 495));
+        shown = referenceWindow->Notebook1->currentIndex();
+        rightClick(referenceWindow, QPoint(10, 495));
     }));
     QCOMPARE(shown, 0);
 }
 
 void TestFormules::stepping()
 {
-    FormuleForm->Notebook1->setCurrentIndex(0);
-    FormuleForm->open();
-    QVERIFY(QTest::qWaitForWindowExposed(FormuleForm));
-    QStackedWidget *notebook = FormuleForm->Notebook1;
+    referenceWindow->Notebook1->setCurrentIndex(0);
+    referenceWindow->open();
+    QVERIFY(QTest::qWaitForWindowExposed(referenceWindow));
+    QStackedWidget *notebook = referenceWindow->Notebook1;
 
-    QTest::mouseClick(FormuleForm->Image9, Qt::LeftButton);
+    QTest::mouseClick(referenceWindow->Image9, Qt::LeftButton);
     QCOMPARE(notebook->currentIndex(), 0);
-    constexpr int last = TFormuleForm::kPageCount - 1;
-    QCOMPARE(notebook->count(), Tprogramform::kPageCount);
+    constexpr int last = ReferenceWindow::kPageCount - 1;
+    QCOMPARE(notebook->count(), MainWindow::kPageCount);
     for (int page = 1; page <= last; ++page) {
-        QTest::mouseClick(FormuleForm->Image10, Qt::LeftButton);
+        QTest::mouseClick(referenceWindow->Image10, Qt::LeftButton);
         QCOMPARE(notebook->currentIndex(), page);
         QCOMPARE(notebook->currentWidget()->objectName(), QStringLiteral("Page%1").arg(page));
     }
-    QTest::mouseClick(FormuleForm->Image10, Qt::LeftButton);
+    QTest::mouseClick(referenceWindow->Image10, Qt::LeftButton);
     QCOMPARE(notebook->currentIndex(), last);
     for (int page = last - 1; page >= 3; --page) {
-        QTest::mouseClick(FormuleForm->Image9, Qt::LeftButton);
+        QTest::mouseClick(referenceWindow->Image9, Qt::LeftButton);
         QCOMPARE(notebook->currentIndex(), page);
     }
 
     // Left clicks on anything but the arrows change nothing.
     QTest::mouseClick(child("Page3Factor1"), Qt::LeftButton);
     QTest::mouseClick(child("Page3Disc"), Qt::LeftButton);
-    QTest::mouseClick(FormuleForm, Qt::LeftButton, Qt::NoModifier, QPoint(10, 495));
-    QVERIFY(FormuleForm->isVisible());
+    QTest::mouseClick(referenceWindow, Qt::LeftButton, Qt::NoModifier, QPoint(10, 495));
+    QVERIFY(referenceWindow->isVisible());
     QCOMPARE(notebook->currentIndex(), 3);
 
     // Nothing reaches the main window.
-    const int mainPage = programform->pageIndex();
-    FormuleForm->reject();
-    QVERIFY(FormuleForm->isHidden());
-    QCOMPARE(programform->pageIndex(), mainPage);
+    const int mainPage = mainWindow->pageIndex();
+    referenceWindow->reject();
+    QVERIFY(referenceWindow->isHidden());
+    QCOMPARE(mainWindow->pageIndex(), mainPage);
 }
 
 void TestFormules::pageKeptAcrossClosing()
 {
-    FormuleForm->Notebook1->setCurrentIndex(0);
+    referenceWindow->Notebook1->setCurrentIndex(0);
     QVERIFY(runResults([&] {
         for (int i = 0; i < 3; ++i)
-            QTest::mouseClick(FormuleForm->Image10, Qt::LeftButton);
+            QTest::mouseClick(referenceWindow->Image10, Qt::LeftButton);
         rightClick(child("Page3Heading"));
     }));
-    QCOMPARE(FormuleForm->Notebook1->currentIndex(), 3);
+    QCOMPARE(referenceWindow->Notebook1->currentIndex(), 3);
 
     // The main window moves on and starts a new assessment; the reference window does not follow.
-    programform->Image9Click(programform);
-    programform->Image5Click(programform);
+    mainWindow->previousSheet();
+    mainWindow->newAssessment();
     int shown = -1;
     QVERIFY(runResults([&] {
-        shown = FormuleForm->Notebook1->currentIndex();
-        rightClick(FormuleForm->Image9);
+        shown = referenceWindow->Notebook1->currentIndex();
+        rightClick(referenceWindow->Image9);
     }));
     QCOMPARE(shown, 3);
-    QCOMPARE(FormuleForm->Notebook1->currentIndex(), 3);
+    QCOMPARE(referenceWindow->Notebook1->currentIndex(), 3);
 }
 
 void TestFormules::rightClickCloses_data()
@@ -195,27 +195,27 @@ void TestFormules::rightClickCloses()
     QFETCH(int, page);
     QFETCH(QString, target);
     QFETCH(QPoint, pos);
-    FormuleForm->Notebook1->setCurrentIndex(page);
+    referenceWindow->Notebook1->setCurrentIndex(page);
     bool menuSeen = true;
     QVERIFY(runResults([&] {
-        QWidget *widget = target == FormuleForm->objectName()
-                              ? static_cast<QWidget *>(FormuleForm)
-                              : FormuleForm->findChild<QWidget *>(target);
+        QWidget *widget = target == referenceWindow->objectName()
+                              ? static_cast<QWidget *>(referenceWindow)
+                              : referenceWindow->findChild<QWidget *>(target);
         QVERIFY(widget && widget->isVisible());
         rightClick(widget, pos);
-        menuSeen = QApplication::activePopupWidget() != nullptr || FormuleForm->PopupMenu1->isVisible();
+        menuSeen = QApplication::activePopupWidget() != nullptr || referenceWindow->PopupMenu1->isVisible();
     }));
     QVERIFY(!menuSeen);
     // A right-click on an arrow closes and does not step.
-    QCOMPARE(FormuleForm->Notebook1->currentIndex(), page);
+    QCOMPARE(referenceWindow->Notebook1->currentIndex(), page);
 }
 
 // A clipped factor, value or paragraph would hide part of a scoring rule.
 void TestFormules::textsFitTheirBoxes()
 {
     const int pointsLeft = child("Page0Points1")->x();
-    for (int page = 0; page < TFormuleForm::kPageCount; ++page) {
-        QWidget *pageWidget = FormuleForm->Notebook1->widget(page);
+    for (int page = 0; page < ReferenceWindow::kPageCount; ++page) {
+        QWidget *pageWidget = referenceWindow->Notebook1->widget(page);
         for (QLabel *label : pageWidget->findChildren<QLabel *>()) {
             if (label->text().isEmpty())
                 continue;
@@ -241,15 +241,15 @@ void TestFormules::opaqueFactorTexts()
 {
     const QString renderDir = qEnvironmentVariable("QUILBRAN_RENDER_DIR");
     QImage hemorrhages;
-    for (int page = 0; page < TFormuleForm::kPageCount; ++page) {
-        FormuleForm->Notebook1->setCurrentIndex(page);
-        const QImage image = FormuleForm->grab().toImage();
+    for (int page = 0; page < ReferenceWindow::kPageCount; ++page) {
+        referenceWindow->Notebook1->setCurrentIndex(page);
+        const QImage image = referenceWindow->grab().toImage();
         if (page == 1)
             hemorrhages = image;
         if (!renderDir.isEmpty())
             image.save(QDir(renderDir).filePath(QStringLiteral("formules-page%1.png").arg(page)));
     }
-    FormuleForm->Notebook1->setCurrentIndex(0);
+    referenceWindow->Notebook1->setCurrentIndex(0);
     // Points of the page right of the text, over the disc; the grab is in window coordinates
     // (notebook at 21,16), the disc picture in its own (at 180,49 on this page).
     const QPoint notebook(21, 16), disc(180, 49);
@@ -296,7 +296,7 @@ void TestFormules::captionsAgreeEverywhere()
     QFETCH(QString, caption);
     QFETCH(int, minimumAge);
 
-    ScoreSheet *sheet = programform->sheet(page);
+    ScoreSheet *sheet = mainWindow->sheet(page);
     const RiskItem *item = nullptr;
     for (const RiskItem &i : sheet->definition().items) {
         if (i.field == field)
@@ -332,20 +332,20 @@ void TestFormules::captionsAgreeEverywhere()
 // A screen reader names the window, its two arrows, and reads every paragraph of every page.
 void TestFormules::readByScreenReaders()
 {
-    FormuleForm->buildPages();
-    QCOMPARE(FormuleForm->windowTitle(), QStringLiteral("Résultats"));
-    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(FormuleForm);
+    referenceWindow->buildPages();
+    QCOMPARE(referenceWindow->windowTitle(), QStringLiteral("Résultats"));
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(referenceWindow);
     QVERIFY(window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Résultats"));
-    for (const auto &[arrow, name] : {std::pair{FormuleForm->Image9, "Page précédente"},
-                                      std::pair{FormuleForm->Image10, "Page suivante"}}) {
+    for (const auto &[arrow, name] : {std::pair{referenceWindow->Image9, "Page précédente"},
+                                      std::pair{referenceWindow->Image10, "Page suivante"}}) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(arrow);
         QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::Button);
         QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(name));
     }
-    const QList<JustifiedLabel *> paragraphs = FormuleForm->findChildren<JustifiedLabel *>();
-    QCOMPARE(paragraphs.size(), 2 * TFormuleForm::kPageCount);
+    const QList<JustifiedLabel *> paragraphs = referenceWindow->findChildren<JustifiedLabel *>();
+    QCOMPARE(paragraphs.size(), 2 * ReferenceWindow::kPageCount);
     for (JustifiedLabel *paragraph : paragraphs) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(paragraph);
         QVERIFY(iface);
@@ -374,13 +374,13 @@ void TestFormules::pointsAgreeWithSheet()
     QString spelt;
     for (std::size_t row = 0; row < definition.items.size(); ++row) {
         const QString suffix = QString::number(row + 1);
-        auto *points = FormuleForm->findChild<QLabel *>(QStringLiteral("Page%1Points%2").arg(page).arg(suffix));
+        auto *points = referenceWindow->findChild<QLabel *>(QStringLiteral("Page%1Points%2").arg(page).arg(suffix));
         QVERIFY(points);
         QCOMPARE(points->text(), QString::number(definition.items[row].points));
-        if (auto *letter = FormuleForm->findChild<QLabel *>(QStringLiteral("Page%1Letter%2").arg(page).arg(suffix)))
+        if (auto *letter = referenceWindow->findChild<QLabel *>(QStringLiteral("Page%1Letter%2").arg(page).arg(suffix)))
             spelt += letter->text();
     }
-    QVERIFY(!FormuleForm->findChild<QLabel *>(
+    QVERIFY(!referenceWindow->findChild<QLabel *>(
         QStringLiteral("Page%1Points%2").arg(page).arg(definition.items.size() + 1)));
     QCOMPARE(spelt, letters);
 }

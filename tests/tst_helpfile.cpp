@@ -4,7 +4,7 @@
 #include "platform/chmfile.h"
 #include "platform/chmstructure.h"
 #include "platform/maskeddateedit.h"
-#include "ui/info/hhcomp.h"
+#include "ui/info/helplauncher.h"
 #include "scores/evaluation.h"
 
 #include <QCoreApplication>
@@ -614,9 +614,9 @@ void TestHelpFile::onlyTheShippedFileHasTheShippedDigest()
     QCOMPARE(ChmStructure::problem(file.readAll()), QString());
     // The foreign file is well formed: only its digest tells it from the program's.
     QVERIFY(ChmFile::open(foreign));
-    QVERIFY(!ChmFile::open(foreign, THHComp::shippedDigest()));
-    QVERIFY(ChmFile::open(shipped, THHComp::shippedDigest()));
-    QCOMPARE(THHComp::shippedDigest().size(), 32);
+    QVERIFY(!ChmFile::open(foreign, HelpLauncher::shippedDigest()));
+    QVERIFY(ChmFile::open(shipped, HelpLauncher::shippedDigest()));
+    QCOMPARE(HelpLauncher::shippedDigest().size(), 32);
 }
 
 void TestHelpFile::independentReaderSeesPlainNames_data()

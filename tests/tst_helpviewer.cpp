@@ -2,8 +2,8 @@
 // two tabs and topics read from the compiled file, its messages for files it cannot show, and the
 // closing of help windows with the main window.
 #include "platform/helpviewer.h"
-#include "ui/info/hhcomp.h"
-#include "ui/main/programme.h"
+#include "ui/info/helplauncher.h"
+#include "ui/main/mainwindow.h"
 
 #include "platform/flatedit.h"
 
@@ -114,15 +114,15 @@ private slots:
     void closingTheMainWindowEndsTheProgramWithHelpOpen();
 
 private:
-    Tprogramform *showMainWindow();
-    void pressF1(Tprogramform *form, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    Tprogramform *m_form = nullptr;
+    MainWindow *showMainWindow();
+    void pressF1(MainWindow *form, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    MainWindow *m_form = nullptr;
 };
 
 void TestHelpViewer::initTestCase()
 {
     // The program's own file, as the help component declares it.
-    HelpViewer::setShippedDigest(THHComp::shippedDigest());
+    HelpViewer::setShippedDigest(HelpLauncher::shippedDigest());
     QVERIFY2(QFile::exists(builtHelpFile()), qPrintable(builtHelpFile()));
 }
 
@@ -135,18 +135,18 @@ void TestHelpViewer::cleanup()
     QVERIFY(helpWindows().isEmpty());
 }
 
-Tprogramform *TestHelpViewer::showMainWindow()
+MainWindow *TestHelpViewer::showMainWindow()
 {
-    m_form = new Tprogramform;
+    m_form = new MainWindow;
     m_form->show();
     m_form->activateWindow();
     if (!QTest::qWaitForWindowActive(m_form))
         qWarning("main window not active");
-    m_form->EditNOM->setFocus(Qt::OtherFocusReason);
+    m_form->surnameEdit->setFocus(Qt::OtherFocusReason);
     return m_form;
 }
 
-void TestHelpViewer::pressF1(Tprogramform *form, Qt::KeyboardModifiers modifiers)
+void TestHelpViewer::pressF1(MainWindow *form, Qt::KeyboardModifiers modifiers)
 {
     // Where the platform delivers a key: the window's focus widget.
     QWidget *target = form->focusWidget() ? form->focusWidget() : form;
@@ -156,8 +156,8 @@ void TestHelpViewer::pressF1(Tprogramform *form, Qt::KeyboardModifiers modifiers
 void TestHelpViewer::aideOpensTheIndexTab()
 {
     CurrentDir here(QCoreApplication::applicationDirPath());
-    Tprogramform *form = showMainWindow();
-    form->Image8Click(form);
+    MainWindow *form = showMainWindow();
+    form->showHelp();
 
     QList<HelpWindow *> windows = helpWindows();
     QCOMPARE(windows.size(), 1);
@@ -176,7 +176,7 @@ void TestHelpViewer::aideOpensTheIndexTab()
 
     // Asking again brings the same window back on its index tab.
     help->tabs()->setCurrentIndex(HelpWindow::ContentsTab);
-    form->Image8Click(form);
+    form->showHelp();
     QCOMPARE(helpWindows(), QList<HelpWindow *>{help});
     QCOMPARE(help->currentTab(), int(HelpWindow::IndexTab));
 
@@ -184,7 +184,7 @@ void TestHelpViewer::aideOpensTheIndexTab()
     help->showTopic(QStringLiteral("beyth.html"));
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->EditNOM->setFocus(Qt::OtherFocusReason);
+    form->surnameEdit->setFocus(Qt::OtherFocusReason);
     pressF1(form);
     QCOMPARE(helpWindows(), QList<HelpWindow *>{help});
     QCOMPARE(help->currentTab(), int(HelpWindow::ContentsTab));
@@ -208,7 +208,7 @@ void TestHelpViewer::indexKeywordFindsEntries()
     QFETCH(QString, selected);
     QFETCH(QString, topic);
     auto *help = qobject_cast<HelpWindow *>(
-        HelpViewer::htmlHelp(nullptr, builtHelpFile(), HelpViewer::Command::DisplayIndex, 0));
+        HelpViewer::htmlHelp(nullptr, builtHelpFile(), HelpViewer::Command::showIndex, 0));
     QVERIFY(help);
     // Qt Test types Latin letters only; accented ones go in as a typed-in insertion.
     for (const QChar c : typed) {
@@ -269,12 +269,12 @@ void TestHelpViewer::f1OpensTheDefaultTopicFromTheExecutablesFolder()
     // The current directory holds no help file: F1 still finds the one beside the executable.
     QTemporaryDir elsewhere;
     CurrentDir cd(elsewhere.path());
-    Tprogramform *form = showMainWindow();
-    QCOMPARE(form->HHComp1->HelpFile(), QStringLiteral("quilbran.chm"));
-    QCOMPARE(form->HHComp1->fullHelpPath(),
+    MainWindow *form = showMainWindow();
+    QCOMPARE(form->helpLauncher->helpFile(), QStringLiteral("quilbran.chm"));
+    QCOMPARE(form->helpLauncher->fullHelpPath(),
              QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator()
                  + QStringLiteral("quilbran.chm"));
-    QCOMPARE(form->HHComp1->contextNumber(), 0);
+    QCOMPARE(form->helpLauncher->contextNumber(), 0);
 
     BoxAnswerer boxes;
     pressF1(form);
@@ -284,7 +284,7 @@ void TestHelpViewer::f1OpensTheDefaultTopicFromTheExecutablesFolder()
     QCOMPARE(windows.first()->currentTopic(), QStringLiteral("/accueil.html"));
     QCOMPARE(windows.first()->filePath(), QFileInfo(builtHelpFile()).canonicalFilePath());
     // F1 went no further than the help component.
-    QCOMPARE(form->EditNOM->text(), QStringLiteral("HEMORRAGIE"));
+    QCOMPARE(form->surnameEdit->text(), QStringLiteral("HEMORRAGIE"));
     QTest::qWait(20);
     QVERIFY(boxes.texts.isEmpty());
 }
@@ -297,17 +297,17 @@ void TestHelpViewer::aideAndF1OpenOnlyTheInstalledFile()
     QVERIFY(QFile::copy(fixture(QStringLiteral("foreign")),
                         QDir(elsewhere.path()).filePath(QStringLiteral("quilbran.chm"))));
     CurrentDir cd(elsewhere.path());
-    Tprogramform *form = showMainWindow();
+    MainWindow *form = showMainWindow();
 
     BoxAnswerer boxes;
-    form->Image8Click(form);
+    form->showHelp();
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(helpWindows().first()->filePath(), QFileInfo(builtHelpFile()).canonicalFilePath());
     QCOMPARE(helpWindows().first()->currentTab(), int(HelpWindow::IndexTab));
 
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->EditNOM->setFocus(Qt::OtherFocusReason);
+    form->surnameEdit->setFocus(Qt::OtherFocusReason);
     pressF1(form);
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(helpWindows().first()->filePath(), QFileInfo(builtHelpFile()).canonicalFilePath());
@@ -331,7 +331,7 @@ void TestHelpViewer::modifiedF1IsNotIntercepted_data()
 void TestHelpViewer::modifiedF1IsNotIntercepted()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    Tprogramform *form = showMainWindow();
+    MainWindow *form = showMainWindow();
     // The key goes on to the focused control, which sees it.
     bool reachedControl = false;
     struct Probe : QObject
@@ -345,9 +345,9 @@ void TestHelpViewer::modifiedF1IsNotIntercepted()
             return false;
         }
     } filter(&reachedControl);
-    form->EditNOM->installEventFilter(&filter);
+    form->surnameEdit->installEventFilter(&filter);
     pressF1(form, modifiers);
-    form->EditNOM->removeEventFilter(&filter);
+    form->surnameEdit->removeEventFilter(&filter);
     QVERIFY(reachedControl);
     QTest::qWait(10);
     QVERIFY(helpWindows().isEmpty());
@@ -355,7 +355,7 @@ void TestHelpViewer::modifiedF1IsNotIntercepted()
 
 void TestHelpViewer::f1WhileAModalWindowIsOpenDoesNothing()
 {
-    Tprogramform *form = showMainWindow();
+    MainWindow *form = showMainWindow();
     QDialog modal(form);
     modal.setObjectName(QStringLiteral("modal"));
     auto *field = new QLineEdit(&modal);
@@ -364,7 +364,7 @@ void TestHelpViewer::f1WhileAModalWindowIsOpenDoesNothing()
         field->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(field, Qt::Key_F1);
         // Even a key that reached a control of the main window while the modal window is up.
-        QTest::keyClick(form->EditNOM, Qt::Key_F1);
+        QTest::keyClick(form->surnameEdit, Qt::Key_F1);
         pressed = true;
         modal.reject();
     });
@@ -385,7 +385,7 @@ void TestHelpViewer::previousKeyDownHandlerIsChained()
         Qt::KeyboardModifiers shift;
     };
     QList<Call> calls;
-    auto *component = new THHComp(&form, QStringLiteral("quilbran.chm"),
+    auto *component = new HelpLauncher(&form, QStringLiteral("quilbran.chm"),
                                   [&calls](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
                                       calls.append({sender, key, shift});
                                   });
@@ -450,14 +450,14 @@ void TestHelpViewer::unusableFileGivesAMessage()
         file.write(content);
     }
     QWidget form;
-    auto *component = new THHComp(&form, name);
+    auto *component = new HelpLauncher(&form, name);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     // Named by its full path, the file is found and judged.
     BoxAnswerer boxes;
-    HelpViewer::htmlHelp(&form, QDir(dir.path()).filePath(name), HelpViewer::Command::DisplayIndex, 0);
+    HelpViewer::htmlHelp(&form, QDir(dir.path()).filePath(name), HelpViewer::Command::showIndex, 0);
     QVERIFY(helpWindows().isEmpty());
     QTRY_COMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts.first().contains(message), qPrintable(boxes.texts.first()));
@@ -465,7 +465,7 @@ void TestHelpViewer::unusableFileGivesAMessage()
     QCOMPARE(boxes.icons.first(), QMessageBox::Warning);
 
     // "Aide" and F1 look in the executable's folder only, which holds none of these files.
-    component->DisplayIndex();
+    component->showIndex();
     QTRY_COMPARE(boxes.texts.size(), 2);
     QTest::keyClick(&form, Qt::Key_F1);
     QTRY_COMPARE(boxes.texts.size(), 3);
@@ -504,7 +504,7 @@ void TestHelpViewer::damagedOrForeignFileIsRefused()
         QVERIFY(QFile::copy(path, target));
     QWidget form;
     BoxAnswerer boxes;
-    QVERIFY(!HelpViewer::htmlHelp(&form, target, HelpViewer::Command::DisplayIndex, 0));
+    QVERIFY(!HelpViewer::htmlHelp(&form, target, HelpViewer::Command::showIndex, 0));
     QTRY_COMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts.first().contains(QStringLiteral("endommagé")), qPrintable(boxes.texts.first()));
     QVERIFY(helpWindows().isEmpty());
@@ -513,8 +513,8 @@ void TestHelpViewer::damagedOrForeignFileIsRefused()
 void TestHelpViewer::destroyingTheMainWindowClosesHelp()
 {
     CurrentDir here(QCoreApplication::applicationDirPath());
-    Tprogramform *form = showMainWindow();
-    form->Image8Click(form);
+    MainWindow *form = showMainWindow();
+    form->showHelp();
     QPointer<HelpWindow> help = helpWindows().value(0);
     QVERIFY(help);
     delete m_form;
@@ -527,8 +527,8 @@ void TestHelpViewer::destroyingTheMainWindowClosesHelp()
 void TestHelpViewer::closingTheMainWindowEndsTheProgramWithHelpOpen()
 {
     CurrentDir here(QCoreApplication::applicationDirPath());
-    Tprogramform *form = showMainWindow();
-    form->Image8Click(form);
+    MainWindow *form = showMainWindow();
+    form->showHelp();
     QCOMPARE(helpWindows().size(), 1);
     // The open help window does not keep the program alive: closing the main window ends the
     // event loop, after which the windows are destroyed and help goes with them.

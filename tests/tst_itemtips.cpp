@@ -1,6 +1,6 @@
 #include "platform/itemtip.h"
 #include "testsupport.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
 
 #include <QApplication>
@@ -63,12 +63,12 @@ private:
     // Hovers `widget` at its centre, as the application does once the mouse rests there.
     void hover(QWidget *widget) const;
 
-    Tprogramform *m_form = nullptr;
+    MainWindow *m_form = nullptr;
 };
 
 void TestItemTips::init()
 {
-    m_form = new Tprogramform;
+    m_form = new MainWindow;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
 }
@@ -161,7 +161,7 @@ void TestItemTips::everyItemShowsItsDefinition_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("target");
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         const ScoreDefinition &def = *sheetDefinitions()[page];
         for (int row = 0; row < int(def.items.size()); ++row) {
             for (Target t : {Target::Caption, Target::Box, Target::Yes, Target::No})
@@ -249,7 +249,7 @@ void TestItemTips::noteAfterTheDefinition()
 // QUILBRAN_RENDER_DIR to keep a picture of the window with a tip.
 void TestItemTips::sheetUnchangedByTips()
 {
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         m_form->Notebook1->setCurrentIndex(page);
         ScoreSheet *sheet = m_form->sheet(page);
         QList<QRect> before;

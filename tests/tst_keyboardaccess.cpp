@@ -3,7 +3,7 @@
 #include "platform/flatedit.h"
 #include "platform/maskeddateedit.h"
 #include "report/printcommand.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 
@@ -30,7 +30,7 @@ using namespace Quilbran;
 
 namespace {
 
-using Handler = void (Tprogramform::*)(QObject *);
+using Handler = void (MainWindow::*)();
 
 QAccessibleInterface *accessible(QObject *object)
 {
@@ -122,7 +122,7 @@ private:
 
     std::unique_ptr<QDialog> m_results;
     std::unique_ptr<QDialog> m_about;
-    Tprogramform *m_form = nullptr;
+    MainWindow *m_form = nullptr;
 };
 
 void TestKeyboardAccess::initTestCase()
@@ -136,7 +136,7 @@ void TestKeyboardAccess::init()
     m_results->setObjectName(QStringLiteral("FormuleForm"));
     m_about = std::make_unique<QDialog>();
     m_about->setObjectName(QStringLiteral("ProposForm"));
-    m_form = new Tprogramform;
+    m_form = new MainWindow;
     m_form->setCompanions(m_results.get(), m_about.get(), {});
     m_form->show();
     m_form->activateWindow();
@@ -155,7 +155,7 @@ void TestKeyboardAccess::cleanup()
 void TestKeyboardAccess::answerButtonsNamed()
 {
     int buttons = 0;
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         const ScoreSheet *sheet = m_form->sheet(page);
         const auto items = sheet->definition().items;
         for (int row = 0; row < sheet->rowCount(); ++row) {
@@ -182,16 +182,16 @@ void TestKeyboardAccess::answerButtonsNamed()
 void TestKeyboardAccess::fieldsNamed()
 {
     const std::pair<QWidget *, QString> fields[] = {
-        {m_form->EditNOM, QStringLiteral("Nom")},
-        {m_form->EditPRENOM, QStringLiteral("Prénom")},
-        {m_form->EditNAISSANCE, QStringLiteral("Date de naissance")},
-        {m_form->EditEXAMEN, QStringLiteral("Date de l' examen")},
+        {m_form->surnameEdit, QStringLiteral("Nom")},
+        {m_form->firstNameEdit, QStringLiteral("Prénom")},
+        {m_form->birthDateEdit, QStringLiteral("Date de naissance")},
+        {m_form->examinationDateEdit, QStringLiteral("Date de l' examen")},
     };
     for (const auto &[field, name] : fields) {
         QAccessibleInterface *iface = accessible(field);
         QCOMPARE(iface->role(), QAccessible::EditableText);
         QCOMPARE(iface->text(QAccessible::Name), name);
-        const bool examination = field == m_form->EditEXAMEN;
+        const bool examination = field == m_form->examinationDateEdit;
         QCOMPARE(bool(iface->state().readOnly), examination);
         QCOMPARE(bool(iface->state().editable), !examination);
         QVERIFY(iface->textInterface());
@@ -204,11 +204,11 @@ void TestKeyboardAccess::fieldsNamed()
         QCOMPARE(labels.first().first->text(QAccessible::Name), name);
     }
     // Still reached by Tab, still refusing a typed digit, still showing the date.
-    QVERIFY(m_form->EditEXAMEN->focusPolicy() & Qt::TabFocus);
-    const QString before = m_form->EditEXAMEN->maskedText();
-    m_form->EditEXAMEN->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(m_form->EditEXAMEN, QStringLiteral("1"));
-    QCOMPARE(m_form->EditEXAMEN->maskedText(), before);
+    QVERIFY(m_form->examinationDateEdit->focusPolicy() & Qt::TabFocus);
+    const QString before = m_form->examinationDateEdit->maskedText();
+    m_form->examinationDateEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(m_form->examinationDateEdit, QStringLiteral("1"));
+    QCOMPARE(m_form->examinationDateEdit->maskedText(), before);
 }
 
 void TestKeyboardAccess::commandPictures_data()
@@ -283,7 +283,7 @@ void TestKeyboardAccess::resultInWords()
     QFETCH(int, page);
     QFETCH(QString, text);
     for (int i = 0; i < page; ++i)
-        m_form->Image10Click(nullptr);
+        m_form->nextSheet();
     QCOMPARE(m_form->pageIndex(), page);
     QCOMPARE(accessible(m_form->Chart1)->text(QAccessible::Name), text);
     QCOMPARE(m_form->Chart1->toolTip(), text);
@@ -298,7 +298,7 @@ void TestKeyboardAccess::resultFollowsAnswer()
     QCOMPARE(m_form->Chart1->toolTip(), QStringLiteral("Score HAS-BLED 3 ; risque hémorragique 3,74 % : élevé"));
     QCOMPARE(accessible(m_form->Chart1)->text(QAccessible::Name), m_form->Chart1->toolTip());
 
-    m_form->Image5Click(nullptr);
+    m_form->newAssessment();
     QCOMPARE(m_form->Chart1->toolTip(), QStringLiteral("Score HAS-BLED 0 ; risque hémorragique 1,13 % : faible"));
 
     const Evaluation result = m_form->sheet(0)->result();
@@ -332,25 +332,25 @@ void TestKeyboardAccess::shortcuts()
     QFETCH(int, page);
     QFETCH(bool, identityCleared);
     for (int i = 0; i < startPage; ++i)
-        m_form->Image10Click(nullptr);
-    QWidget *target = focus.isEmpty() ? m_form->Panel1 : m_form->findChild<QWidget *>(focus);
+        m_form->nextSheet();
+    QWidget *target = focus.isEmpty() ? m_form->examinationCaption : m_form->findChild<QWidget *>(focus);
     QVERIFY(target);
     if (!focus.isEmpty()) {
         target->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), target);
     }
     const int evaluations = m_form->sheet(page)->evaluationCount();
-    const QString birth = m_form->EditNAISSANCE->maskedText();
+    const QString birth = m_form->birthDateEdit->maskedText();
     QTest::keySequence(m_form->focusWidget() ? m_form->focusWidget() : m_form, keys);
     QCOMPARE(m_form->pageIndex(), page);
-    QCOMPARE(m_form->EditNOM->text().isEmpty(), identityCleared);
-    QCOMPARE(m_form->EditNAISSANCE->maskedText() == QStringLiteral("  /  /    "), identityCleared);
+    QCOMPARE(m_form->surnameEdit->text().isEmpty(), identityCleared);
+    QCOMPARE(m_form->birthDateEdit->maskedText() == QStringLiteral("  /  /    "), identityCleared);
     if (!identityCleared) {
-        QCOMPARE(m_form->EditNAISSANCE->maskedText(), birth);
+        QCOMPARE(m_form->birthDateEdit->maskedText(), birth);
         // The page commands evaluate the sheet in view, as their pictures do.
         QVERIFY(m_form->sheet(page)->evaluationCount() > evaluations);
     } else {
-        QCOMPARE(m_form->focusWidget(), m_form->EditNOM);
+        QCOMPARE(m_form->focusWidget(), m_form->surnameEdit);
         for (int row = 0; row < m_form->sheet(page)->rowCount(); ++row)
             QCOMPARE(m_form->sheet(page)->answer(row), Answer::No);
     }
@@ -373,12 +373,12 @@ void TestKeyboardAccess::shortcutsOpenModal()
     QFETCH(QKeySequence, keys);
     QFETCH(QString, modal);
     QFETCH(QString, text);
-    m_form->EditNOM->setFocus(Qt::TabFocusReason);
+    m_form->surnameEdit->setFocus(Qt::TabFocusReason);
     ModalWatcher watcher(nullptr);
-    QTest::keySequence(m_form->EditNOM, keys);
+    QTest::keySequence(m_form->surnameEdit, keys);
     QCOMPARE(watcher.seenClass, modal);
     QCOMPARE(watcher.seenText, text);
-    QCOMPARE(m_form->EditNOM->text(), QStringLiteral("HEMORRAGIE"));
+    QCOMPARE(m_form->surnameEdit->text(), QStringLiteral("HEMORRAGIE"));
     QVERIFY(m_form->isVisible());
 }
 
@@ -387,16 +387,16 @@ void TestKeyboardAccess::shortcutsIdleWhileModal()
 {
     int nested = 0;
     ModalWatcher watcher([this, &nested](QWidget *) {
-        QTest::keySequence(m_form->EditNOM, QKeySequence(Qt::CTRL | Qt::Key_N));
-        QTest::keySequence(m_form->EditNOM, QKeySequence(Qt::ALT | Qt::Key_Right));
-        QTest::keySequence(m_form->EditNOM, QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QTest::keySequence(m_form->surnameEdit, QKeySequence(Qt::CTRL | Qt::Key_N));
+        QTest::keySequence(m_form->surnameEdit, QKeySequence(Qt::ALT | Qt::Key_Right));
+        QTest::keySequence(m_form->surnameEdit, QKeySequence(Qt::CTRL | Qt::Key_Q));
         for (QWidget *w : QApplication::topLevelWidgets())
             nested += w->isVisible() && qobject_cast<QMessageBox *>(w);
     });
-    QTest::keySequence(m_form->EditNOM, QKeySequence(Qt::CTRL | Qt::Key_R));
+    QTest::keySequence(m_form->surnameEdit, QKeySequence(Qt::CTRL | Qt::Key_R));
     QCOMPARE(watcher.seenClass, QStringLiteral("QDialog"));
     QCOMPARE(nested, 0);
-    QCOMPARE(m_form->EditNOM->text(), QStringLiteral("HEMORRAGIE"));
+    QCOMPARE(m_form->surnameEdit->text(), QStringLiteral("HEMORRAGIE"));
     QCOMPARE(m_form->pageIndex(), 0);
 }
 
@@ -404,7 +404,7 @@ void TestKeyboardAccess::shortcutsIdleWhileModal()
 // before and after it keep their order.
 void TestKeyboardAccess::unansweredItemByKeyboard()
 {
-    m_form->Image10Click(nullptr);
+    m_form->nextSheet();
     // "Anémie", just before in tab order: its checked button.
     auto *before = child<QRadioButton>("RadioButton3")->isChecked() ? child<QRadioButton>("RadioButton3")
                                                                      : child<QRadioButton>("RadioButton4");
@@ -417,7 +417,7 @@ void TestKeyboardAccess::unansweredItemByKeyboard()
     QTest::keyClick(yes, Qt::Key_Space);
     QVERIFY(yes->isChecked());
     QCOMPARE(m_form->sheet(1)->answer(8), Answer::Yes);
-    QCOMPARE(m_form->HemorrhagesTotal(), 3);
+    QCOMPARE(m_form->hemorrhagesTotal(), 3);
     QCOMPARE(m_form->Chart1->toolTip(), QStringLiteral("Score HEMORR2HAGES 3 ; risque hémorragique 8,4 % : élevé"));
     // Answered, it follows the rule of every box: only the checked button is a tab stop.
     QTest::keyClick(yes, Qt::Key_Right);
@@ -431,7 +431,7 @@ void TestKeyboardAccess::unansweredItemByKeyboard()
 void TestKeyboardAccess::tabGoesDownTheSheetThenToTheCommands_data()
 {
     QTest::addColumn<int>("page");
-    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
         QTest::addRow("%s", sheetDefinitions()[std::size_t(page)]->scoreName) << page;
 }
 
@@ -441,9 +441,9 @@ void TestKeyboardAccess::tabGoesDownTheSheetThenToTheCommands()
 {
     QFETCH(int, page);
     for (int p = 0; p < page; ++p)
-        m_form->Image10Click(nullptr);
+        m_form->nextSheet();
     ScoreSheet *sheet = m_form->currentSheet();
-    m_form->EditEXAMEN->setFocus(Qt::TabFocusReason);
+    m_form->examinationDateEdit->setFocus(Qt::TabFocusReason);
     for (int row = 0; row < sheet->rowCount(); ++row) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *focus = QApplication::focusWidget();
@@ -459,7 +459,7 @@ void TestKeyboardAccess::tabGoesDownTheSheetThenToTheCommands()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), child("Image10"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(m_form->pageIndex(), std::min(page + 1, Tprogramform::kPageCount - 1));
+    QCOMPARE(m_form->pageIndex(), std::min(page + 1, MainWindow::kPageCount - 1));
 }
 
 void TestKeyboardAccess::dragOnBackground_data()

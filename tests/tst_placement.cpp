@@ -4,10 +4,10 @@
 #include "platform/maskeddateedit.h"
 #include "platform/messagebox.h"
 #include "platform/windowplacement.h"
-#include "ui/info/formules.h"
-#include "ui/info/hhcomp.h"
-#include "ui/info/propos.h"
-#include "ui/main/programme.h"
+#include "ui/info/referencewindow.h"
+#include "ui/info/helplauncher.h"
+#include "ui/info/aboutwindow.h"
+#include "ui/main/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,18 +65,18 @@ int placeWindows()
     printRect("screen", screen->geometry());
     printRect("available", screen->availableGeometry());
     createWindows();
-    programform->show();
+    mainWindow->show();
     QCoreApplication::processEvents();
-    printRect("programform", programform->frameGeometry());
-    FormuleForm->show();
+    printRect("programform", mainWindow->frameGeometry());
+    referenceWindow->show();
     QCoreApplication::processEvents();
-    printRect("FormuleForm", FormuleForm->frameGeometry());
-    FormuleForm->hide();
-    ProposForm->show();
+    printRect("FormuleForm", referenceWindow->frameGeometry());
+    referenceWindow->hide();
+    aboutWindow->show();
     QCoreApplication::processEvents();
-    printRect("ProposForm", ProposForm->frameGeometry());
-    ProposForm->hide();
-    programform->HHComp1->DisplayIndex();
+    printRect("ProposForm", aboutWindow->frameGeometry());
+    aboutWindow->hide();
+    mainWindow->helpLauncher->showIndex();
     QCoreApplication::processEvents();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<HelpWindow *>(w) && w->isVisible()) {

@@ -4,8 +4,8 @@
 #include "platform/linklabel.h"
 #include "platform/textfader.h"
 #include "scores/scoredefinition.h"
-#include "ui/info/propos.h"
-#include "ui/main/programme.h"
+#include "ui/info/aboutwindow.h"
+#include "ui/main/mainwindow.h"
 #include "platform/colors.h"
 
 #include <QApplication>
@@ -56,7 +56,7 @@ private:
 
 namespace {
 
-QWidget *child(TProposForm &form, const QString &name)
+QWidget *child(AboutWindow &form, const QString &name)
 {
     if (name == form.objectName())
         return &form;
@@ -96,7 +96,7 @@ void TestPropos::linkHoverLookIsRestored()
 {
     QFETCH(QString, name);
     QFETCH(int, alignment);
-    TProposForm form;
+    AboutWindow form;
     auto *link = form.findChild<LinkLabel *>(name);
     QVERIFY(link);
     const QString text = link->text();
@@ -142,7 +142,7 @@ void TestPropos::linkClickOpensTrimmedAddress()
     QFETCH(QString, name);
     QFETCH(QString, url);
     QFETCH(QString, expected);
-    TProposForm form;
+    AboutWindow form;
     auto *link = form.findChild<LinkLabel *>(name);
     QVERIFY(link);
     if (!url.isEmpty())
@@ -173,7 +173,7 @@ void TestPropos::rightClickAnywhereCloses_data()
 void TestPropos::rightClickAnywhereCloses()
 {
     QFETCH(QString, name);
-    TProposForm form;
+    AboutWindow form;
     QWidget *target = child(form, name);
     QVERIFY(target);
     bool wasModal = false;
@@ -194,7 +194,7 @@ void TestPropos::rightClickAnywhereCloses()
 void TestPropos::otherInputLeavesItOpen()
 {
     // Left-clicks off the links do nothing; Escape closes it, as it does the reference window.
-    TProposForm form;
+    AboutWindow form;
     form.show();
     for (const char *name : {"GradPan1", "Image1", "Image2", "Label5", "TextFader1", "Label4"})
         QTest::mouseClick(form.findChild<QWidget *>(QString::fromLatin1(name)), Qt::LeftButton);
@@ -209,7 +209,7 @@ void TestPropos::qualificationsCountTheSheets()
     // A line that counts the published scores counts the sheets the program has.
     static const char *const kCounts[] = {"", "Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf"};
     static_assert(kSheetCount < std::size(kCounts));
-    TProposForm form;
+    AboutWindow form;
     const auto *fader = form.findChild<TextFader *>(QStringLiteral("TextFader1"));
     QVERIFY(fader);
     const QStringList counting = fader->lines().filter(QStringLiteral("scores de risque"));
@@ -222,30 +222,30 @@ void TestPropos::aboutCommandShowsItModally()
 {
     // The command shows the window created at start-up, centred on the screen wherever the main
     // window is, and returns once it is closed; the same object serves the next opening.
-    Tprogramform main;
+    MainWindow main;
     main.move(0, 0);
     main.show();
-    ProposForm = new TProposForm(&main);
-    main.setCompanions(nullptr, ProposForm, {});
+    aboutWindow = new AboutWindow(&main);
+    main.setCompanions(nullptr, aboutWindow, {});
     for (int opening = 0; opening < 2; ++opening) {
         QPoint centre;
         bool wasModal = false;
-        QTimer::singleShot(0, ProposForm, [&] {
-            wasModal = QApplication::activeModalWidget() == ProposForm;
-            centre = ProposForm->geometry().center();
-            sendContextMenu(ProposForm->findChild<QWidget *>(QStringLiteral("GradPan1")));
+        QTimer::singleShot(0, aboutWindow, [&] {
+            wasModal = QApplication::activeModalWidget() == aboutWindow;
+            centre = aboutWindow->geometry().center();
+            sendContextMenu(aboutWindow->findChild<QWidget *>(QStringLiteral("GradPan1")));
         });
-        QTimer::singleShot(0, ProposForm, [] {
-            if (ProposForm->isVisible())
-                ProposForm->done(42);
+        QTimer::singleShot(0, aboutWindow, [] {
+            if (aboutWindow->isVisible())
+                aboutWindow->done(42);
         });
-        main.Image7Click(&main);
+        main.showAbout();
         QVERIFY(wasModal);
-        QVERIFY(!ProposForm->isVisible());
-        QVERIFY((centre - ProposForm->screen()->geometry().center()).manhattanLength() <= 1);
+        QVERIFY(!aboutWindow->isVisible());
+        QVERIFY((centre - aboutWindow->screen()->geometry().center()).manhattanLength() <= 1);
     }
-    delete ProposForm;
-    ProposForm = nullptr;
+    delete aboutWindow;
+    aboutWindow = nullptr;
 }
 
 QTEST_MAIN(TestPropos)

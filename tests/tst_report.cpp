@@ -14,7 +14,7 @@
 #include "scores/summary.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "platform/colors.h"
 
 #include <QAbstractButton>
@@ -166,7 +166,7 @@ void TestReport::initTestCase()
 void TestReport::init()
 {
     createWindows();
-    programform->show();
+    mainWindow->show();
     TestSupport::printToNumberedPdfs(m_dir.path(), m_printers);
 }
 
@@ -180,7 +180,7 @@ void TestReport::cleanup()
 QStringList TestReport::printAnswering(bool yes)
 {
     ModalDriver driver(yes);
-    programform->Image11Click(programform);
+    mainWindow->print();
     if (driver.questions != QStringList{PrintCommand::kQuestion})
         qWarning("confirmation not asked as expected: %s", qPrintable(driver.questions.join(QLatin1Char('|'))));
     return driver.messages;
@@ -255,7 +255,7 @@ void TestReport::values()
     QFETCH(Captions, expected);
 
     showPage(page);
-    ScoreSheet *sheet = programform->sheet(page);
+    ScoreSheet *sheet = mainWindow->sheet(page);
     if (answer) {
         for (int row = 0; row < sheet->rowCount(); ++row)
             if (!yesRows.contains(row))
@@ -304,20 +304,20 @@ void TestReport::identification()
     QFETCH(QString, birth);
     QFETCH(QString, printedBirth);
 
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         showPage(page);
-        programform->EditNOM->setText(surname);
-        programform->EditPRENOM->setText(firstName);
+        mainWindow->surnameEdit->setText(surname);
+        mainWindow->firstNameEdit->setText(firstName);
         if (birth.isEmpty())
-            programform->EditNAISSANCE->clearMask();
+            mainWindow->birthDateEdit->clearMask();
         else
-            programform->EditNAISSANCE->setMaskedText(birth);
+            mainWindow->birthDateEdit->setMaskedText(birth);
         QCOMPARE(printAnswering(true), QStringList());
-        ScoreReport *form = programform->reportOfPage(page);
+        ScoreReport *form = mainWindow->reportOfPage(page);
         QCOMPARE(form->label(QStringLiteral("QRLabel2"))->caption(), surname);
         QCOMPARE(form->label(QStringLiteral("QRLabel3"))->caption(), firstName);
         QCOMPARE(form->label(QStringLiteral("QRLabel4"))->caption(), printedBirth);
-        QCOMPARE(form->label(QStringLiteral("QRLabel5"))->caption(), programform->EditEXAMEN->maskedText());
+        QCOMPARE(form->label(QStringLiteral("QRLabel5"))->caption(), mainWindow->examinationDateEdit->maskedText());
         QCOMPARE(form->label(QStringLiteral("QRLabel5"))->caption().size(), 10);
     }
 }
@@ -380,15 +380,15 @@ void TestReport::clipboardIsLeftAlone()
     QCOMPARE(clipboard->mimeData()->formats(), formats);
     QCOMPARE(clipboard->text(), QStringLiteral("Ordonnance : 5 mg le soir"));
     QVERIFY(clipboard->image().isNull());
-    QCOMPARE(programform->Chart1->model()->settings().panelColor, kWindowColor);
-    QVERIFY(!programform->Chart1->model()->settings().backgroundImage.isNull());
+    QCOMPARE(mainWindow->Chart1->model()->settings().panelColor, kWindowColor);
+    QVERIFY(!mainWindow->Chart1->model()->settings().backgroundImage.isNull());
 }
 
 void TestReport::noPrinterSaysSo()
 {
     ReportForm::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
     showPage(2);
-    const LookSnapshot before = snapshot(*programform->Chart1->model());
+    const LookSnapshot before = snapshot(*mainWindow->Chart1->model());
     const QStringList messages = printAnswering(true);
     QCOMPARE(messages, QStringList{QStringLiteral("Aucune imprimante n'est installée : la fiche n'a pas été imprimée.")});
     // The labels are written all the same; the chart transfer never ran.
@@ -397,7 +397,7 @@ void TestReport::noPrinterSaysSo()
     QCOMPARE(QuickReportImage4->QRChart1()->chart()->seriesCount(), 1);
     QCOMPARE(QuickReportImage4->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
     QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
-    QVERIFY(snapshot(*programform->Chart1->model()) == before);
+    QVERIFY(snapshot(*mainWindow->Chart1->model()) == before);
 }
 
 void TestReport::failedJobSaysWhy()
@@ -408,12 +408,12 @@ void TestReport::failedJobSaysWhy()
         printer->setOutputFileName(QStringLiteral("/nonexistent-folder/page.pdf"));
         return printer;
     });
-    const LookSnapshot before = snapshot(*programform->Chart1->model());
+    const LookSnapshot before = snapshot(*mainWindow->Chart1->model());
     const QStringList messages = printAnswering(true);
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(QStringLiteral("La fiche n'a pas été imprimée")), qPrintable(messages.first()));
     QVERIFY2(messages.first().contains(QStringLiteral("travail d'impression")), qPrintable(messages.first()));
-    QVERIFY(snapshot(*programform->Chart1->model()) == before);
+    QVERIFY(snapshot(*mainWindow->Chart1->model()) == before);
 
     // The next print works as usual.
     TestSupport::printToNumberedPdfs(m_dir.path(), m_printers);
@@ -429,10 +429,10 @@ void TestReport::reportChartHoldsOneSeries()
     ChartModel *copy = QuickReportImage2->QRChart1()->chart();
     QCOMPARE(copy->seriesCount(), 1);
     BarSeries *clone = copy->series(0);
-    QVERIFY(clone != programform->Series1);
-    QCOMPARE(clone->parent(), programform);
+    QVERIFY(clone != mainWindow->Series1);
+    QCOMPARE(clone->parent(), mainWindow);
     // The earlier clones are gone: the main window holds its own series and the one copy.
-    QCOMPARE(programform->findChildren<BarSeries *>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+    QCOMPARE(mainWindow->findChildren<BarSeries *>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
     QCOMPARE(clone->count(), 2);
     QCOMPARE(clone->point(0).label, QStringLiteral("DUCROCQ"));
     QCOMPARE(clone->point(0).value, 4.0);
@@ -446,14 +446,14 @@ void TestReport::reportChartHoldsOneSeries()
     QCOMPARE(s.bottomAxis.labelColor, QColor(Qt::black));
     QCOMPARE(s.titleTextColor, QColor(Qt::black));
     QCOMPARE(s.titleFillColor, QColor(Qt::white));
-    QCOMPARE(s.depthPercent, programform->Chart1->model()->settings().depthPercent);
+    QCOMPARE(s.depthPercent, mainWindow->Chart1->model()->settings().depthPercent);
     // The other reports were not touched.
     QCOMPARE(QuickReportImage->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
 }
 
 void TestReport::mainChartUnchangedByPrint()
 {
-    Chart *chart = programform->Chart1;
+    Chart *chart = mainWindow->Chart1;
     const LookSnapshot before = snapshot(*chart->model());
     const QImage picture = chart->grab().toImage();
 
@@ -481,7 +481,7 @@ void TestReport::mainChartUnchangedByPrint()
     QCOMPARE(paintedInPrintLook, 0);
     QVERIFY(snapshot(*chart->model()) == before);
     QCOMPARE(chart->model()->seriesCount(), 1);
-    QCOMPARE(chart->model()->series(0), programform->Series1);
+    QCOMPARE(chart->model()->series(0), mainWindow->Series1);
     QCOMPARE(chart->grab().toImage(), picture);
 }
 
@@ -508,7 +508,7 @@ void TestReport::restoredWindowPrintsSheetInView()
     QFETCH(QList<int>, yesRows);
 
     showPage(page);
-    ScoreSheet *sheet = programform->sheet(page);
+    ScoreSheet *sheet = mainWindow->sheet(page);
     for (int row : yesRows)
         sheet->yesButton(row)->setChecked(true);
     ScoreReport *form = reportNamed(report);
@@ -518,18 +518,18 @@ void TestReport::restoredWindowPrintsSheetInView()
     const QImage before = TestSupport::renderedPage(*form, 4);
 
     for (int round = 0; round < 2; ++round) {
-        programform->setWindowState(Qt::WindowMinimized);
+        mainWindow->setWindowState(Qt::WindowMinimized);
         QCoreApplication::processEvents();
-        QVERIFY(programform->isMinimized());
-        programform->setWindowState(Qt::WindowNoState);
+        QVERIFY(mainWindow->isMinimized());
+        mainWindow->setWindowState(Qt::WindowNoState);
         QCoreApplication::processEvents();
-        QVERIFY(!programform->isMinimized());
-        QVERIFY(programform->isVisible());
+        QVERIFY(!mainWindow->isMinimized());
+        QVERIFY(mainWindow->isVisible());
     }
 
     const ScoreDefinition &def = sheet->definition();
     const BandRow &band = bandFor(def.bands, sheet->sum());
-    const BarSeries &series = *programform->Series1;
+    const BarSeries &series = *mainWindow->Series1;
     QCOMPARE(series.count(), 2);
     QCOMPARE(series.point(0).label, QString::fromUtf8(def.chartLabel));
     QCOMPARE(series.point(0).value, sheet->total());
@@ -625,7 +625,7 @@ void TestReport::captionsFitTheirBoxes()
 void TestReport::riskClassLine_data()
 {
     QTest::addColumn<int>("page");
-    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
         QTest::newRow(sheetDefinitions()[std::size_t(page)]->scoreName) << page;
 }
 
@@ -635,11 +635,11 @@ void TestReport::riskClassLine()
 {
     QFETCH(int, page);
     showPage(page);
-    ScoreSheet *sheet = programform->sheet(page);
+    ScoreSheet *sheet = mainWindow->sheet(page);
     for (int row = 0; row < sheet->rowCount(); ++row)
         sheet->yesButton(row)->setChecked(true);
     QCOMPARE(printAnswering(true), QStringList());
-    ScoreReport *form = programform->reportOfPage(page);
+    ScoreReport *form = mainWindow->reportOfPage(page);
     const ReportLabel *line = form->riskClassLabel();
     QVERIFY(line);
     const ScoreDefinition &def = sheet->definition();

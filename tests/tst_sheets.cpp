@@ -1,7 +1,7 @@
 #include "platform/fonts.h"
 #include "platform/chart.h"
 #include "ui/main/scoresheet.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,11 +21,11 @@ using namespace Quilbran;
 
 namespace {
 
-using Handler = void (Tprogramform::*)(QObject *);
-const Handler kHandlers[] = {&Tprogramform::RadioButton7Click, &Tprogramform::FlatRadioButton1Click,
-                             &Tprogramform::RadioButton81Click, &Tprogramform::RadioButton29Click,
-                             &Tprogramform::RadioButton53Click, &Tprogramform::RadioButton83Click,
-                             &Tprogramform::RadioButton93Click};
+using Handler = void (MainWindow::*)();
+const Handler kHandlers[] = {&MainWindow::evaluateHasBled, &MainWindow::evaluateHemorrhages,
+                             &MainWindow::evaluateShireman, &MainWindow::evaluateDucrocq,
+                             &MainWindow::evaluateBeyth, &MainWindow::evaluateOrbit,
+                             &MainWindow::evaluateAtria};
 
 const QColor kLow(0, 145, 0);
 const QColor kMid(255, 132, 9);
@@ -139,7 +139,7 @@ const ExpectedSheet kSheets[] = {
      }},
 };
 constexpr int kPageCount = int(std::size(kSheets));
-static_assert(kPageCount == Tprogramform::kPageCount);
+static_assert(kPageCount == MainWindow::kPageCount);
 
 constexpr int kBeyth = 4;
 constexpr int kShireman = 2;
@@ -189,12 +189,12 @@ private:
     void verifyBars(int page, double total, const QColor &colour, double risk) const;
     void verifyFieldsAgree(int page) const;
 
-    Tprogramform *m_form = nullptr;
+    MainWindow *m_form = nullptr;
 };
 
 void TestSheets::init()
 {
-    m_form = new Tprogramform;
+    m_form = new MainWindow;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
 }
@@ -216,7 +216,7 @@ QRadioButton *TestSheets::button(const char *name) const
 void TestSheets::visit(int page)
 {
     m_form->Notebook1->setCurrentIndex(page);
-    (m_form->*kHandlers[page])(nullptr);
+    (m_form->*kHandlers[page])();
 }
 
 // Answers given from code, row by row in on-screen order: 'o' checks "oui", 'n' checks "non", any
@@ -247,13 +247,13 @@ QString TestSheets::answers(int page) const
 double TestSheets::total(int page) const
 {
     switch (page) {
-    case 0: return m_form->HasBledTotal();
-    case 1: return m_form->HemorrhagesTotal();
-    case 2: return m_form->ShiremanTotal();
-    case 3: return m_form->DucrocqTotal();
-    case 4: return m_form->BeythTotal();
-    case 5: return m_form->OrbitTotal();
-    default: return m_form->AtriaTotal();
+    case 0: return m_form->hasBledTotal();
+    case 1: return m_form->hemorrhagesTotal();
+    case 2: return m_form->shiremanTotal();
+    case 3: return m_form->ducrocqTotal();
+    case 4: return m_form->beythTotal();
+    case 5: return m_form->orbitTotal();
+    default: return m_form->atriaTotal();
     }
 }
 
@@ -573,7 +573,7 @@ void TestSheets::bands()
     verifyBars(page, expected, colour, risk);
 
     // Evaluating again on unchanged answers gives the same bars.
-    (m_form->*kHandlers[page])(nullptr);
+    (m_form->*kHandlers[page])();
     verifyBars(page, expected, colour, risk);
 }
 
@@ -585,14 +585,14 @@ void TestSheets::hasBledReadingOrder()
     click(button("RadioButton25"));
     QCOMPARE(field(0, 9), 1);
     QCOMPARE(field(0, 8), 0);
-    QCOMPARE(m_form->HasBledTotal(), 1);
+    QCOMPARE(m_form->hasBledTotal(), 1);
     click(button("RadioButton23"));
     QCOMPARE(field(0, 8), 1);
     QCOMPARE(field(0, 9), 1);
     click(button("RadioButton26"));
     QCOMPARE(field(0, 9), 0);
     QCOMPARE(field(0, 8), 1);
-    QCOMPARE(m_form->HasBledTotal(), 1);
+    QCOMPARE(m_form->hasBledTotal(), 1);
     verifyBars(0, 1, kLow, 1.02);
 }
 
@@ -685,17 +685,17 @@ void TestSheets::unansweredItem()
 
     visit(1);
     QCOMPARE(m_form->pointField(QStringLiteral("HemorrhagesItem9")), 0);
-    QCOMPARE(m_form->HemorrhagesTotal(), 2);
+    QCOMPARE(m_form->hemorrhagesTotal(), 2);
     // Evaluating again leaves it unanswered and at 0.
-    m_form->FlatRadioButton1Click(nullptr);
+    m_form->evaluateHemorrhages();
     QCOMPARE(sheet(1)->answer(8), Answer::Unanswered);
-    QCOMPARE(m_form->HemorrhagesTotal(), 2);
+    QCOMPARE(m_form->hemorrhagesTotal(), 2);
 
     int count = sheet(1)->evaluationCount();
     click(yes);
     QCOMPARE(sheet(1)->evaluationCount(), ++count);
     QCOMPARE(m_form->pointField(QStringLiteral("HemorrhagesItem9")), 1);
-    QCOMPARE(m_form->HemorrhagesTotal(), 3);
+    QCOMPARE(m_form->hemorrhagesTotal(), 3);
     verifyBars(1, 3, kHigh, 8.4);
     QVERIFY(yes->focusPolicy() & Qt::TabFocus);
     QVERIFY(!(no->focusPolicy() & Qt::TabFocus));
@@ -802,7 +802,7 @@ void TestSheets::beythLinks()
     QCOMPARE(sheet(kBeyth)->evaluationCount() - count, evaluations);
     QCOMPARE(answers(kBeyth), after);
     QVERIFY(answers(kBeyth).mid(3).count(QLatin1Char('o')) <= 1);
-    QCOMPARE(m_form->BeythTotal(), total);
+    QCOMPARE(m_form->beythTotal(), total);
     verifyFieldsAgree(kBeyth);
     verifyBars(kBeyth, total, total == 0 ? kLow : total < 3 ? kMid : kHigh,
                total == 0 ? 3.0 : total < 3 ? 8.0 : 30.0);
@@ -811,7 +811,7 @@ void TestSheets::beythLinks()
 // The answer box and both its buttons are white right to their edges, whatever the style's button colour.
 void TestSheets::answerBoxesAreWhite()
 {
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         visit(page);
         for (int row = 0; row < sheet(page)->rowCount(); ++row) {
             for (QRadioButton *button : {sheet(page)->yesButton(row), sheet(page)->noButton(row)}) {

@@ -1,7 +1,7 @@
 #include "app/windows.h"
-#include "ui/info/formules.h"
-#include "ui/info/propos.h"
-#include "ui/main/programme.h"
+#include "ui/info/referencewindow.h"
+#include "ui/info/aboutwindow.h"
+#include "ui/main/mainwindow.h"
 
 #include "platform/flatedit.h"
 #include "ui/main/scoresheet.h"
@@ -60,21 +60,21 @@ QStringList tree(const QObject *root, const QString &indent = {})
 
 QStringList referenceTree()
 {
-    TFormuleForm built;
+    ReferenceWindow built;
     return tree(&built);
 }
 
 QStringList aboutTree()
 {
-    TProposForm built;
+    AboutWindow built;
     return tree(&built);
 }
 
 // The controls the Tab key visits, in its order, from the window's first field round to it again.
-QStringList tabSequence(const Tprogramform *window)
+QStringList tabSequence(const MainWindow *window)
 {
     QStringList names;
-    QWidget *const first = window->EditNOM;
+    QWidget *const first = window->surnameEdit;
     QWidget *w = first;
     do {
         if (w->focusPolicy() & Qt::TabFocus)
@@ -85,14 +85,14 @@ QStringList tabSequence(const Tprogramform *window)
 }
 
 // The main window's controls, what each shows, and the Tab order.
-QStringList mainWindowTree(const Tprogramform *window)
+QStringList mainWindowTree(const MainWindow *window)
 {
     return tree(window) << QStringLiteral("tab:") + tabSequence(window).join(u' ');
 }
 
 QStringList builtMainWindowTree()
 {
-    Tprogramform built;
+    MainWindow built;
     return mainWindowTree(&built);
 }
 
@@ -106,23 +106,23 @@ void TestStartup::cleanup()
 void TestStartup::hiddenWindowsCompleteAfterFirstFrame()
 {
     createWindows(Contents::Deferred);
-    QVERIFY(FormuleForm && ProposForm && QuickReportImage6);
-    QCOMPARE(FormuleForm->parentWidget(), programform);
-    QCOMPARE(ProposForm->parentWidget(), programform);
-    programform->show();
-    QVERIFY(QTest::qWaitForWindowExposed(programform));
-    QTRY_COMPARE(tree(FormuleForm), referenceTree());
-    QTRY_COMPARE(tree(ProposForm), aboutTree());
-    QVERIFY(FormuleForm->isHidden());
-    QVERIFY(ProposForm->isHidden());
+    QVERIFY(referenceWindow && aboutWindow && QuickReportImage6);
+    QCOMPARE(referenceWindow->parentWidget(), mainWindow);
+    QCOMPARE(aboutWindow->parentWidget(), mainWindow);
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    QTRY_COMPARE(tree(referenceWindow), referenceTree());
+    QTRY_COMPARE(tree(aboutWindow), aboutTree());
+    QVERIFY(referenceWindow->isHidden());
+    QVERIFY(aboutWindow->isHidden());
 
     // Opening them later builds nothing a second time.
-    FormuleForm->show();
-    ProposForm->show();
-    QCOMPARE(FormuleForm->Notebook1->count(), TFormuleForm::kPageCount);
-    QCOMPARE(FormuleForm->Notebook1->currentIndex(), 0);
-    QCOMPARE(tree(FormuleForm), referenceTree());
-    QCOMPARE(tree(ProposForm), aboutTree());
+    referenceWindow->show();
+    aboutWindow->show();
+    QCOMPARE(referenceWindow->Notebook1->count(), ReferenceWindow::kPageCount);
+    QCOMPARE(referenceWindow->Notebook1->currentIndex(), 0);
+    QCOMPARE(tree(referenceWindow), referenceTree());
+    QCOMPARE(tree(aboutWindow), aboutTree());
 }
 
 void TestStartup::showingBeforeFirstFrameBuildsFirst_data()
@@ -136,7 +136,7 @@ void TestStartup::showingBeforeFirstFrameBuildsFirst()
 {
     QFETCH(bool, about);
     createWindows(Contents::Deferred);
-    QDialog *window = about ? static_cast<QDialog *>(ProposForm) : static_cast<QDialog *>(FormuleForm);
+    QDialog *window = about ? static_cast<QDialog *>(aboutWindow) : static_cast<QDialog *>(referenceWindow);
     QStringList seen;
     // What the window holds when it first reaches the screen.
     struct ShowWatcher : QObject
@@ -160,13 +160,13 @@ void TestStartup::showingBeforeFirstFrameBuildsFirst()
 void TestStartup::sheetsCompleteAfterFirstFrame()
 {
     createWindows(Contents::Deferred);
-    QCOMPARE(programform->Notebook1->count(), 1);
-    programform->show();
-    QVERIFY(QTest::qWaitForWindowExposed(programform));
-    QTRY_COMPARE(programform->Notebook1->count(), Tprogramform::kPageCount);
-    QCOMPARE(mainWindowTree(programform), builtMainWindowTree());
-    for (int page = 0; page < Tprogramform::kPageCount; ++page)
-        QCOMPARE(programform->Notebook1->widget(page), programform->sheet(page));
+    QCOMPARE(mainWindow->Notebook1->count(), 1);
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    QTRY_COMPARE(mainWindow->Notebook1->count(), MainWindow::kPageCount);
+    QCOMPARE(mainWindowTree(mainWindow), builtMainWindowTree());
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
+        QCOMPARE(mainWindow->Notebook1->widget(page), mainWindow->sheet(page));
 }
 
 void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt_data()
@@ -183,19 +183,19 @@ void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt()
     QFETCH(int, need);
     createWindows(Contents::Deferred);
     switch (need) {
-    case 0: QVERIFY(programform->sheet(3)); break;
+    case 0: QVERIFY(mainWindow->sheet(3)); break;
     case 1:
-        programform->Image10Click(programform);
-        QCOMPARE(programform->pageIndex(), 1);
-        programform->Image9Click(programform);
+        mainWindow->nextSheet();
+        QCOMPARE(mainWindow->pageIndex(), 1);
+        mainWindow->previousSheet();
         break;
-    case 2: QCOMPARE(programform->BeythTotal(), 0); break;
+    case 2: QCOMPARE(mainWindow->beythTotal(), 0); break;
     }
-    QCOMPARE(programform->Notebook1->count(), Tprogramform::kPageCount);
-    QCOMPARE(mainWindowTree(programform), builtMainWindowTree());
-    programform->show();
-    QVERIFY(QTest::qWaitForWindowExposed(programform));
-    QCOMPARE(mainWindowTree(programform).size(), builtMainWindowTree().size());
+    QCOMPARE(mainWindow->Notebook1->count(), MainWindow::kPageCount);
+    QCOMPARE(mainWindowTree(mainWindow), builtMainWindowTree());
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    QCOMPARE(mainWindowTree(mainWindow).size(), builtMainWindowTree().size());
 }
 
 QTEST_MAIN(TestStartup)

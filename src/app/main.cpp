@@ -1,7 +1,7 @@
 #include "app/windows.h"
 #include "platform/application.h"
 #include "platform/fontpreload.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 
 using namespace Quilbran;
 
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     fonts.wait();
     QCoreApplication::setApplicationName(QStringLiteral("quilbran"));
     createWindows(Contents::Deferred);
-    programform->show();
+    mainWindow->show();
     const int result = Application::exec();
     destroyWindows();
     return result;

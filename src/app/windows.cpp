@@ -9,9 +9,9 @@
 #include "report/impression4.h"
 #include "report/impression5.h"
 #include "report/impression6.h"
-#include "ui/info/formules.h"
-#include "ui/info/propos.h"
-#include "ui/main/programme.h"
+#include "ui/info/referencewindow.h"
+#include "ui/info/aboutwindow.h"
+#include "ui/main/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -19,10 +19,10 @@
 
 namespace Quilbran {
 
-Tprogramform *programform = nullptr;
-TFormuleForm *FormuleForm = nullptr;
+MainWindow *mainWindow = nullptr;
+ReferenceWindow *referenceWindow = nullptr;
 TQuickReportImage *QuickReportImage = nullptr;
-TProposForm *ProposForm = nullptr;
+AboutWindow *aboutWindow = nullptr;
 TQuickReportImage1 *QuickReportImage1 = nullptr;
 TQuickReportImage2 *QuickReportImage2 = nullptr;
 TQuickReportImage3 *QuickReportImage3 = nullptr;
@@ -48,21 +48,21 @@ void createWindows(Contents hidden)
 {
     Application::setTitle(kApplicationTitle);
     loadQtTranslation();
-    programform = new Tprogramform(nullptr, hidden);
-    FormuleForm = new TFormuleForm(programform, hidden);
+    mainWindow = new MainWindow(nullptr, hidden);
+    referenceWindow = new ReferenceWindow(mainWindow, hidden);
     QuickReportImage = new TQuickReportImage;
-    ProposForm = new TProposForm(programform, hidden);
+    aboutWindow = new AboutWindow(mainWindow, hidden);
     QuickReportImage1 = new TQuickReportImage1;
     QuickReportImage2 = new TQuickReportImage2;
     QuickReportImage3 = new TQuickReportImage3;
     QuickReportImage4 = new TQuickReportImage4;
     QuickReportImage5 = new TQuickReportImage5;
     QuickReportImage6 = new TQuickReportImage6;
-    programform->setCompanions(FormuleForm, ProposForm, reportWindows());
+    mainWindow->setCompanions(referenceWindow, aboutWindow, reportWindows());
     if (hidden == Contents::Deferred) {
-        FirstFrame::after(programform, [] {
-            FormuleForm->buildPages();
-            ProposForm->fitLabels();
+        FirstFrame::after(mainWindow, [] {
+            referenceWindow->buildPages();
+            aboutWindow->fitLabels();
         });
     }
 }
@@ -76,7 +76,7 @@ void destroyWindows()
     delete QuickReportImage2;
     delete QuickReportImage1;
     delete QuickReportImage;
-    delete programform; // owns the reference and about windows
+    delete mainWindow; // owns the reference and about windows
     QuickReportImage6 = nullptr;
     QuickReportImage5 = nullptr;
     QuickReportImage4 = nullptr;
@@ -84,9 +84,9 @@ void destroyWindows()
     QuickReportImage2 = nullptr;
     QuickReportImage1 = nullptr;
     QuickReportImage = nullptr;
-    ProposForm = nullptr;
-    FormuleForm = nullptr;
-    programform = nullptr;
+    aboutWindow = nullptr;
+    referenceWindow = nullptr;
+    mainWindow = nullptr;
 }
 
 QList<ScoreReport *> reportWindows()

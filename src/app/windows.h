@@ -7,9 +7,9 @@
 
 namespace Quilbran {
 
-class Tprogramform;
-class TFormuleForm;
-class TProposForm;
+class MainWindow;
+class ReferenceWindow;
+class AboutWindow;
 class TQuickReportImage;
 class TQuickReportImage1;
 class TQuickReportImage2;
@@ -20,10 +20,10 @@ class TQuickReportImage6;
 class ScoreReport;
 
 // The program's windows, each created once at start-up and held here for the whole run.
-extern Tprogramform *programform;
-extern TFormuleForm *FormuleForm;
+extern MainWindow *mainWindow;
+extern ReferenceWindow *referenceWindow;
 extern TQuickReportImage *QuickReportImage;
-extern TProposForm *ProposForm;
+extern AboutWindow *aboutWindow;
 extern TQuickReportImage1 *QuickReportImage1;
 extern TQuickReportImage2 *QuickReportImage2;
 extern TQuickReportImage3 *QuickReportImage3;

@@ -513,7 +513,7 @@ QWidget *htmlHelp(QWidget *caller, const QString &file, Command command, quintpt
         closeAllWindows();
         return nullptr;
     }
-    if (command != Command::DisplayIndex && command != Command::HelpContext)
+    if (command != Command::showIndex && command != Command::HelpContext)
         return nullptr;
 
     const QString path = resolveFile(file);
@@ -549,7 +549,7 @@ QWidget *htmlHelp(QWidget *caller, const QString &file, Command command, quintpt
         openWindows().append(window);
     }
 
-    if (command == Command::DisplayIndex)
+    if (command == Command::showIndex)
         window->showIndex(data ? QString::fromUtf8(reinterpret_cast<const char *>(data)) : QString());
     else
         window->showContext(static_cast<quint32>(data));

@@ -25,7 +25,7 @@ namespace HelpViewer {
 
 // The commands of the viewer's entry point, with the values the HTML Help API gives them.
 enum class Command {
-    DisplayIndex = 2, // open on the index tab; data: 0, or a NUL-terminated UTF-8 keyword
+    showIndex = 2, // open on the index tab; data: 0, or a NUL-terminated UTF-8 keyword
     HelpContext = 15, // show the topic of a context number; data: the number
     CloseAll = 18,    // close every help window of the process; file and data are ignored
 };

@@ -6,7 +6,7 @@
 #include "platform/maskeddateedit.h"
 #include "report/printcommand.h"
 #include "scores/summary.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
 
 #include <QAbstractButton>
@@ -84,13 +84,13 @@ class ModalDriver : public QObject
 public:
     ModalDriver()
     {
-        programform->installEventFilter(this);
+        mainWindow->installEventFilter(this);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (m_answered && !QApplication::activeModalWidget()) {
                 for (QWidget *w : QApplication::topLevelWidgets())
                     if (w->objectName() == QLatin1String("ConfirmationBox") && w->isVisible())
                         ++staleQuestions;
-                programform->update();
+                mainWindow->update();
             }
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
@@ -107,7 +107,7 @@ public:
         });
         m_timer.start(0);
     }
-    ~ModalDriver() override { programform->removeEventFilter(this); }
+    ~ModalDriver() override { mainWindow->removeEventFilter(this); }
 
     QStringList messages;
     QStringList details;
@@ -118,7 +118,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == programform && event->type() == QEvent::Paint && m_answered && !QApplication::activeModalWidget())
+        if (watched == mainWindow && event->type() == QEvent::Paint && m_answered && !QApplication::activeModalWidget())
             ++paintsWhileWaiting;
         return false;
     }
@@ -160,8 +160,8 @@ private:
 // Shows `page` and runs its evaluation handler, as the page commands do.
 void showSheet(int page)
 {
-    programform->Notebook1->setCurrentIndex(page);
-    programform->evaluatePage(page);
+    mainWindow->Notebook1->setCurrentIndex(page);
+    mainWindow->evaluatePage(page);
 }
 
 } // namespace
@@ -202,11 +202,11 @@ void TestPrint::initTestCase()
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     createWindows();
-    programform->show();
-    programform->EditNOM->setText(QStringLiteral("DURAND"));
-    programform->EditPRENOM->setText(QStringLiteral("Paul"));
-    programform->EditNAISSANCE->setMaskedText(QStringLiteral("07/02/1938"));
-    programform->EditEXAMEN->setMaskedText(QStringLiteral("15/06/2026"));
+    mainWindow->show();
+    mainWindow->surnameEdit->setText(QStringLiteral("DURAND"));
+    mainWindow->firstNameEdit->setText(QStringLiteral("Paul"));
+    mainWindow->birthDateEdit->setMaskedText(QStringLiteral("07/02/1938"));
+    mainWindow->examinationDateEdit->setMaskedText(QStringLiteral("15/06/2026"));
 }
 
 void TestPrint::cleanupTestCase()
@@ -221,7 +221,7 @@ void TestPrint::cleanupTestCase()
 QStringList TestPrint::printAnswering()
 {
     ModalDriver driver;
-    programform->Image11Click(programform);
+    mainWindow->print();
     return driver.messages;
 }
 
@@ -291,7 +291,7 @@ void TestPrint::print()
 
     showSheet(page);
     for (int row : yesRows)
-        programform->sheet(page)->yesButton(row)->setChecked(true);
+        mainWindow->sheet(page)->yesButton(row)->setChecked(true);
     const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
     QCOMPARE(printAnswering(), QStringList());
     QString pdf;
@@ -327,7 +327,7 @@ void TestPrint::print()
     }
     QVERIFY2(text.contains(QStringLiteral("RISQUE")), qPrintable(text));
     // The class in words, with the risk, its unit and its source.
-    const ScoreSheet &sheet = *programform->sheet(page);
+    const ScoreSheet &sheet = *mainWindow->sheet(page);
     const QString classLine = riskClassLine(sheet.definition(), sheet.result());
     QVERIFY2(text.simplified().contains(classLine), qPrintable(classLine + QStringLiteral("\n") + text));
     QVERIFY2(text.contains(QStringLiteral("Version 1.0")), qPrintable(text));
@@ -524,7 +524,7 @@ void TestPrint::serviceFaults()
         ScopedEnv cups("CUPS_SERVER", server);
         ScopedEnv printer("PRINTER", chosen);
         ScopedEnv tmp("TMPDIR", temporary);
-        programform->Image11Click(programform);
+        mainWindow->print();
     }
 
     QCOMPARE(driver.staleQuestions, 0);
@@ -564,7 +564,7 @@ void TestPrint::serviceFaults()
 void TestPrint::savedPdfIsThePrintedPage_data()
 {
     QTest::addColumn<int>("page");
-    for (int page = 0; page < Tprogramform::kPageCount; ++page)
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
         QTest::newRow(qPrintable(QString::number(page))) << page;
 }
 
@@ -581,7 +581,7 @@ void TestPrint::savedPdfIsThePrintedPage()
     auto reset = qScopeGuard([] { ExportDialogs::setSaveFileNameProvider({}); });
     {
         ModalDriver driver;
-        programform->SavePdfClick(programform);
+        mainWindow->saveAsPdf();
         QCOMPARE(driver.messages, QStringList());
     }
     const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
@@ -635,7 +635,7 @@ void TestPrint::printDialogPrintsOrNot()
         });
         timer.start(20);
         ModalDriver driver;
-        programform->PrintDialogClick(programform);
+        mainWindow->printWithDialog();
         QCOMPARE(driver.messages, QStringList());
         QCOMPARE(printer, m_queue);  // the default printer is proposed
         if (accept) {

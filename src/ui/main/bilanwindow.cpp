@@ -7,7 +7,7 @@
 #include "platform/flatedit.h"
 #include "report/assessmentreport.h"
 #include "scores/summary.h"
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 
@@ -143,7 +143,7 @@ void describe(QWidget *editor, const QString &label)
 
 } // namespace
 
-BilanWindow::BilanWindow(Tprogramform *main)
+BilanWindow::BilanWindow(MainWindow *main)
     : QDialog(main)
     , m_main(main)
     , m_results(new QTextBrowser(this))
@@ -216,7 +216,7 @@ BilanWindow::BilanWindow(Tprogramform *main)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
 
-    connect(m_main, &Tprogramform::assessmentCleared, this, &BilanWindow::clearFacts);
+    connect(m_main, &MainWindow::assessmentCleared, this, &BilanWindow::clearFacts);
 
     const QSize wanted(1040, 800);
     QSize size = wanted;
@@ -325,7 +325,7 @@ QWidget *BilanWindow::editor(const QString &objectName) const
 PatientFacts BilanWindow::facts() const
 {
     PatientFacts f;
-    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(m_main->EditNAISSANCE->maskedText());
+    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(m_main->birthDateEdit->maskedText());
     if (birth) {
         const Age::AgeRange range = Age::ageRange(*birth, m_main->examinationDate());
         if (range.status == Age::AgeRange::Status::Known)
@@ -394,7 +394,7 @@ void BilanWindow::factsChanged()
 void BilanWindow::applyFacts()
 {
     const PatientFacts f = facts();
-    const int pages = Tprogramform::kPageCount;
+    const int pages = MainWindow::kPageCount;
     m_decided.resize(std::size_t(pages));
     m_fromFacts.resize(std::size_t(pages));
     bool changed = false;
@@ -450,21 +450,21 @@ AssessmentReport BilanWindow::assessment() const
 {
     const PatientFacts f = facts();
     AssessmentReport report;
-    const QString surname = m_main->EditNOM->text().trimmed();
-    const QString firstName = m_main->EditPRENOM->text().trimmed();
+    const QString surname = m_main->surnameEdit->text().trimmed();
+    const QString firstName = m_main->firstNameEdit->text().trimmed();
     QStringList who;
     if (!surname.isEmpty() || !firstName.isEmpty())
         who << QStringList{surname, firstName}.join(u' ').trimmed();
-    const QString born = m_main->EditNAISSANCE->maskedText();
+    const QString born = m_main->birthDateEdit->maskedText();
     if (born.contains(QRegularExpression(QStringLiteral("\\d"))))
         who << QStringLiteral("né(e) le ") + born;
     QString identity = who.join(QStringLiteral(", "));
-    const QString examined = m_main->EditEXAMEN->maskedText().trimmed();
+    const QString examined = m_main->examinationDateEdit->maskedText().trimmed();
     if (!examined.isEmpty())
         identity += (identity.isEmpty() ? QString() : QStringLiteral(" — ")) + QStringLiteral("examen du ") + examined;
     report.identity = identity;
     report.facts = factLines(f);
-    for (int page = 0; page < Tprogramform::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         const ScoreSheet &sheet = *m_main->sheet(page);
         const std::vector<Answer> answers = sheet.answers();
         const std::vector<Answer> none;
@@ -513,8 +513,8 @@ void BilanWindow::showEvent(QShowEvent *event)
 
 QString BilanWindow::documentName() const
 {
-    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), {m_main->EditNOM->text(), m_main->EditPRENOM->text(),
-                                          m_main->EditNAISSANCE->maskedText(), m_main->EditEXAMEN->maskedText(),
+    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), {m_main->surnameEdit->text(), m_main->firstNameEdit->text(),
+                                          m_main->birthDateEdit->maskedText(), m_main->examinationDateEdit->maskedText(),
                                           QString()});
     name.chop(4); // ".pdf"
     return name;

@@ -18,7 +18,7 @@ class QTextBrowser;
 namespace Quilbran {
 
 class AssessmentReportForm;
-class Tprogramform;
+class MainWindow;
 
 // "Bilan du patient": each fact of the patient asked once, each allowed to stay "non renseigné"; every
 // sheet of the main window answered from them as the facts change, through the same programmatic
@@ -29,7 +29,7 @@ class BilanWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit BilanWindow(Tprogramform *main);
+    explicit BilanWindow(MainWindow *main);
     ~BilanWindow() override;
 
     // The facts as the window holds them, the age from the main window's date of birth.
@@ -68,7 +68,7 @@ private:
     void refresh();
     AssessmentReportForm *filledReport();
 
-    Tprogramform *const m_main;
+    MainWindow *const m_main;
     QTextBrowser *const m_results;
     QLabel *const m_identity;
     QLabel *const m_age;

@@ -16,7 +16,7 @@ namespace Quilbran {
 //
 // Qt has no key preview; the component watches the key presses of the whole application and keeps
 // those aimed at its window or one of the window's controls, before the focused control sees them.
-class THHComp : public QObject
+class HelpLauncher : public QObject
 {
     Q_OBJECT
 public:
@@ -26,23 +26,23 @@ public:
     // Loads the component on `form`: the full help path is computed here, once, from the
     // executable's folder and `helpFile`. `previousKeyDown` is the form's own key-down handler, if
     // it has one; it is called after the component's, for every key.
-    THHComp(QWidget *form, const QString &helpFile, KeyDownHandler previousKeyDown = {});
+    HelpLauncher(QWidget *form, const QString &helpFile, KeyDownHandler previousKeyDown = {});
     // Closes every help window of the process.
-    ~THHComp() override;
+    ~HelpLauncher() override;
 
-    QString HelpFile() const { return m_helpFile; }
+    QString helpFile() const { return m_helpFile; }
     QString fullHelpPath() const { return m_fullHelpPath; }
     const KeyDownHandler &previousKeyDown() const { return m_previousKeyDown; }
 
     // The show operation behind "Aide": the installed help file, beside the executable, on its index
     // tab.
-    void DisplayIndex();
+    void showIndex();
 
     // The SHA-256 digest of the help file the build made: the viewer shows no other file.
     static QByteArray shippedDigest();
 
     // The component's key-down handler. Returns whether the key ended up consumed.
-    bool FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    bool handleKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
 
     // The help context of a control: its "helpContext" property, 0 when none is set.
     static int helpContext(const QObject *control);

@@ -1,4 +1,4 @@
-#include "ui/main/programme.h"
+#include "ui/main/mainwindow.h"
 
 #include "platform/authors.h"
 #include "platform/chart.h"
@@ -19,7 +19,7 @@
 #include "report/printcommand.h"
 #include "report/reportlayout.h"
 #include "scores/age.h"
-#include "ui/info/hhcomp.h"
+#include "ui/info/helplauncher.h"
 #include "ui/main/bilanwindow.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
@@ -88,20 +88,20 @@ struct Command
     int captionLeft;
     int captionWidth;
     const char *text;
-    void (Tprogramform::*handler)(QObject *);
+    void (MainWindow::*handler)();
 };
 
 const Command kCommands[] = {
-    {"Image5", 146, "cmd-new", "Label30", 141, 57, "Nouveau", &Tprogramform::Image5Click},
-    {"Image9", 207, "cmd-prev", "Label2", 203, 55, "Précédent", &Tprogramform::Image9Click},
-    {"Image10", 268, "cmd-next", "Label36", 264, 55, "Suivant", &Tprogramform::Image10Click},
-    {"Image11", 329, "cmd-print", "Label12", 326, 55, "Imprimer", &Tprogramform::Image11Click},
-    {"Image2", 390, "cmd-results", "Label27", 387, 55, "Résultats", &Tprogramform::Image2Click},
-    {"Image7", 451, "cmd-about", "Label25", 448, 55, "A propos", &Tprogramform::Image7Click},
-    {"Image8", 512, "cmd-help", "Label26", 508, 55, "Aide", &Tprogramform::Image8Click},
-    {"Image6", 573, "cmd-quit", "Label19", 570, 55, "Quitter", &Tprogramform::PopupMenu1Popup},
+    {"Image5", 146, "cmd-new", "Label30", 141, 57, "Nouveau", &MainWindow::newAssessment},
+    {"Image9", 207, "cmd-prev", "Label2", 203, 55, "Précédent", &MainWindow::previousSheet},
+    {"Image10", 268, "cmd-next", "Label36", 264, 55, "Suivant", &MainWindow::nextSheet},
+    {"Image11", 329, "cmd-print", "Label12", 326, 55, "Imprimer", &MainWindow::print},
+    {"Image2", 390, "cmd-results", "Label27", 387, 55, "Résultats", &MainWindow::showReference},
+    {"Image7", 451, "cmd-about", "Label25", 448, 55, "A propos", &MainWindow::showAbout},
+    {"Image8", 512, "cmd-help", "Label26", 508, 55, "Aide", &MainWindow::showHelp},
+    {"Image6", 573, "cmd-quit", "Label19", 570, 55, "Quitter", &MainWindow::askToQuit},
     // In the free space right of the eight commands, at their spacing: nothing of theirs moves.
-    {"ImageBilan", 634, "cmd-bilan", "LabelBilan", 631, 55, "Bilan", &Tprogramform::BilanClick},
+    {"ImageBilan", 634, "cmd-bilan", "LabelBilan", 631, 55, "Bilan", &MainWindow::showBilan},
 };
 
 // The keyboard shortcuts of the commands: they work wherever the focus is in the main window, and
@@ -109,21 +109,21 @@ const Command kCommands[] = {
 // three commands take the result out of the program and have no picture: keyboard only.
 struct CommandShortcut
 {
-    void (Tprogramform::*handler)(QObject *);
+    void (MainWindow::*handler)();
     QKeyCombination keys[2]; // the second one may be left out
 };
 
 const CommandShortcut kShortcuts[] = {
-    {&Tprogramform::Image5Click, {Qt::CTRL | Qt::Key_N}},
-    {&Tprogramform::Image9Click, {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_PageUp}},
-    {&Tprogramform::Image10Click, {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::Key_PageDown}},
-    {&Tprogramform::Image11Click, {Qt::CTRL | Qt::Key_P}},
-    {&Tprogramform::Image2Click, {Qt::CTRL | Qt::Key_R}},
-    {&Tprogramform::PopupMenu1Popup, {Qt::CTRL | Qt::Key_Q}},
-    {&Tprogramform::SavePdfClick, {Qt::CTRL | Qt::Key_S}},             // Enregistrer en PDF
-    {&Tprogramform::PrintDialogClick, {Qt::CTRL | Qt::SHIFT | Qt::Key_P}}, // Imprimer…
-    {&Tprogramform::CopyResultClick, {Qt::CTRL | Qt::SHIFT | Qt::Key_C}},  // Copier le résultat
-    {&Tprogramform::BilanClick, {Qt::CTRL | Qt::Key_B}},                    // Bilan du patient
+    {&MainWindow::newAssessment, {Qt::CTRL | Qt::Key_N}},
+    {&MainWindow::previousSheet, {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_PageUp}},
+    {&MainWindow::nextSheet, {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::Key_PageDown}},
+    {&MainWindow::print, {Qt::CTRL | Qt::Key_P}},
+    {&MainWindow::showReference, {Qt::CTRL | Qt::Key_R}},
+    {&MainWindow::askToQuit, {Qt::CTRL | Qt::Key_Q}},
+    {&MainWindow::saveAsPdf, {Qt::CTRL | Qt::Key_S}},             // Enregistrer en PDF
+    {&MainWindow::printWithDialog, {Qt::CTRL | Qt::SHIFT | Qt::Key_P}}, // Imprimer…
+    {&MainWindow::copyResult, {Qt::CTRL | Qt::SHIFT | Qt::Key_C}},  // Copier le résultat
+    {&MainWindow::showBilan, {Qt::CTRL | Qt::Key_B}},                    // Bilan du patient
 };
 
 // A key combination as the French keyboard names it: "Alt+Gauche", "Ctrl+Page précédente", "Ctrl+Maj+P".
@@ -170,7 +170,7 @@ QAccessibleInterface *mainWindowAccessible(const QString &className, QObject *ob
 
 } // namespace
 
-QString Tprogramform::shortcutText(void (Tprogramform::*handler)(QObject *))
+QString MainWindow::shortcutText(void (MainWindow::*handler)())
 {
     QStringList texts;
     for (const CommandShortcut &shortcut : kShortcuts) {
@@ -184,13 +184,13 @@ QString Tprogramform::shortcutText(void (Tprogramform::*handler)(QObject *))
     return texts.join(QStringLiteral(" / "));
 }
 
-Tprogramform::Tprogramform(QWidget *parent, Contents sheets)
+MainWindow::MainWindow(QWidget *parent, Contents sheets)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , EditNOM(new FlatEdit(this))
-    , EditPRENOM(new FlatEdit(this))
-    , EditNAISSANCE(new MaskedDateEdit(this))
-    , EditEXAMEN(new MaskedDateEdit(this))
-    , Panel1(new CaptionPanel(this))
+    , surnameEdit(new FlatEdit(this))
+    , firstNameEdit(new FlatEdit(this))
+    , birthDateEdit(new MaskedDateEdit(this))
+    , examinationDateEdit(new MaskedDateEdit(this))
+    , examinationCaption(new CaptionPanel(this))
     , Notebook1(new QStackedWidget(this))
     , Chart1(new Chart(this))
 {
@@ -242,10 +242,10 @@ Tprogramform::Tprogramform(QWidget *parent, Contents sheets)
     else
         buildSheet(0);
     Notebook1->setCurrentIndex(0);
-    connect(EditNAISSANCE, &MaskedDateEdit::dateEntered, this, &Tprogramform::answerAgeItems);
+    connect(birthDateEdit, &MaskedDateEdit::dateEntered, this, &MainWindow::answerAgeItems);
     // A day the calendar lacks, or a birth after the examination, is refused on leaving the field
     // as an incomplete year is: it never answers the age items and never goes out.
-    EditNAISSANCE->setContentCheck([this](const QString &text) { return birthDateProblem(text); });
+    birthDateEdit->setContentCheck([this](const QString &text) { return birthDateProblem(text); });
 
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(400, 64, 348, 297);
@@ -253,15 +253,15 @@ Tprogramform::Tprogramform(QWidget *parent, Contents sheets)
     Series1 = Chart1->model()->series(0);
     connect(Chart1, &Chart::mouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint &pos) {
-                Chart1MouseDown(Chart1, button, mods, pos.x(), pos.y());
+                chartMousePress(Chart1, button, mods, pos.x(), pos.y());
             });
     connect(Chart1, &Chart::mouseWheel, this,
             [this](Qt::KeyboardModifiers mods, int delta, const QPoint &pos, bool &handled) {
-                Chart1MouseWheel(Chart1, mods, delta, pos, handled);
+                chartWheel(Chart1, mods, delta, pos, handled);
             });
 
     // Windowed controls are drawn above the labels and pictures.
-    for (QWidget *w : std::initializer_list<QWidget *>{EditNOM, EditPRENOM, EditNAISSANCE, EditEXAMEN, Panel1,
+    for (QWidget *w : std::initializer_list<QWidget *>{surnameEdit, firstNameEdit, birthDateEdit, examinationDateEdit, examinationCaption,
                                                       findChild<QWidget *>(QStringLiteral("GradPan1")),
                                                       Notebook1, Chart1})
         w->raise();
@@ -277,14 +277,14 @@ Tprogramform::Tprogramform(QWidget *parent, Contents sheets)
                                          size()));
 
     // The help component loads once the controls exist, before the window's own creation event.
-    HHComp1 = new THHComp(this, QStringLiteral("quilbran.chm"));
+    helpLauncher = new HelpLauncher(this, QStringLiteral("quilbran.chm"));
 
-    FormCreate(this);
+    prepareFirstScreen();
 }
 
-Tprogramform::~Tprogramform() = default;
+MainWindow::~MainWindow() = default;
 
-void Tprogramform::buildIdentification()
+void MainWindow::buildIdentification()
 {
     const Qt::Alignment vcentre = Qt::AlignLeft | Qt::AlignVCenter;
     QLabel *surname = makeLabel(this, "Label3", QStringLiteral("Nom"), QRect(26, 19, 55, 20), Fonts::arial(11),
@@ -294,54 +294,54 @@ void Tprogramform::buildIdentification()
     QLabel *birth = makeLabel(this, "Label40", QStringLiteral("Date de naissance"), QRect(402, 19, 111, 20),
                               Fonts::arial(11), Qt::white, vcentre);
 
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setText(QStringLiteral("Date de l' examen"));
-    Panel1->setGeometry(400, 43, 97, 20);
-    Panel1->setFont(Fonts::msSansSerif());
-    Panel1->setAlignment(vcentre);
-    Panel1->setAutoFillBackground(true);
-    Panel1->setFocusPolicy(Qt::NoFocus);
-    Labels::setTextColor(Panel1, Qt::white);
+    examinationCaption->setObjectName(QStringLiteral("Panel1"));
+    examinationCaption->setText(QStringLiteral("Date de l' examen"));
+    examinationCaption->setGeometry(400, 43, 97, 20);
+    examinationCaption->setFont(Fonts::msSansSerif());
+    examinationCaption->setAlignment(vcentre);
+    examinationCaption->setAutoFillBackground(true);
+    examinationCaption->setFocusPolicy(Qt::NoFocus);
+    Labels::setTextColor(examinationCaption, Qt::white);
 
-    EditNOM->setObjectName(QStringLiteral("EditNOM"));
-    EditNOM->setGeometry(272, 19, 105, 19);
-    EditNOM->setCharCase(FlatEdit::CharCase::Upper);
-    EditNOM->setText(QStringLiteral("HEMORRAGIE"));
+    surnameEdit->setObjectName(QStringLiteral("EditNOM"));
+    surnameEdit->setGeometry(272, 19, 105, 19);
+    surnameEdit->setCharCase(FlatEdit::CharCase::Upper);
+    surnameEdit->setText(QStringLiteral("HEMORRAGIE"));
 
-    EditPRENOM->setObjectName(QStringLiteral("EditPRENOM"));
-    EditPRENOM->setGeometry(272, 43, 105, 19);
-    EditPRENOM->setText(QStringLiteral("Jean Pierre"));
+    firstNameEdit->setObjectName(QStringLiteral("EditPRENOM"));
+    firstNameEdit->setGeometry(272, 43, 105, 19);
+    firstNameEdit->setText(QStringLiteral("Jean Pierre"));
 
-    EditNAISSANCE->setObjectName(QStringLiteral("EditNAISSANCE"));
-    EditNAISSANCE->setGeometry(640, 19, 105, 19);
+    birthDateEdit->setObjectName(QStringLiteral("EditNAISSANCE"));
+    birthDateEdit->setGeometry(640, 19, 105, 19);
 
-    EditEXAMEN->setObjectName(QStringLiteral("EditEXAMEN"));
-    EditEXAMEN->setGeometry(640, 43, 105, 19);
-    EditEXAMEN->setDisplayOnly(true);
+    examinationDateEdit->setObjectName(QStringLiteral("EditEXAMEN"));
+    examinationDateEdit->setGeometry(640, 43, 105, 19);
+    examinationDateEdit->setDisplayOnly(true);
 
-    for (FlatEdit *edit : {EditNOM, EditPRENOM, static_cast<FlatEdit *>(EditNAISSANCE),
-                           static_cast<FlatEdit *>(EditEXAMEN)})
+    for (FlatEdit *edit : {surnameEdit, firstNameEdit, static_cast<FlatEdit *>(birthDateEdit),
+                           static_cast<FlatEdit *>(examinationDateEdit)})
         edit->setFont(Fonts::msSansSerif());
 
     // Each field is labelled by its caption for assistive technology; the captions carry no access
     // key, so the buddies change nothing for the keyboard.
     const std::pair<QLabel *, FlatEdit *> captions[] = {
-        {surname, EditNOM}, {firstName, EditPRENOM}, {birth, EditNAISSANCE}, {Panel1, EditEXAMEN}};
+        {surname, surnameEdit}, {firstName, firstNameEdit}, {birth, birthDateEdit}, {examinationCaption, examinationDateEdit}};
     for (const auto &[caption, edit] : captions) {
         caption->setBuddy(edit);
         edit->setAccessibleName(caption->text());
     }
 }
 
-void Tprogramform::buildCommandBar()
+void MainWindow::buildCommandBar()
 {
     for (const Command &c : kCommands) {
         auto *picture = new ClickableImage(this);
         picture->setObjectName(QString::fromLatin1(c.picture));
         picture->setGeometry(c.left, 360, 48, 48);
         picture->setPixmap(Picture::pixmap(QString::fromLatin1(c.artwork), QSize(48, 48)));
-        connect(picture, &ClickableImage::clicked, this, [this, handler = c.handler, picture] {
-            (this->*handler)(picture);
+        connect(picture, &ClickableImage::clicked, this, [this, handler = c.handler] {
+            (this->*handler)();
         });
         const QString caption = QString::fromUtf8(c.text);
         picture->setAccessibleName(caption);
@@ -355,7 +355,7 @@ void Tprogramform::buildCommandBar()
     }
 }
 
-void Tprogramform::buildShortcuts()
+void MainWindow::buildShortcuts()
 {
     for (const CommandShortcut &entry : kShortcuts) {
         for (QKeyCombination keys : entry.keys) {
@@ -368,13 +368,13 @@ void Tprogramform::buildShortcuts()
                 // Nothing while a modal window (a question, the reference window) is open.
                 if (QApplication::activeModalWidget())
                     return;
-                (this->*handler)(this);
+                (this->*handler)();
             });
         }
     }
 }
 
-void Tprogramform::buildBanner()
+void MainWindow::buildBanner()
 {
     auto *band = new FilledPanel(this);
     band->setObjectName(QStringLiteral("GradPan1"));
@@ -393,7 +393,7 @@ void Tprogramform::buildBanner()
     mark->setPixmap(Picture::pixmap(QStringLiteral("trademark"), QSize(107, 37)));
 }
 
-void Tprogramform::buildSheet(int page)
+void MainWindow::buildSheet(int page)
 {
     auto *sheet = new ScoreSheet(*sheetDefinitions()[std::size_t(page)], Notebook1);
     m_sheets[std::size_t(page)] = sheet;
@@ -402,7 +402,7 @@ void Tprogramform::buildSheet(int page)
     connect(sheet, &ScoreSheet::answered, this, [this, page] { evaluatePage(page); });
 }
 
-void Tprogramform::buildSheets()
+void MainWindow::buildSheets()
 {
     if (m_sheets.back())
         return;
@@ -412,24 +412,24 @@ void Tprogramform::buildSheets()
         buildTabOrder();
 }
 
-const std::array<ScoreSheet *, Tprogramform::kPageCount> &Tprogramform::sheets() const
+const std::array<ScoreSheet *, MainWindow::kPageCount> &MainWindow::sheets() const
 {
     // Building a sheet read for the first time changes nothing a caller can see but its existence.
     if (!m_sheets.back())
-        const_cast<Tprogramform *>(this)->buildSheets();
+        const_cast<MainWindow *>(this)->buildSheets();
     return m_sheets;
 }
 
-ScoreSheet *Tprogramform::sheet(int page) const
+ScoreSheet *MainWindow::sheet(int page) const
 {
     ScoreSheet *built = m_sheets.at(std::size_t(page));
     return built ? built : sheets().at(std::size_t(page));
 }
 
-void Tprogramform::buildTabOrder()
+void MainWindow::buildTabOrder()
 {
     m_tabOrderBuilt = true;
-    QList<QWidget *> chain{EditNOM, EditPRENOM, EditNAISSANCE, EditEXAMEN, Panel1};
+    QList<QWidget *> chain{surnameEdit, firstNameEdit, birthDateEdit, examinationDateEdit, examinationCaption};
     for (ScoreSheet *sheet : m_sheets) {
         if (sheet)
             chain += sheet->tabChain();
@@ -441,28 +441,28 @@ void Tprogramform::buildTabOrder()
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
-void Tprogramform::FormCreate(QObject *)
+void MainWindow::prepareFirstScreen()
 {
-    EditNAISSANCE->setMaskedText(QStringLiteral("18/05/1965"));
+    birthDateEdit->setMaskedText(QStringLiteral("18/05/1965"));
     m_examinationDate = Clock::today();
-    EditEXAMEN->setMaskedText(MaskedDateEdit::shortDateText(m_examinationDate, QLocale()));
+    examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(m_examinationDate, QLocale()));
 }
 
-bool Tprogramform::followToday()
+bool MainWindow::followToday()
 {
     const QDate today = Clock::today();
     if (!today.isValid() || today == m_examinationDate)
         return false;
     m_examinationDate = today;
-    EditEXAMEN->setMaskedText(MaskedDateEdit::shortDateText(m_examinationDate, QLocale()));
+    examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(m_examinationDate, QLocale()));
     // A birthday may have passed with the day: the age items follow the new date. A date still
     // being typed is left to its own check.
-    if (!EditNAISSANCE->hasFocus() && EditNAISSANCE->contentProblem().isEmpty())
+    if (!birthDateEdit->hasFocus() && birthDateEdit->contentProblem().isEmpty())
         answerAgeItems();
     return true;
 }
 
-QString Tprogramform::birthDateProblem(const QString &text) const
+QString MainWindow::birthDateProblem(const QString &text) const
 {
     const std::optional<Age::BirthDate> birth = Age::parseBirthDate(text);
     if (!birth)
@@ -475,9 +475,9 @@ QString Tprogramform::birthDateProblem(const QString &text) const
     return QString();
 }
 
-void Tprogramform::answerAgeItems()
+void MainWindow::answerAgeItems()
 {
-    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(EditNAISSANCE->maskedText());
+    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(birthDateEdit->maskedText());
     if (!birth)
         return;
     const Age::AgeRange range = Age::ageRange(*birth, m_examinationDate);
@@ -515,7 +515,7 @@ void Tprogramform::answerAgeItems()
     }
 }
 
-void Tprogramform::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The window's first showing evaluates HAS-BLED, the sheet in view then. Later show events (a
@@ -523,33 +523,33 @@ void Tprogramform::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    Panel1->setFocus(Qt::OtherFocusReason);
-    RadioButton7Click(this);
+    examinationCaption->setFocus(Qt::OtherFocusReason);
+    evaluateHasBled();
 }
 
-int Tprogramform::pageIndex() const
+int MainWindow::pageIndex() const
 {
     return Notebook1->currentIndex();
 }
 
-void Tprogramform::evaluatePage(int page)
+void MainWindow::evaluatePage(int page)
 {
     // A switch rather than a table of member pointers: GCC 12's bounds sanitizer misreads the index
     // of such a table and reports a false out-of-bounds access.
     static_assert(kPageCount == 7, "each page needs its evaluation handler below");
     switch (page) {
-    case 0: RadioButton7Click(this); break;
-    case 1: FlatRadioButton1Click(this); break;
-    case 2: RadioButton81Click(this); break;
-    case 3: RadioButton29Click(this); break;
-    case 4: RadioButton53Click(this); break;
-    case 5: RadioButton83Click(this); break;
-    case 6: RadioButton93Click(this); break;
+    case 0: evaluateHasBled(); break;
+    case 1: evaluateHemorrhages(); break;
+    case 2: evaluateShireman(); break;
+    case 3: evaluateDucrocq(); break;
+    case 4: evaluateBeyth(); break;
+    case 5: evaluateOrbit(); break;
+    case 6: evaluateAtria(); break;
     default: break;
     }
 }
 
-void Tprogramform::showResult(int page)
+void MainWindow::showResult(int page)
 {
     ScoreSheet &sheet = *this->sheet(page);
     // Nested evaluations (linked items) have written their bars already; these are the last word.
@@ -557,42 +557,42 @@ void Tprogramform::showResult(int page)
     writeResult(*Chart1, sheet.definition(), result);
 }
 
-void Tprogramform::RadioButton7Click(QObject *)
+void MainWindow::evaluateHasBled()
 {
     showResult(0);
 }
 
-void Tprogramform::FlatRadioButton1Click(QObject *)
+void MainWindow::evaluateHemorrhages()
 {
     showResult(1);
 }
 
-void Tprogramform::RadioButton81Click(QObject *)
+void MainWindow::evaluateShireman()
 {
     showResult(2);
 }
 
-void Tprogramform::RadioButton29Click(QObject *)
+void MainWindow::evaluateDucrocq()
 {
     showResult(3);
 }
 
-void Tprogramform::RadioButton53Click(QObject *)
+void MainWindow::evaluateBeyth()
 {
     showResult(4);
 }
 
-void Tprogramform::RadioButton83Click(QObject *)
+void MainWindow::evaluateOrbit()
 {
     showResult(5);
 }
 
-void Tprogramform::RadioButton93Click(QObject *)
+void MainWindow::evaluateAtria()
 {
     showResult(6);
 }
 
-std::int32_t Tprogramform::pointField(const QString &name) const
+std::int32_t MainWindow::pointField(const QString &name) const
 {
     for (const ScoreSheet *sheet : sheets()) {
         const QString prefix = QString::fromLatin1(sheet->definition().fieldPrefix);
@@ -606,47 +606,47 @@ std::int32_t Tprogramform::pointField(const QString &name) const
     qFatal("no point field named %s", qPrintable(name));
 }
 
-std::int32_t Tprogramform::HasBledTotal() const
+std::int32_t MainWindow::hasBledTotal() const
 {
     return sheet(0)->sum();
 }
 
-std::int32_t Tprogramform::HemorrhagesTotal() const
+std::int32_t MainWindow::hemorrhagesTotal() const
 {
     return sheet(1)->sum();
 }
 
-double Tprogramform::ShiremanTotal() const
+double MainWindow::shiremanTotal() const
 {
     return sheet(2)->total();
 }
 
-std::int32_t Tprogramform::DucrocqTotal() const
+std::int32_t MainWindow::ducrocqTotal() const
 {
     return sheet(3)->sum();
 }
 
-std::int32_t Tprogramform::BeythTotal() const
+std::int32_t MainWindow::beythTotal() const
 {
     return sheet(4)->sum();
 }
 
-std::int32_t Tprogramform::OrbitTotal() const
+std::int32_t MainWindow::orbitTotal() const
 {
     return sheet(5)->sum();
 }
 
-std::int32_t Tprogramform::AtriaTotal() const
+std::int32_t MainWindow::atriaTotal() const
 {
     return sheet(6)->sum();
 }
 
-void Tprogramform::Image5Click(QObject *)
+void MainWindow::newAssessment()
 {
     followToday();
-    EditNOM->clear();
-    EditPRENOM->clear();
-    EditNAISSANCE->clearMask();
+    surnameEdit->clear();
+    firstNameEdit->clear();
+    birthDateEdit->clearMask();
     // The notes on age items spoke of the date just emptied.
     for (ScoreSheet *each : sheets()) {
         for (int row = 0; row < each->rowCount(); ++row)
@@ -662,7 +662,7 @@ void Tprogramform::Image5Click(QObject *)
     sheet->answerAllNo();
     // The zero-total bars, both green, whatever the evaluations above left in the chart.
     writeResult(*Chart1, sheet->definition(), zeroEvaluation(sheet->definition()));
-    EditNOM->setFocus(Qt::OtherFocusReason);
+    surnameEdit->setFocus(Qt::OtherFocusReason);
     emit assessmentCleared();
 }
 
@@ -693,7 +693,7 @@ void showPage(QStackedWidget *notebook, int target)
 
 } // namespace
 
-void Tprogramform::Image9Click(QObject *)
+void MainWindow::previousSheet()
 {
     followToday();
     buildSheets();
@@ -701,7 +701,7 @@ void Tprogramform::Image9Click(QObject *)
     evaluatePage(pageIndex());
 }
 
-void Tprogramform::Image10Click(QObject *)
+void MainWindow::nextSheet()
 {
     followToday();
     buildSheets();
@@ -709,14 +709,14 @@ void Tprogramform::Image10Click(QObject *)
     evaluatePage(pageIndex());
 }
 
-void Tprogramform::setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports)
+void MainWindow::setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports)
 {
     m_results = results;
     m_about = about;
     m_reports = reports;
 }
 
-ScoreReport *Tprogramform::reportOfPage(int page) const
+ScoreReport *MainWindow::reportOfPage(int page) const
 {
     if (page < 0 || page >= kPageCount)
         return nullptr;
@@ -729,25 +729,25 @@ ScoreReport *Tprogramform::reportOfPage(int page) const
     return nullptr;
 }
 
-bool Tprogramform::identityAccepted()
+bool MainWindow::identityAccepted()
 {
     // A command picture or a shortcut leaves the focus where it is: a date still being typed is
     // checked here as it would be on leaving its field.
     followToday();
-    return EditNAISSANCE->acceptEdit() && EditEXAMEN->acceptEdit();
+    return birthDateEdit->acceptEdit() && examinationDateEdit->acceptEdit();
 }
 
-ScoreReport *Tprogramform::filledReport()
+ScoreReport *MainWindow::filledReport()
 {
     const int page = pageIndex();
     ScoreReport *report = reportOfPage(page);
     if (report)
-        report->fill({EditNOM->text(), EditPRENOM->text(), EditNAISSANCE->maskedText(), EditEXAMEN->maskedText(),
+        report->fill({surnameEdit->text(), firstNameEdit->text(), birthDateEdit->maskedText(), examinationDateEdit->maskedText(),
                       sheet(page)->result(), Chart1});
     return report;
 }
 
-void Tprogramform::tellPrintOutcome(const ReportPrintResult &result, QWidget *parent)
+void MainWindow::tellPrintOutcome(const ReportPrintResult &result, QWidget *parent)
 {
     switch (result.status) {
     case ReportPrintResult::Status::Printed:
@@ -763,7 +763,7 @@ void Tprogramform::tellPrintOutcome(const ReportPrintResult &result, QWidget *pa
     }
 }
 
-void Tprogramform::Image11Click(QObject *)
+void MainWindow::print()
 {
     if (!identityAccepted())
         return;
@@ -777,15 +777,15 @@ void Tprogramform::Image11Click(QObject *)
 
 namespace {
 
-SummaryIdentity identityOf(const Tprogramform &form)
+SummaryIdentity identityOf(const MainWindow &form)
 {
-    return {form.EditNOM->text(), form.EditPRENOM->text(), form.EditNAISSANCE->maskedText(),
-            form.EditEXAMEN->maskedText(), kApplicationTitle.trimmed()};
+    return {form.surnameEdit->text(), form.firstNameEdit->text(), form.birthDateEdit->maskedText(),
+            form.examinationDateEdit->maskedText(), kApplicationTitle.trimmed()};
 }
 
 } // namespace
 
-void Tprogramform::SavePdfClick(QObject *)
+void MainWindow::saveAsPdf()
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
@@ -793,7 +793,7 @@ void Tprogramform::SavePdfClick(QObject *)
                     this);
 }
 
-void Tprogramform::saveReportAsPdf(const QString &fileName, const FilledReport &filled, QWidget *parent)
+void MainWindow::saveReportAsPdf(const QString &fileName, const FilledReport &filled, QWidget *parent)
 {
     const QString chosen = ExportDialogs::savePdfFileName(parent, QDir(ExportDialogs::proposedFolder()).filePath(fileName));
     if (chosen.isEmpty())
@@ -803,14 +803,14 @@ void Tprogramform::saveReportAsPdf(const QString &fileName, const FilledReport &
         MessageBox::error(parent, QStringLiteral("Le compte rendu n'a pas été enregistré : %1.").arg(saved.reason));
 }
 
-void Tprogramform::PrintDialogClick(QObject *)
+void MainWindow::printWithDialog()
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
     printThroughDialog([this] { return filledReport(); }, this);
 }
 
-void Tprogramform::printThroughDialog(const FilledReport &filled, QWidget *parent)
+void MainWindow::printThroughDialog(const FilledReport &filled, QWidget *parent)
 {
     // The print service is asked with the wait "Imprimer" has, off the window's thread, and a
     // service that does not answer or a missing printer is told as "Imprimer" tells it.
@@ -837,7 +837,7 @@ void Tprogramform::printThroughDialog(const FilledReport &filled, QWidget *paren
     tellPrintOutcome(result, parent);
 }
 
-void Tprogramform::CopyResultClick(QObject *)
+void MainWindow::copyResult()
 {
     if (!identityAccepted())
         return;
@@ -846,7 +846,7 @@ void Tprogramform::CopyResultClick(QObject *)
         resultSummary(sheet.definition(), sheet.answers(), sheet.result(), identityOf(*this)));
 }
 
-void Tprogramform::BilanClick(QObject *)
+void MainWindow::showBilan()
 {
     if (!identityAccepted())
         return;
@@ -855,33 +855,33 @@ void Tprogramform::BilanClick(QObject *)
     m_bilan->exec();
 }
 
-void Tprogramform::Image2Click(QObject *)
+void MainWindow::showReference()
 {
     followToday();
     if (m_results)
         m_results->exec();
 }
 
-void Tprogramform::Image7Click(QObject *)
+void MainWindow::showAbout()
 {
     followToday();
     if (m_about)
         m_about->exec();
 }
 
-void Tprogramform::Image8Click(QObject *)
+void MainWindow::showHelp()
 {
     followToday();
-    HHComp1->DisplayIndex();
+    helpLauncher->showIndex();
 }
 
-void Tprogramform::PopupMenu1Popup(QObject *)
+void MainWindow::askToQuit()
 {
     if (MessageBox::confirm(nullptr, QStringLiteral("Voulez-vous vraiment quitter le programme ?           ")))
         QCoreApplication::exit(0);
 }
 
-void Tprogramform::keyPressEvent(QKeyEvent *event)
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     // Shift+F10 is the keyboard's other way to a context menu: like the context-menu key, it opens
     // the menu of the control that has the focus (an identification field's edit menu; elsewhere the
@@ -897,13 +897,13 @@ void Tprogramform::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void Tprogramform::contextMenuEvent(QContextMenuEvent *event)
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
-    PopupMenu1Popup(this);
+    askToQuit();
 }
 
-void Tprogramform::mousePressEvent(QMouseEvent *event)
+void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     m_dragging = false;
     if (event->button() != Qt::LeftButton) {
@@ -925,7 +925,7 @@ void Tprogramform::mousePressEvent(QMouseEvent *event)
     m_dragOffset = event->globalPosition().toPoint() - pos();
 }
 
-void Tprogramform::mouseMoveEvent(QMouseEvent *event)
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
         move(event->globalPosition().toPoint() - m_dragOffset);
@@ -935,7 +935,7 @@ void Tprogramform::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 
-void Tprogramform::mouseReleaseEvent(QMouseEvent *event)
+void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_dragging && event->button() == Qt::LeftButton) {
         m_dragging = false;
@@ -945,7 +945,7 @@ void Tprogramform::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void Tprogramform::Chart1MouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+void MainWindow::chartMousePress(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     // A press on the chart is followed at once by a full left click at the pointer. The injected
     // press reaches this handler again; the guard keeps it from injecting another.
@@ -965,7 +965,7 @@ void Tprogramform::Chart1MouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModif
     m_injectingClick = false;
 }
 
-void Tprogramform::Chart1MouseWheel(QObject *, Qt::KeyboardModifiers, int, const QPoint &, bool &Handled)
+void MainWindow::chartWheel(QObject *, Qt::KeyboardModifiers, int, const QPoint &, bool &Handled)
 {
     Handled = true;
 }

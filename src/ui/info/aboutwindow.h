@@ -16,15 +16,15 @@ class TextFader;
 // red band and the links to the web site and the e-mail address. It has no border and no button; a
 // right-click anywhere closes it. Created once at start-up and hidden; its fading line runs from then
 // on, so every opening finds the cycle where it stands.
-class TProposForm : public QDialog
+class AboutWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TProposForm(QWidget *parent = nullptr, Contents contents = Contents::Built);
+    explicit AboutWindow(QWidget *parent = nullptr, Contents contents = Contents::Built);
 
     // The context menu of the window, of the band and of the logo has no items: asking for it closes
     // the window (cancel result). The object stays alive for the next opening.
-    void PopupMenu1Popup(QObject *Sender);
+    void closeFromMenu();
 
     // Sets up the two captions sized to their text ("Site Web :", "E mail :"), in a window created
     // with deferred contents, once; showing it does this first.

@@ -29,45 +29,45 @@ class ReportForm;
 class ScoreReport;
 struct ReportPrintResult;
 class ScoreSheet;
-class THHComp;
+class HelpLauncher;
 
 // The main window: identification area, the notebook of the score sheets, the risk chart, the
 // command bar, the banner band and the credit line. With Contents::Deferred only the sheet in view
 // is built with the window; the others right after its first frame, or as soon as anything
 // reads them or turns the page, whichever comes first.
-class Tprogramform : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Tprogramform(QWidget *parent = nullptr, Contents sheets = Contents::Built);
-    ~Tprogramform() override;
+    explicit MainWindow(QWidget *parent = nullptr, Contents sheets = Contents::Built);
+    ~MainWindow() override;
 
     static constexpr int kPageCount = int(kSheetCount);
 
     // Event handlers. Each ignores its sender.
-    void FormCreate(QObject *Sender);
-    void RadioButton7Click(QObject *Sender);     // HAS-BLED
-    void FlatRadioButton1Click(QObject *Sender); // HEMORR2HAGES
-    void RadioButton81Click(QObject *Sender);    // Shireman
-    void RadioButton29Click(QObject *Sender);    // Ducrocq
-    void RadioButton53Click(QObject *Sender);    // Beyth
-    void RadioButton83Click(QObject *Sender);    // ORBIT
-    void RadioButton93Click(QObject *Sender);    // ATRIA
-    void Image5Click(QObject *Sender);           // Nouveau
-    void Image9Click(QObject *Sender);           // Précédent
-    void Image10Click(QObject *Sender);          // Suivant
-    void Image11Click(QObject *Sender);          // Imprimer
-    void Image2Click(QObject *Sender);           // Résultats
-    void Image7Click(QObject *Sender);           // A propos
-    void Image8Click(QObject *Sender);           // Aide
-    void PopupMenu1Popup(QObject *Sender);       // Quitter, context menu
+    void prepareFirstScreen();
+    void evaluateHasBled();     // HAS-BLED
+    void evaluateHemorrhages(); // HEMORR2HAGES
+    void evaluateShireman();    // Shireman
+    void evaluateDucrocq();    // Ducrocq
+    void evaluateBeyth();    // Beyth
+    void evaluateOrbit();    // ORBIT
+    void evaluateAtria();    // ATRIA
+    void newAssessment();           // Nouveau
+    void previousSheet();           // Précédent
+    void nextSheet();          // Suivant
+    void print();          // Imprimer
+    void showReference();           // Résultats
+    void showAbout();           // A propos
+    void showHelp();           // Aide
+    void askToQuit();       // Quitter, context menu
     // The result out of the program, from the keyboard (no picture of their own).
-    void SavePdfClick(QObject *Sender);          // Enregistrer en PDF, Ctrl+S
-    void PrintDialogClick(QObject *Sender);      // Imprimer…, Ctrl+Maj+P
-    void CopyResultClick(QObject *Sender);       // Copier le résultat, Ctrl+Maj+C
-    void BilanClick(QObject *Sender);            // Bilan du patient, Ctrl+B
-    void Chart1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void Chart1MouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
+    void saveAsPdf();          // Enregistrer en PDF, Ctrl+S
+    void printWithDialog();      // Imprimer…, Ctrl+Maj+P
+    void copyResult();       // Copier le résultat, Ctrl+Maj+C
+    void showBilan();            // Bilan du patient, Ctrl+B
+    void chartMousePress(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void chartWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
                           bool &Handled);
 
     // The windows the commands open and the report forms that print the sheets, once they exist.
@@ -76,9 +76,9 @@ public:
     ScoreReport *reportOfPage(int page) const;
     // The keyboard shortcuts of a command, as its picture's tooltip shows them ("Alt+Gauche /
     // Ctrl+Page précédente"); empty for a command without one.
-    static QString shortcutText(void (Tprogramform::*handler)(QObject *));
+    static QString shortcutText(void (MainWindow::*handler)());
 
-    // The examination date: today's, set by FormCreate and taken again by "Nouveau" and by the first
+    // The examination date: today's, set by prepareFirstScreen and taken again by "Nouveau" and by the first
     // command after the day has changed.
     QDate examinationDate() const { return m_examinationDate; }
 
@@ -113,24 +113,24 @@ public:
 
     // Point fields and totals of the current assessment, by their names ("HasBledItem9").
     std::int32_t pointField(const QString &name) const;
-    std::int32_t HasBledTotal() const;
-    std::int32_t HemorrhagesTotal() const;
-    double ShiremanTotal() const;
-    std::int32_t DucrocqTotal() const;
-    std::int32_t BeythTotal() const;
-    std::int32_t OrbitTotal() const;
-    std::int32_t AtriaTotal() const;
+    std::int32_t hasBledTotal() const;
+    std::int32_t hemorrhagesTotal() const;
+    double shiremanTotal() const;
+    std::int32_t ducrocqTotal() const;
+    std::int32_t beythTotal() const;
+    std::int32_t orbitTotal() const;
+    std::int32_t atriaTotal() const;
 
     // Controls other parts of the program use.
-    FlatEdit *const EditNOM;
-    FlatEdit *const EditPRENOM;
-    MaskedDateEdit *const EditNAISSANCE;
-    MaskedDateEdit *const EditEXAMEN;
-    QLabel *const Panel1;
+    FlatEdit *const surnameEdit;
+    FlatEdit *const firstNameEdit;
+    MaskedDateEdit *const birthDateEdit;
+    MaskedDateEdit *const examinationDateEdit;
+    QLabel *const examinationCaption;
     QStackedWidget *const Notebook1;
     Chart *const Chart1;
     BarSeries *Series1 = nullptr;
-    THHComp *HHComp1 = nullptr;
+    HelpLauncher *helpLauncher = nullptr;
 
 signals:
     // "Nouveau" emptied the identity: what was known of the previous patient is forgotten.

@@ -1,4 +1,4 @@
-#include "ui/info/formules.h"
+#include "ui/info/referencewindow.h"
 
 #include "platform/clickableimage.h"
 #include "platform/fonts.h"
@@ -175,7 +175,7 @@ constexpr ReferencePage kPages[] = {
      "pour un score de 5 à 10",
      264, 41},
 };
-static_assert(std::size(kPages) == TFormuleForm::kPageCount, "one reference page per sheet");
+static_assert(std::size(kPages) == ReferenceWindow::kPageCount, "one reference page per sheet");
 
 // Geometry shared by every page.
 constexpr int kPageWidth = 680;
@@ -278,7 +278,7 @@ ClickableImage *addArrow(QWidget *parent, const char *name, int left, const char
 
 } // namespace
 
-TFormuleForm::TFormuleForm(QWidget *parent, Contents contents)
+ReferenceWindow::ReferenceWindow(QWidget *parent, Contents contents)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , Notebook1(new QStackedWidget(this))
     , Image9(addArrow(this, "Image9", 305, "cmd-prev"))
@@ -305,8 +305,8 @@ TFormuleForm::TFormuleForm(QWidget *parent, Contents contents)
     Image10->setAccessibleName(QStringLiteral("Page suivante"));
 
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(Image9, &ClickableImage::clicked, this, [this] { Image9Click(Image9); });
-    connect(Image10, &ClickableImage::clicked, this, [this] { Image10Click(Image10); });
+    connect(Image9, &ClickableImage::clicked, this, [this] { previousPage(); });
+    connect(Image10, &ClickableImage::clicked, this, [this] { nextPage(); });
 
     // Placed explicitly, so showing the dialog does not centre it on the main window instead.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -316,7 +316,7 @@ TFormuleForm::TFormuleForm(QWidget *parent, Contents contents)
     }
 }
 
-void TFormuleForm::buildPages()
+void ReferenceWindow::buildPages()
 {
     if (m_built)
         return;
@@ -326,40 +326,40 @@ void TFormuleForm::buildPages()
     Notebook1->setCurrentIndex(0);
 }
 
-void TFormuleForm::setVisible(bool visible)
+void ReferenceWindow::setVisible(bool visible)
 {
     if (visible)
         buildPages();
     QDialog::setVisible(visible);
 }
 
-void TFormuleForm::showPage(int target)
+void ReferenceWindow::showPage(int target)
 {
     if (target < 0 || target >= Notebook1->count() || target == Notebook1->currentIndex())
         return;
     Notebook1->setCurrentIndex(target);
 }
 
-void TFormuleForm::Image9Click(QObject *)
+void ReferenceWindow::previousPage()
 {
     showPage(Notebook1->currentIndex() - 1);
 }
 
-void TFormuleForm::Image10Click(QObject *)
+void ReferenceWindow::nextPage()
 {
     showPage(Notebook1->currentIndex() + 1);
 }
 
-void TFormuleForm::PopupMenu1Popup(QObject *)
+void ReferenceWindow::closeFromMenu()
 {
     reject();
 }
 
 // Every control of the window passes the request up to here, so a right-click anywhere closes it.
-void TFormuleForm::contextMenuEvent(QContextMenuEvent *event)
+void ReferenceWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
-    PopupMenu1Popup(PopupMenu1);
+    closeFromMenu();
 }
 
 } // namespace Quilbran

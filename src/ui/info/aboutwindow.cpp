@@ -1,4 +1,4 @@
-#include "ui/info/propos.h"
+#include "ui/info/aboutwindow.h"
 
 #include "platform/authors.h"
 #include "platform/filledpanel.h"
@@ -65,7 +65,7 @@ void setUpLink(LinkLabel *link, const char *name, const QString &text, const QSt
 
 } // namespace
 
-TProposForm::TProposForm(QWidget *parent, Contents contents)
+AboutWindow::AboutWindow(QWidget *parent, Contents contents)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     // Created in this order, so the disc lies under the labels and the fading line.
     , Image2(new QLabel(this))
@@ -116,7 +116,7 @@ TProposForm::TProposForm(QWidget *parent, Contents contents)
     // The band and the logo carry the menu themselves; everything else passes the request up to the window.
     for (QWidget *own : {static_cast<QWidget *>(GradPan1), static_cast<QWidget *>(Image1)}) {
         own->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(own, &QWidget::customContextMenuRequested, this, [this, own] { PopupMenu1Popup(own); });
+        connect(own, &QWidget::customContextMenuRequested, this, [this, own] { closeFromMenu(); });
     }
 
     setUpLink(AsUrlLabel3, "AsUrlLabel3", webSiteCaption(), kWebSite, QRect(143, 184, 206, 18),
@@ -129,7 +129,7 @@ TProposForm::TProposForm(QWidget *parent, Contents contents)
 
 // The two captions sized to their text. Sizing a label to its text loads its font, which nothing on
 // the main window's first frame uses.
-void TProposForm::fitLabels()
+void AboutWindow::fitLabels()
 {
     if (m_fitted)
         return;
@@ -140,19 +140,19 @@ void TProposForm::fitLabels()
                   Fonts::arial(16, true), Qt::white, Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TProposForm::setVisible(bool visible)
+void AboutWindow::setVisible(bool visible)
 {
     if (visible)
         fitLabels();
     QDialog::setVisible(visible);
 }
 
-void TProposForm::PopupMenu1Popup(QObject *)
+void AboutWindow::closeFromMenu()
 {
     reject();
 }
 
-void TProposForm::showEvent(QShowEvent *event)
+void AboutWindow::showEvent(QShowEvent *event)
 {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) {
@@ -163,10 +163,10 @@ void TProposForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TProposForm::contextMenuEvent(QContextMenuEvent *event)
+void AboutWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
-    PopupMenu1Popup(this);
+    closeFromMenu();
 }
 
 } // namespace Quilbran

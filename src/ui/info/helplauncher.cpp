@@ -1,4 +1,4 @@
-#include "ui/info/hhcomp.h"
+#include "ui/info/helplauncher.h"
 
 #include "platform/helpviewer.h"
 #include "helpdigest.h"
@@ -22,7 +22,7 @@ QString executableFolder()
 
 } // namespace
 
-THHComp::THHComp(QWidget *form, const QString &helpFile, KeyDownHandler previousKeyDown)
+HelpLauncher::HelpLauncher(QWidget *form, const QString &helpFile, KeyDownHandler previousKeyDown)
     : QObject(form)
     , m_form(form)
     , m_helpFile(helpFile)
@@ -34,29 +34,29 @@ THHComp::THHComp(QWidget *form, const QString &helpFile, KeyDownHandler previous
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-THHComp::~THHComp()
+HelpLauncher::~HelpLauncher()
 {
     HelpViewer::htmlHelp(nullptr, m_fullHelpPath, HelpViewer::Command::CloseAll, 0);
 }
 
-void THHComp::DisplayIndex()
+void HelpLauncher::showIndex()
 {
     // The installed file beside the executable, as for F1: a file of that name in the current
     // folder is never the program's help.
-    HelpViewer::htmlHelp(nullptr, m_fullHelpPath, HelpViewer::Command::DisplayIndex, 0);
+    HelpViewer::htmlHelp(nullptr, m_fullHelpPath, HelpViewer::Command::showIndex, 0);
 }
 
-QByteArray THHComp::shippedDigest()
+QByteArray HelpLauncher::shippedDigest()
 {
     return QByteArray::fromHex(QByteArrayLiteral(QUILBRAN_HELP_SHA256));
 }
 
-int THHComp::helpContext(const QObject *control)
+int HelpLauncher::helpContext(const QObject *control)
 {
     return control ? control->property("helpContext").toInt() : 0;
 }
 
-int THHComp::contextNumber() const
+int HelpLauncher::contextNumber() const
 {
     if (const QWidget *active = m_form->focusWidget()) {
         if (const int context = helpContext(active))
@@ -67,7 +67,7 @@ int THHComp::contextNumber() const
     return helpContext(m_form);
 }
 
-bool THHComp::FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
+bool HelpLauncher::handleKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
 {
     if (Key == Qt::Key_F1 && Shift == Qt::NoModifier && QApplication::mouseButtons() == Qt::NoButton) {
         const int context = contextNumber();
@@ -81,7 +81,7 @@ bool THHComp::FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift
     return Key == 0;
 }
 
-bool THHComp::eventFilter(QObject *watched, QEvent *event)
+bool HelpLauncher::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
@@ -104,7 +104,7 @@ bool THHComp::eventFilter(QObject *watched, QEvent *event)
     int key = press->key();
     const Qt::KeyboardModifiers shift =
         press->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return FormKeyDown(m_form, key, shift);
+    return handleKeyDown(m_form, key, shift);
 }
 
 } // namespace Quilbran

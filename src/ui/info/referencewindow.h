@@ -16,18 +16,18 @@ class ClickableImage;
 // The score reference window: one page of fixed explanations per score, in the order of the main
 // window's sheets, stepped with two arrow buttons and closed by a right-click. The page in view is
 // the window's own; it survives closing and is never reset.
-class TFormuleForm : public QDialog
+class ReferenceWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormuleForm(QWidget *parent = nullptr, Contents contents = Contents::Built);
+    explicit ReferenceWindow(QWidget *parent = nullptr, Contents contents = Contents::Built);
 
     static constexpr int kPageCount = int(kSheetCount);
 
     // Event handlers. Each ignores its sender.
-    void Image9Click(QObject *Sender);     // previous page
-    void Image10Click(QObject *Sender);    // next page
-    void PopupMenu1Popup(QObject *Sender); // closes the window
+    void previousPage();     // previous page
+    void nextPage();    // next page
+    void closeFromMenu(); // closes the window
 
     // Builds the pages of a window created with deferred contents, once; showing it does this first.
     void buildPages();
