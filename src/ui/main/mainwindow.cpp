@@ -163,7 +163,7 @@ bool isControl(const QWidget *widget)
 // The main window is a frame named after the program to assistive technology.
 QAccessibleInterface *mainWindowAccessible(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("Tprogramform"))
+    if (className == QLatin1String(MainWindow::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
