@@ -10,8 +10,8 @@
 #include "referencepatient.h"
 
 #include "app/windows.h"
-#include "platform/application.h"
-#include "platform/clickableimage.h"
+#include "widgets/application.h"
+#include "widgets/clickableimage.h"
 #include "ui/main/bilanwindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"

@@ -12,8 +12,8 @@
 //
 // Prints "report_us=N empty_us=M ratio=R": medians over 31 rounds of several prints each.
 #include "app/windows.h"
-#include "platform/application.h"
-#include "platform/report.h"
+#include "widgets/application.h"
+#include "printing/reportform.h"
 #include "ui/main/mainwindow.h"
 
 #include <QAbstractButton>

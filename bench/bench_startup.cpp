@@ -5,10 +5,10 @@
 //
 // Prints "painted_us=N maxrss_kb=M" and exits. bench/run starts it many times and compares.
 #include "app/windows.h"
-#include "platform/application.h"
-#include "platform/fontpreload.h"
+#include "widgets/application.h"
+#include "base/fontpreload.h"
 #include "ui/main/mainwindow.h"
-#include "platform/chart.h"
+#include "widgets/chartwidget.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

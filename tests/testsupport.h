@@ -5,10 +5,10 @@
 // report page drawn to an image.
 
 #include "app/windows.h"
-#include "platform/chart.h"
-#include "platform/flatedit.h"
-#include "platform/maskeddateedit.h"
-#include "platform/report.h"
+#include "widgets/chartwidget.h"
+#include "widgets/flatedit.h"
+#include "widgets/maskeddateedit.h"
+#include "printing/reportform.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "ui/info/referencewindow.h"

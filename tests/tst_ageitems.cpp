@@ -1,10 +1,10 @@
 #include "testsupport.h"
 
 #include "app/windows.h"
-#include "platform/application.h"
-#include "platform/exportdialogs.h"
-#include "platform/report.h"
-#include "platform/maskeddateedit.h"
+#include "widgets/application.h"
+#include "widgets/exportdialogs.h"
+#include "printing/reportform.h"
+#include "widgets/maskeddateedit.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
 

@@ -1,5 +1,5 @@
-#include "platform/authors.h"
-#include "platform/application.h"
+#include "base/authors.h"
+#include "widgets/application.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
-#include "platform/chart.h"
-#include "platform/picture.h"
+#include "widgets/chartwidget.h"
+#include "base/picture.h"
 #include "report/charttransfer.h"
 #include "ui/main/riskchart.h"
 #include "scores/scoredefinition.h"
 #include "ui/main/mainwindow.h"
-#include "platform/colors.h"
+#include "base/colors.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
-#include "platform/application.h"
-#include "platform/clickableimage.h"
-#include "platform/flatedit.h"
-#include "platform/maskeddateedit.h"
+#include "widgets/application.h"
+#include "widgets/clickableimage.h"
+#include "widgets/flatedit.h"
+#include "widgets/maskeddateedit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

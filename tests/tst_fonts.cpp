@@ -1,4 +1,4 @@
-#include "platform/fonts.h"
+#include "base/fonts.h"
 
 #include <QFontInfo>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "app/windows.h"
-#include "platform/clickableimage.h"
-#include "platform/justifiedlabel.h"
-#include "platform/picture.h"
+#include "widgets/clickableimage.h"
+#include "widgets/justifiedlabel.h"
+#include "base/picture.h"
 #include "report/impression.h"
 #include "report/impression1.h"
 #include "report/impression2.h"
@@ -10,7 +10,7 @@
 #include "ui/info/referencewindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
-#include "platform/colors.h"
+#include "base/colors.h"
 
 #include <QAccessible>
 #include <QApplication>

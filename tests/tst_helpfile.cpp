@@ -1,9 +1,9 @@
 // The compiled help file as the build makes it, read back through the viewer's own chmlib path:
 // every topic is in it, the contents and the index lead to real topics, each score's topic states
 // exactly the items, points, bands and risks the program computes, and broken files are refused.
-#include "platform/chmfile.h"
-#include "platform/chmstructure.h"
-#include "platform/maskeddateedit.h"
+#include "helpviewer/chmfile.h"
+#include "helpviewer/chmstructure.h"
+#include "widgets/maskeddateedit.h"
 #include "ui/info/helplauncher.h"
 #include "scores/evaluation.h"
 

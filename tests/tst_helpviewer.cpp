@@ -1,11 +1,11 @@
 // The help as the user meets it: "Aide" and F1 on the real main window, the viewer's window with its
 // two tabs and topics read from the compiled file, its messages for files it cannot show, and the
 // closing of help windows with the main window.
-#include "platform/helpviewer.h"
+#include "helpviewer/helpviewer.h"
 #include "ui/info/helplauncher.h"
 #include "ui/main/mainwindow.h"
 
-#include "platform/flatedit.h"
+#include "widgets/flatedit.h"
 
 #include <QApplication>
 #include <QDialog>

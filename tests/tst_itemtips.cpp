@@ -1,4 +1,4 @@
-#include "platform/itemtip.h"
+#include "widgets/itemtip.h"
 #include "testsupport.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"

@@ -1,4 +1,4 @@
-#include "platform/justifiedlabel.h"
+#include "widgets/justifiedlabel.h"
 
 #include <QFontMetrics>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "platform/authors.h"
+#include "base/authors.h"
 #include "app/windows.h"
-#include "platform/filledpanel.h"
-#include "platform/linklabel.h"
-#include "platform/textfader.h"
+#include "widgets/filledpanel.h"
+#include "widgets/linklabel.h"
+#include "widgets/textfader.h"
 #include "scores/scoredefinition.h"
 #include "ui/info/aboutwindow.h"
 #include "ui/main/mainwindow.h"
-#include "platform/colors.h"
+#include "base/colors.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,10 +1,10 @@
 #include "testsupport.h"
 
 #include "app/windows.h"
-#include "platform/chart.h"
-#include "platform/flatedit.h"
-#include "platform/maskeddateedit.h"
-#include "platform/report.h"
+#include "widgets/chartwidget.h"
+#include "widgets/flatedit.h"
+#include "widgets/maskeddateedit.h"
+#include "printing/reportform.h"
 #include "report/impression.h"
 #include "report/impression1.h"
 #include "report/impression2.h"
@@ -15,7 +15,7 @@
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "ui/main/mainwindow.h"
-#include "platform/colors.h"
+#include "base/colors.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "testsupport.h"
-#include "platform/report.h"
+#include "printing/reportform.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "platform/fonts.h"
-#include "platform/chart.h"
+#include "base/fonts.h"
+#include "widgets/chartwidget.h"
 #include "ui/main/scoresheet.h"
 #include "ui/main/mainwindow.h"
 

@@ -3,7 +3,7 @@
 #include "ui/info/aboutwindow.h"
 #include "ui/main/mainwindow.h"
 
-#include "platform/flatedit.h"
+#include "widgets/flatedit.h"
 #include "ui/main/scoresheet.h"
 
 #include <QAbstractButton>

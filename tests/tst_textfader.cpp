@@ -1,4 +1,4 @@
-#include "platform/textfader.h"
+#include "widgets/textfader.h"
 
 #include <QColor>
 #include <QImage>

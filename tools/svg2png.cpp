@@ -7,7 +7,7 @@
 // (the marker "QBPX", width, height, bytes per line, flags: 1 when every pixel is opaque) followed by
 // the premultiplied ARGB32 scanlines, exactly as QImage holds them in memory. The resource keeps these files uncompressed, so
 // the program shows them straight from its own image, with nothing to decode (see
-// src/platform/picture.cpp).
+// src/base/picture.cpp).
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

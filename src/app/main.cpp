@@ -1,6 +1,6 @@
 #include "app/windows.h"
-#include "platform/application.h"
-#include "platform/fontpreload.h"
+#include "widgets/application.h"
+#include "base/fontpreload.h"
 #include "ui/main/mainwindow.h"
 
 using namespace Quilbran;

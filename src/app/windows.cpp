@@ -1,7 +1,7 @@
 #include "app/windows.h"
 
-#include "platform/authors.h"
-#include "platform/application.h"
+#include "base/authors.h"
+#include "widgets/application.h"
 #include "report/impression.h"
 #include "report/impression1.h"
 #include "report/impression2.h"

@@ -3,7 +3,7 @@
 
 #include <QList>
 
-#include "platform/firstframe.h"
+#include "base/firstframe.h"
 
 namespace Quilbran {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report.h"
+#include "printing/reportform.h"
 #include "scores/assessment.h"
 
 #include <QLocale>

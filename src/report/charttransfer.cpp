@@ -1,7 +1,7 @@
 #include "report/charttransfer.h"
 
-#include "platform/chart.h"
-#include "platform/report.h"
+#include "widgets/chartwidget.h"
+#include "printing/reportform.h"
 
 namespace Quilbran {
 

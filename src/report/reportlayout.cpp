@@ -1,9 +1,9 @@
 #include "report/reportlayout.h"
 
-#include "platform/authors.h"
-#include "platform/chart.h"
-#include "platform/colors.h"
-#include "platform/picture.h"
+#include "base/authors.h"
+#include "widgets/chartwidget.h"
+#include "base/colors.h"
+#include "base/picture.h"
 #include "report/charttransfer.h"
 #include "report/printcommand.h"
 #include "scores/summary.h"

@@ -1,9 +1,9 @@
 #include "socketrelay.h"
 
 #include "app/windows.h"
-#include "platform/exportdialogs.h"
-#include "platform/flatedit.h"
-#include "platform/maskeddateedit.h"
+#include "widgets/exportdialogs.h"
+#include "widgets/flatedit.h"
+#include "widgets/maskeddateedit.h"
 #include "report/printcommand.h"
 #include "scores/summary.h"
 #include "ui/main/mainwindow.h"

@@ -2,7 +2,7 @@
 // accepts them, through chmlib as the viewer uses it (the system record, every object, the contents
 // and the index). The digest check that keeps every file but the program's own out of the viewer is
 // left aside here, so that the check and chmlib below it see every input.
-#include "platform/chmfile.h"
+#include "helpviewer/chmfile.h"
 
 #include <QByteArray>
 #include <QString>

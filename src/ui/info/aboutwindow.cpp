@@ -1,14 +1,14 @@
 #include "ui/info/aboutwindow.h"
 
-#include "platform/authors.h"
-#include "platform/filledpanel.h"
-#include "platform/fonts.h"
-#include "platform/labels.h"
-#include "platform/linklabel.h"
-#include "platform/picture.h"
-#include "platform/textfader.h"
-#include "platform/colors.h"
-#include "platform/windowplacement.h"
+#include "base/authors.h"
+#include "widgets/filledpanel.h"
+#include "base/fonts.h"
+#include "widgets/labels.h"
+#include "widgets/linklabel.h"
+#include "base/picture.h"
+#include "widgets/textfader.h"
+#include "base/colors.h"
+#include "base/windowplacement.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>

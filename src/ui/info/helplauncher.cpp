@@ -1,6 +1,6 @@
 #include "ui/info/helplauncher.h"
 
-#include "platform/helpviewer.h"
+#include "helpviewer/helpviewer.h"
 #include "helpdigest.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "ui/info/referencewindow.h"
 
-#include "platform/clickableimage.h"
-#include "platform/fonts.h"
-#include "platform/justifiedlabel.h"
-#include "platform/labels.h"
-#include "platform/picture.h"
-#include "platform/colors.h"
-#include "platform/windowplacement.h"
+#include "widgets/clickableimage.h"
+#include "base/fonts.h"
+#include "widgets/justifiedlabel.h"
+#include "widgets/labels.h"
+#include "base/picture.h"
+#include "base/colors.h"
+#include "base/windowplacement.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>

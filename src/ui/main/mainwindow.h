@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/firstframe.h"
+#include "base/firstframe.h"
 #include "scores/scoredefinition.h"
 
 #include <QDate>

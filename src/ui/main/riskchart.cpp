@@ -1,9 +1,9 @@
 #include "ui/main/riskchart.h"
 
-#include "platform/chart.h"
-#include "platform/fonts.h"
-#include "platform/picture.h"
-#include "platform/colors.h"
+#include "widgets/chartwidget.h"
+#include "base/fonts.h"
+#include "base/picture.h"
+#include "base/colors.h"
 
 #include <QAccessible>
 

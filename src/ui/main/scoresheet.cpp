@@ -1,10 +1,10 @@
 #include "ui/main/scoresheet.h"
 
-#include "platform/flatgroupbox.h"
-#include "platform/fonts.h"
-#include "platform/itemtip.h"
-#include "platform/picture.h"
-#include "platform/colors.h"
+#include "widgets/flatgroupbox.h"
+#include "base/fonts.h"
+#include "widgets/itemtip.h"
+#include "base/picture.h"
+#include "base/colors.h"
 
 #include <QCoreApplication>
 #include <QEvent>

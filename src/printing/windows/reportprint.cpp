@@ -1,0 +1,161 @@
+#include "printing/printbudget.h"
+#include "printing/reportprint.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace Quilbran {
+
+// On Windows the page goes to the default printer through Qt's Windows print support (the printer's
+// own driver, through the Windows spooler). Every call that may wait on the spooler runs on a thread
+// of its own, within one budget for the whole print, as on Linux; a spooler that does not answer in
+// time leaves that thread to finish alone, with nothing of the form in its hands.
+namespace {
+
+const QString kNotAnswering = QStringLiteral("le service d'impression ne répond pas");
+
+// Runs `work` on a thread of its own while this thread goes on painting the windows (user input is
+// kept for later), and takes the time it waited from the budget. False when it did not end within
+// what the budget had left: it then goes on alone. Off the user-interface thread it simply runs it.
+bool runWithin(PrintSpooler::Budget &budget, std::function<void()> work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int milliseconds = budget.left();
+    struct Spend
+    {
+        PrintSpooler::Budget &budget;
+        QElapsedTimer &clock;
+        ~Spend() { budget.spend(clock.elapsed()); }
+    } spend{budget, clock};
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return true;
+    }
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    QThread *thread = QThread::create([work = std::move(work), ended] {
+        work();
+        ended->store(true);
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(qMax(1, milliseconds), &loop, &QEventLoop::quit);
+    thread->start();
+    if (!ended->load())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return ended->load();
+}
+
+// The default printer as the spooler names it; `anyPrinter` tells "none installed" from "none chosen".
+struct DefaultPrinter
+{
+    QString name;
+    bool anyPrinter = false;
+};
+
+// One job's outcome, written by the print thread.
+struct Job
+{
+    std::atomic<bool> opened = false;  // the spooler holds a job (read while the thread may run)
+    bool printed = false;
+    QString reason;
+};
+
+} // namespace
+
+ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget)
+{
+    auto found = std::make_shared<DefaultPrinter>();
+    if (!runWithin(budget, [found] {
+            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+            if (!info.isNull())
+                found->name = info.printerName();
+            else
+                found->anyPrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
+        }))
+        return reportPrintFailure(QString(), kNotAnswering);
+    ReportPrintResult result;
+    if (found->name.isEmpty()) {
+        if (found->anyPrinter)
+            return reportPrintFailure(QString(), QStringLiteral("aucune imprimante par défaut n'est choisie dans le système"));
+        result.status = ReportPrintResult::Status::NoPrinter;
+        return result;
+    }
+    result.printerName = found->name;
+    return result;
+}
+
+ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, PrintSpooler::Budget &budget)
+{
+    const QString name = queue;
+
+    // The page is drawn here, with its data events, before any job is opened (an error there leaves
+    // nothing on the spooler), and recorded: the print thread replays it at the printer's resolution.
+    bool moreData = true;
+    QString reason;
+    if (!firstDataEvent(moreData, reason))
+        return reportPrintFailure(name, reason);
+    QPicture page;
+    {
+        QPainter recorder(&page);
+        if (moreData) {
+            renderPage(recorder);
+            moreData = false;
+            emit needData(this, moreData);
+        }
+    }
+
+    auto job = std::make_shared<Job>();
+    ReportPageSettings settings = m_page;
+    settings.copies = copies;
+    const bool ended = runWithin(budget, [job, name, settings, page] {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (info.isNull()) {
+            job->reason = QStringLiteral("l'imprimante « %1 » n'existe plus").arg(name);
+            return;
+        }
+        QPrinter printer(info, QPrinter::HighResolution);
+        applySettings(settings, printer);
+        if (!printer.isValid()) {
+            job->reason = QStringLiteral("l'imprimante « %1 » n'est pas utilisable").arg(name);
+            return;
+        }
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            job->reason = QStringLiteral("le travail d'impression n'a pas pu être ouvert sur « %1 »").arg(name);
+            return;
+        }
+        job->opened = true;
+        painter.drawPicture(0, 0, page);
+        if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+            job->reason = QStringLiteral("le système d'impression n'a pas pu terminer le travail");
+            return;
+        }
+        job->printed = true;
+    });
+    if (!ended) {
+        // The job may still come out once the spooler wakes up.
+        return reportPrintFailure(name, job->opened ? kNotAnswering + QStringLiteral(" ; vérifiez sur l'imprimante si la fiche est sortie malgré tout")
+                                                    : kNotAnswering);
+    }
+    if (!job->printed)
+        return reportPrintFailure(name, job->reason);
+    ReportPrintResult result;
+    result.printerName = name;
+    return result;
+}
+
+} // namespace Quilbran

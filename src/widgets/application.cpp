@@ -1,0 +1,46 @@
+#include "widgets/application.h"
+
+#include "widgets/messagebox.h"
+#include "base/systemintegration.h"
+
+#include <exception>
+
+namespace Quilbran {
+
+namespace {
+QString g_title;
+}
+
+Application::Application(int &argc, char **argv)
+    : QApplication(SystemIntegration::beforeApplication(argc), argv)
+{
+}
+
+QString Application::title()
+{
+    return g_title;
+}
+
+void Application::setTitle(const QString &title)
+{
+    g_title = title;
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportError(QStringLiteral("Erreur inconnue"));
+    }
+    return false;
+}
+
+void Application::reportError(const QString &text)
+{
+    MessageBox::error(nullptr, text);
+}
+
+} // namespace Quilbran
