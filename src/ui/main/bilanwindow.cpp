@@ -11,6 +11,7 @@
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
@@ -52,32 +53,35 @@ struct MeasureFact
 };
 
 // In the order a laboratory sheet is read; the kidney function, computed when it is not typed, after.
+// Every measurement has an access key of its own (the letter after "&"), so that none needs a chain
+// of Tab to reach; the letters are unique in the window (the groups and buttons have theirs).
 const MeasureFact kMeasures[] = {
-    {"factCreatinine", "Créatininémie (µmol/l)", &PatientFacts::creatinine},
-    {"factHaemoglobin", "Hémoglobine (g/l)", &PatientFacts::haemoglobin},
-    {"factHaematocrit", "Hématocrite (%)", &PatientFacts::haematocrit},
-    {"factPlatelets", "Plaquettes (G/l)", &PatientFacts::platelets},
-    {"factSystolicPressure", "Dernière pression systolique (mmHg)", &PatientFacts::systolicPressure},
-    {"factTimeInRange", "Temps dans la zone thérapeutique sous AVK (%)", &PatientFacts::timeInRange},
+    {"factCreatinine", "C&réatininémie (µmol/l)", &PatientFacts::creatinine},
+    {"factHaemoglobin", "Hémo&globine (g/l)", &PatientFacts::haemoglobin},
+    {"factHaematocrit", "Hématocrit&e (%)", &PatientFacts::haematocrit},
+    {"factPlatelets", "Pla&quettes (G/l)", &PatientFacts::platelets},
+    {"factSystolicPressure", "Dernière pression s&ystolique (mmHg)", &PatientFacts::systolicPressure},
+    {"factTimeInRange", "Temps dans la &zone thérapeutique sous AVK (%)", &PatientFacts::timeInRange},
 };
 const MeasureFact kKidneyMeasures[] = {
-    {"factKidneyFunction", "DFG estimé ou clairance (ml/min)", &PatientFacts::kidneyFunction},
+    {"factKidneyFunction", "&DFG estimé ou clairance (ml/min)", &PatientFacts::kidneyFunction},
 };
 const YesNoFact kInrFacts[] = {
     {"factUnstableInr", "INR instables ou trop élevés sous AVK", &PatientFacts::unstableInr},
 };
 const MeasureFact kLiverMeasures[] = {
-    {"factBilirubin", "Bilirubine (× la normale)", &PatientFacts::bilirubin},
-    {"factTransaminases", "ASAT ou ALAT, la plus haute (× la normale)", &PatientFacts::transaminases},
-    {"factAlkalinePhosphatase", "Phosphatases alcalines (× la normale)", &PatientFacts::alkalinePhosphatase},
-    {"factAlbumin", "Albuminémie (g/l)", &PatientFacts::albumin},
+    {"factBilirubin", "&Bilirubine (× la normale)", &PatientFacts::bilirubin},
+    {"factTransaminases", "A&SAT ou ALAT, la plus haute (× la normale)", &PatientFacts::transaminases},
+    {"factAlkalinePhosphatase", "Phosphatases a&lcalines (× la normale)", &PatientFacts::alkalinePhosphatase},
+    {"factAlbumin", "Alb&uminémie (g/l)", &PatientFacts::albumin},
 };
+// A bleeding first, then what kind it was, then the rest.
 const YesNoFact kBleedingFacts[] = {
     {"factPreviousBleeding", "Hémorragie avant le séjour actuel", &PatientFacts::previousBleeding},
-    {"factBleedingThisStay", "Hémorragie pendant le séjour actuel", &PatientFacts::bleedingThisStay},
     {"factMajorBleeding", "Hémorragie grave (hospitalisation, transfusion)", &PatientFacts::majorBleeding},
     {"factGastrointestinalBleeding", "Hémorragie digestive", &PatientFacts::gastrointestinalBleeding},
     {"factIntracranialBleeding", "Hémorragie intracrânienne", &PatientFacts::intracranialBleeding},
+    {"factBleedingThisStay", "Hémorragie pendant le séjour actuel", &PatientFacts::bleedingThisStay},
     {"factBleedingDiathesis", "Maladie hémorragique (hémophilie…)", &PatientFacts::bleedingDiathesis},
     {"factKnownAnaemia", "Anémie connue", &PatientFacts::knownAnaemia},
 };
@@ -104,8 +108,9 @@ const YesNoFact kDrugFacts[] = {
 // The choice lists of the facts with more than two values; the first is always "non renseigné", and
 // the index in the list is the enum's value.
 const QStringList kSexChoices{kUnknown, QStringLiteral("Homme"), QStringLiteral("Femme")};
-const QStringList kAnticoagulantChoices{kUnknown, QStringLiteral("Aucun"), QStringLiteral("Antivitamine K (AVK)"),
-                                        QStringLiteral("Anticoagulant oral direct (AOD)")};
+// Each with its own first letter, which picks it from the keyboard: "n", "a", "d".
+const QStringList kAnticoagulantChoices{kUnknown, QStringLiteral("Non"), QStringLiteral("Antivitamine K (AVK)"),
+                                        QStringLiteral("Direct (AOD)")};
 const QStringList kSmokingChoices{kUnknown, QStringLiteral("Jamais"), QStringLiteral("Ancien fumeur"),
                                   QStringLiteral("Fumeur actuel")};
 const QStringList kStrokeChoices{kUnknown, QStringLiteral("Aucun"), QStringLiteral("Ischémique"),
@@ -135,11 +140,42 @@ Fact yesNoOf(const QComboBox *box)
     }
 }
 
+// A label as read aloud: without the "&" that marks its access key.
+QString withoutAccessKey(QString label)
+{
+    return label.remove(u'&');
+}
+
 // Names the editor after its label, for assistive technology.
 void describe(QWidget *editor, const QString &label)
 {
-    editor->setAccessibleName(label);
+    editor->setAccessibleName(withoutAccessKey(label));
 }
+
+// A group of facts whose title's access key takes the keyboard to its first fact, wherever the
+// focus last was inside it, so that the key always lands on the same field.
+class FactGroup : public QGroupBox
+{
+public:
+    FactGroup(const QString &title, QWidget *parent)
+        : QGroupBox(title, parent)
+    {
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Shortcut) {
+            for (QWidget *next = nextInFocusChain(); next != this && isAncestorOf(next); next = next->nextInFocusChain()) {
+                if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(this)) {
+                    next->setFocus(Qt::ShortcutFocusReason);
+                    return true;
+                }
+            }
+        }
+        return QGroupBox::event(event);
+    }
+};
 
 } // namespace
 
@@ -172,6 +208,11 @@ BilanWindow::BilanWindow(MainWindow *main)
     auto *area = new QWidget(scroll);
     buildForm(area);
     scroll->setWidget(area);
+    // Tab scrolls the area to the field it reaches; an access key does not by itself.
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll, area](QWidget *, QWidget *now) {
+        if (now && area->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
     scroll->setMinimumWidth(area->sizeHint().width() + 24);
     columns->addWidget(scroll, 0);
 
@@ -233,7 +274,7 @@ void BilanWindow::buildForm(QWidget *area)
     auto *column = new QVBoxLayout(area);
 
     auto group = [area, column](const QString &title) {
-        auto *box = new QGroupBox(title, area);
+        auto *box = new FactGroup(title, area);
         auto *form = new QFormLayout(box);
         form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         column->addWidget(box);
@@ -270,9 +311,10 @@ void BilanWindow::buildForm(QWidget *area)
             choice(form, QString::fromLatin1(fact.name), QString::fromUtf8(fact.label), kYesNoChoices);
     };
 
-    // Alt and the underlined letter of a group's title go to its first fact.
+    // Alt and the underlined letter of a group's title go to its first fact; those of a field's label
+    // to the field.
     QFormLayout *patient = group(QStringLiteral("Patient"));
-    choice(patient, QStringLiteral("factSex"), QStringLiteral("Sexe"), kSexChoices);
+    choice(patient, QStringLiteral("factSex"), QStringLiteral("Se&xe"), kSexChoices);
     m_age->setObjectName(QStringLiteral("factAge"));
     m_age->setWordWrap(true);
     patient->addRow(new QLabel(QStringLiteral("Âge"), area), m_age);
