@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,11 +23,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <functional>
 
 using namespace Quilbran;
 
@@ -41,6 +46,11 @@ private slots:
     void commandInFreeSpace();
     void opensByKeyAndPicture();
     void everyFactReachedByTab();
+    void accessKeyReachesItsField_data();
+    void accessKeyReachesItsField();
+    void accessKeysUnique();
+    void anticoagulantByFirstLetter_data();
+    void anticoagulantByFirstLetter();
     void sheetsFollowTheFacts();
     void typingThroughAThreshold();
     void unknownFactLeavesItemAlone();
@@ -222,6 +232,180 @@ void TestBilan::everyFactReachedByTab()
     }
     QVERIFY(seen.contains(window->results()));
     window->hide();
+}
+
+namespace {
+
+// The letter of a label's, a group title's or a button's access key; null when it has none.
+QChar accessKeyOf(const QString &text)
+{
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    return key.isEmpty() ? QChar() : QChar(key[0].key()).toLower();
+}
+
+// The text a widget of the window shows with its access key, if it is a kind that can have one.
+std::optional<QString> accessKeyText(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *group = qobject_cast<QGroupBox *>(widget))
+        return group->title();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    return std::nullopt;
+}
+
+// Every access key of the window: each field and group reached with Alt and its letter, each command
+// button with the letter it shows.
+struct AccessKey
+{
+    char letter;
+    const char *reaches; // object name of the field or button
+    bool button;
+};
+const AccessKey kAccessKeys[] = {
+    {'x', "factSex", false},
+    {'t', "factAnticoagulant", false},           // Traitements
+    {'m', "factCreatinine", false},              // Mesures
+    {'r', "factCreatinine", false},
+    {'g', "factHaemoglobin", false},
+    {'e', "factHaematocrit", false},
+    {'q', "factPlatelets", false},
+    {'y', "factSystolicPressure", false},
+    {'z', "factTimeInRange", false},
+    {'d', "factKidneyFunction", false},
+    {'h', "factPreviousBleeding", false},        // Hémorragies
+    {'a', "factKnownHypertension", false},       // Antécédents et habitudes
+    {'o', "factLiver", false},                   // Foie
+    {'b', "factBilirubin", false},
+    {'s', "factTransaminases", false},
+    {'l', "factAlkalinePhosphatase", false},
+    {'u', "factAlbumin", false},
+    {'n', "BilanRestNo", true},
+    {'i', "BilanPrint", true},
+    {'v', "BilanPrintDialog", true},
+    {'p', "BilanSavePdf", true},
+    {'c', "BilanCopy", true},
+    {'f', "BilanClose", true},
+};
+
+// Runs `work` in the bilan window opened by its command, as the user has it (modal, active), then
+// closes it.
+void inOpenBilan(const std::function<void(BilanWindow *)> &work)
+{
+    mainWindow->activateWindow();
+    if (!QTest::qWaitForWindowActive(mainWindow))
+        qWarning("the main window did not become active");
+    QTimer::singleShot(0, [&work] {
+        auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget());
+        if (!open)
+            return;
+        if (QTest::qWaitFor([open] { return QApplication::activeWindow() == open && open->focusWidget(); }))
+            work(open);
+        else
+            qWarning("the bilan window did not become active");
+        open->accept();
+    });
+    mainWindow->showBilan();
+}
+
+} // namespace
+
+void TestBilan::accessKeyReachesItsField_data()
+{
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<QString>("reaches");
+    for (const AccessKey &key : kAccessKeys) {
+        if (!key.button)
+            QTest::newRow((key.reaches + std::string(" Alt+") + key.letter).c_str()) << key.letter
+                                                                                    << QString::fromLatin1(key.reaches);
+    }
+}
+
+// Alt and the letter take the keyboard to the field, from anywhere in the window, and the facts'
+// area shows it; the field is named for assistive technology without the "&".
+void TestBilan::accessKeyReachesItsField()
+{
+    QFETCH(char, letter);
+    QFETCH(QString, reaches);
+    QWidget *focused = nullptr;
+    QRect shown;
+    QRect viewport;
+    inOpenBilan([&](BilanWindow *window) {
+        // From the far end of the window, so that the area has to scroll for some.
+        window->findChild<QPushButton *>(QStringLiteral("BilanClose"))->setFocus();
+        QTest::keyClick(window, Qt::Key(Qt::Key_A + (letter - 'a')), Qt::AltModifier);
+        focused = QApplication::focusWidget();
+        auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("BilanFacts"));
+        if (focused) {
+            shown = QRect(focused->mapTo(scroll->viewport(), QPoint(0, 0)), focused->size());
+            viewport = scroll->viewport()->rect();
+        }
+    });
+    QWidget *field = bilan()->editor(reaches);
+    QVERIFY(field);
+    QCOMPARE(focused, field);
+    QVERIFY2(viewport.contains(shown), qPrintable(QStringLiteral("%1: %2,%3 %4×%5 in %6×%7").arg(reaches).arg(shown.x()).arg(shown.y())
+                                                      .arg(shown.width()).arg(shown.height()).arg(viewport.width()).arg(viewport.height())));
+    QVERIFY(!field->accessibleName().contains(u'&'));
+}
+
+// No two labels, group titles or buttons share a letter; each measurement and each command has one;
+// the table above holds every one the window has.
+void TestBilan::accessKeysUnique()
+{
+    BilanWindow *window = bilan();
+    QHash<QChar, QString> owner;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        const std::optional<QString> text = accessKeyText(widget);
+        if (!text)
+            continue;
+        const QChar letter = accessKeyOf(*text);
+        if (letter.isNull())
+            continue;
+        QVERIFY2(!owner.contains(letter), qPrintable(QStringLiteral("%1: %2 and %3").arg(letter, owner.value(letter), *text)));
+        owner.insert(letter, *text);
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            QVERIFY2(label->buddy(), qPrintable(*text));
+    }
+    for (const AccessKey &key : kAccessKeys)
+        QVERIFY2(owner.remove(QChar::fromLatin1(key.letter)), key.reaches);
+    QVERIFY2(owner.isEmpty(), qPrintable(QStringList(owner.values()).join(u',')));
+    for (QWidget *widget : window->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^fact")))) {
+        if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            auto *form = qobject_cast<QFormLayout *>(edit->parentWidget()->layout());
+            QVERIFY(form);
+            auto *label = qobject_cast<QLabel *>(form->labelForField(edit));
+            QVERIFY2(label && !accessKeyOf(label->text()).isNull(), qPrintable(edit->objectName()));
+        }
+    }
+    for (const AccessKey &key : kAccessKeys) {
+        if (key.button) {
+            auto *button = window->findChild<QAbstractButton *>(QString::fromLatin1(key.reaches));
+            QVERIFY2(button && accessKeyOf(button->text()) == QChar::fromLatin1(key.letter), key.reaches);
+        }
+    }
+}
+
+void TestBilan::anticoagulantByFirstLetter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Anticoagulant>("chosen");
+    QTest::newRow("n: none") << "n" << Anticoagulant::None;
+    QTest::newRow("a: vitamin-K antagonist") << "a" << Anticoagulant::VitaminKAntagonist;
+    QTest::newRow("d: direct") << "d" << Anticoagulant::Direct;
+}
+
+// One letter picks each choice of the oral anticoagulant.
+void TestBilan::anticoagulantByFirstLetter()
+{
+    QFETCH(QString, typed);
+    QFETCH(Anticoagulant, chosen);
+    // The letter alone, not appended to the row before's as a search of several letters.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QWidget *box = bilan()->editor(QStringLiteral("factAnticoagulant"));
+    QTest::keyClicks(box, typed);
+    QCOMPARE(bilan()->facts().anticoagulant, chosen);
 }
 
 // Each sheet holds what the engine gives for the same facts, reached through its radio buttons.
