@@ -1,18 +1,21 @@
 #pragma once
 
+class QAccessibleInterface;
+class QObject;
+struct QMetaObject;
+
 namespace Quilbran {
 
 // What assistive technology (a screen reader, through Qt's accessibility bridge) is told about the
-// program's own controls, where Qt's standard interfaces do not fit them:
-// - a ClickableImage is a push button with a press action that runs its command (a LinkLabel a
-//   link with the same action);
-// - a Chart is a chart, named by whatever accessible name its owner gives it;
-// - a display-only MaskedDateEdit is read-only text, neither editable nor taking an edit action;
-// - a JustifiedLabel is static text named by its paragraph.
-// Every control of those classes installs this once, when it is created.
+// program's own controls where Qt's standard interfaces do not fit them. Each such control registers
+// its own interface when it is created; this knows none of them.
 namespace Accessibility {
 
-void install();
+// Makes `make` describe the objects whose class is exactly the one `meta` describes (a subclass is
+// asked for under its own name first). `make` may answer null: the object is then described as the
+// class above its own would be. Registering a class again changes nothing.
+using Maker = QAccessibleInterface *(*)(QObject *object);
+void install(const QMetaObject &meta, Maker make);
 
 } // namespace Accessibility
 

@@ -2,6 +2,7 @@
 
 #include "widgets/accessibility.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +15,10 @@ Chart::Chart(QWidget *parent)
     , m_model(new ChartModel(this))
 {
     connect(m_model, &ChartModel::changed, this, qOverload<>(&QWidget::update));
-    Accessibility::install();
+    // A chart, named by whatever accessible name its owner gives it.
+    Accessibility::install(staticMetaObject, [](QObject *object) -> QAccessibleInterface * {
+        return new QAccessibleWidget(static_cast<Chart *>(object), QAccessible::Chart);
+    });
 }
 
 void Chart::paintEvent(QPaintEvent *)

@@ -2,11 +2,57 @@
 
 #include "widgets/accessibility.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace Quilbran {
+
+namespace {
+
+class ClickableImageAccessible : public QAccessibleWidget
+{
+public:
+    ClickableImageAccessible(ClickableImage *image, QAccessible::Role role)
+        : QAccessibleWidget(image, role)
+    {
+    }
+
+    // Its accessible name, or else its text (a link label's address).
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = static_cast<const ClickableImage *>(widget())->text();
+        return text;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        // Queued: a command may open a modal window, and the caller (the bridge answering a call of
+        // the screen reader) must not wait until it is closed.
+        if (widget()->isEnabled())
+            QMetaObject::invokeMethod(static_cast<ClickableImage *>(widget()), &ClickableImage::click,
+                                      Qt::QueuedConnection);
+    }
+};
+
+} // namespace
+
+QAccessibleInterface *ClickableImage::accessibleInterface(ClickableImage *image, QAccessible::Role role)
+{
+    return new ClickableImageAccessible(image, role);
+}
 
 ClickableImage::ClickableImage(QWidget *parent)
     : QLabel(parent)
@@ -14,7 +60,9 @@ ClickableImage::ClickableImage(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Accessibility::install();
+    Accessibility::install(staticMetaObject, [](QObject *object) {
+        return accessibleInterface(static_cast<ClickableImage *>(object), QAccessible::Button);
+    });
 }
 
 void ClickableImage::click()

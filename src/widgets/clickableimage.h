@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QLabel>
 
 namespace Quilbran {
@@ -16,6 +17,10 @@ public:
 
     // Runs the picture's command, as a left click on it does.
     void click();
+
+    // What assistive technology is told about `image`: its accessible name (or else its text), and
+    // a press action that runs its command, in `role` (a subclass may be told as a link).
+    static QAccessibleInterface *accessibleInterface(ClickableImage *image, QAccessible::Role role);
 
 signals:
     void clicked();

@@ -3,15 +3,40 @@
 #include "widgets/accessibility.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace Quilbran {
 
+namespace {
+
+// A paragraph is static text, read as it is written.
+class JustifiedLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit JustifiedLabelAccessible(JustifiedLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = static_cast<const JustifiedLabel *>(widget())->text().simplified();
+        return text;
+    }
+};
+
+} // namespace
+
 JustifiedLabel::JustifiedLabel(QWidget *parent)
     : QWidget(parent)
 {
-    Accessibility::install();
+    Accessibility::install(staticMetaObject, [](QObject *object) -> QAccessibleInterface * {
+        return new JustifiedLabelAccessible(static_cast<JustifiedLabel *>(object));
+    });
 }
 
 void JustifiedLabel::setText(const QString &text)

@@ -1,5 +1,7 @@
 #include "widgets/linklabel.h"
 
+#include "widgets/accessibility.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -8,6 +10,9 @@ namespace Quilbran {
 LinkLabel::LinkLabel(QWidget *parent)
     : ClickableImage(parent)
 {
+    Accessibility::install(staticMetaObject, [](QObject *object) {
+        return accessibleInterface(static_cast<LinkLabel *>(object), QAccessible::Link);
+    });
     connect(this, &ClickableImage::clicked, this, [this] {
         const QString address = addressToOpen();
         QDesktopServices::openUrl(QUrl(address)); // the result is not examined

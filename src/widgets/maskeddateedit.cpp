@@ -4,8 +4,10 @@
 #include "widgets/messagebox.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDrag>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -83,6 +85,77 @@ public:
     }
 };
 
+// The field's text, read-only: a screen reader reads and browses it but is not offered to edit it.
+class DisplayOnlyDateAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit DisplayOnlyDateAccessible(MaskedDateEdit *edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.editable = false;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    // Text interface.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QFontMetrics metrics(edit()->font());
+        const QString text = edit()->text();
+        const int x = metrics.horizontalAdvance(text.left(offset));
+        const int width = offset < text.size() ? metrics.horizontalAdvance(text.at(offset)) : 0;
+        const QRect local(x + 2, (edit()->height() - metrics.height()) / 2, width, metrics.height());
+        return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint local = edit()->mapFromGlobal(point);
+        return edit()->rect().contains(local) ? edit()->cursorPositionAt(local) : -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        Q_UNUSED(offset);
+        return QString();
+    }
+
+private:
+    MaskedDateEdit *edit() const { return static_cast<MaskedDateEdit *>(widget()); }
+};
+
 } // namespace
 
 const QString MaskedDateEdit::kInvalidEntryText =
@@ -101,7 +174,12 @@ MaskedDateEdit::MaskedDateEdit(QWidget *parent)
     // with nothing that fits) or by keyPressEvent (a letter), is answered with a beep.
     connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
     m_lastEntered = displayText();
-    Accessibility::install();
+    // Display-only, it is read-only text, neither editable nor taking an edit action; otherwise the
+    // line edit Qt describes.
+    Accessibility::install(staticMetaObject, [](QObject *object) -> QAccessibleInterface * {
+        auto *edit = static_cast<MaskedDateEdit *>(object);
+        return edit->isDisplayOnly() ? new DisplayOnlyDateAccessible(edit) : nullptr;
+    });
     // The caret carried past a slash by a typed digit stays "just carried" until it moves again.
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { m_carriedPastSlash = -1; });
 }
