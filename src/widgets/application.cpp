@@ -7,10 +7,6 @@
 
 namespace Quilbran {
 
-namespace {
-QString g_title;
-}
-
 Application::Application(int &argc, char **argv)
     : QApplication(SystemIntegration::beforeApplication(argc), argv)
 {
@@ -18,12 +14,12 @@ Application::Application(int &argc, char **argv)
 
 QString Application::title()
 {
-    return g_title;
+    return MessageBox::caption();
 }
 
 void Application::setTitle(const QString &title)
 {
-    g_title = title;
+    MessageBox::setCaption(title);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

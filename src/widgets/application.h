@@ -13,6 +13,7 @@ class Application : public QApplication
 public:
     Application(int &argc, char **argv);
 
+    // The title is the caption of the program's error and warning boxes (MessageBox).
     static QString title();
     static void setTitle(const QString &title);
 

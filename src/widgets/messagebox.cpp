@@ -1,6 +1,5 @@
 #include "widgets/messagebox.h"
 
-#include "widgets/application.h"
 #include "base/windowplacement.h"
 
 #include <QAbstractButton>
@@ -12,6 +11,8 @@
 namespace Quilbran {
 
 namespace {
+
+QString g_caption;
 
 // A message box centred on the screen at the size it is shown at: the box settles its size only as
 // it is shown (its text is laid out then), and centring it before would leave it off centre.
@@ -36,7 +37,7 @@ protected:
 
 void information(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &details)
 {
-    CentredBox box(icon, Application::title(), text, QMessageBox::NoButton, parent);
+    CentredBox box(icon, g_caption, text, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     if (!details.isEmpty())
@@ -49,6 +50,16 @@ void information(QWidget *parent, QMessageBox::Icon icon, const QString &text, c
 } // namespace
 
 namespace MessageBox {
+
+QString caption()
+{
+    return g_caption;
+}
+
+void setCaption(const QString &caption)
+{
+    g_caption = caption;
+}
 
 bool confirm(QWidget *parent, const QString &text)
 {

@@ -9,6 +9,11 @@ namespace Quilbran {
 // The program's modal message boxes, with French buttons set explicitly (never Qt's translations).
 namespace MessageBox {
 
+// The caption of the error and warning boxes: the application's title (Application::setTitle),
+// empty until it is set.
+QString caption();
+void setCaption(const QString &caption);
+
 // "Confirmation" box: question icon, "&Oui" (default, Enter) and "&Non" (Escape). Closing the box
 // counts as "Non". Returns true only for "Oui".
 bool confirm(QWidget *parent, const QString &text);
