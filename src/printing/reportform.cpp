@@ -1,12 +1,11 @@
 #include "printing/reportform.h"
 
 #include "chart/chart.h"
-#include "printing/reportprint.h"
+#include "printing/printbudget.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -24,59 +23,14 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr double kImageDpi = 96.0;  // pictures and the chart keep the screen's scale
 
-
-// The print spooler's verdict on the job Qt hands it. Qt's CUPS engine submits the job when the
-// painter ends and drops the spooler's answer; CUPS keeps the last status per thread, so it is read
-// back here. Nothing to read (and no failure to report) where the CUPS library is not in use.
-class SpoolerStatus
-{
-public:
-    SpoolerStatus()
-    {
-        QLibrary cups(QStringLiteral("cups"), 2);
-        m_reset = reinterpret_cast<SetError>(cups.resolve("_cupsSetError"));
-        m_last = reinterpret_cast<LastError>(cups.resolve("cupsLastError"));
-        m_lastText = reinterpret_cast<LastErrorString>(cups.resolve("cupsLastErrorString"));
-    }
-
-    bool usable() const { return m_reset && m_last && m_lastText; }
-    void reset() const
-    {
-        if (usable())
-            m_reset(0, nullptr, 0);
-    }
-    // The spooler's own words when the last request failed (for a technician), empty when it succeeded.
-    QString error() const
-    {
-        constexpr int kFirstError = 0x0400;  // IPP client and server errors start here
-        if (!usable() || m_last() < kFirstError)
-            return QString();
-        const char *text = m_lastText();
-        const QString code = QStringLiteral("0x%1").arg(m_last(), 4, 16, QLatin1Char('0'));
-        return text && *text ? QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(text), code) : code;
-    }
-
-private:
-    using SetError = void (*)(int, const char *, int);
-    using LastError = int (*)();
-    using LastErrorString = const char *(*)();
-    SetError m_reset = nullptr;
-    LastError m_last = nullptr;
-    LastErrorString m_lastText = nullptr;
-};
-
-bool submitsThroughCups(const QPrinter &printer)
-{
-    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
-}
-
-} // namespace
-
+// Where print() finds its printer when a test hands one in (setPrinterSource); empty for the system's own.
 ReportForm::PrinterSource &reportPrinterSource()
 {
     static ReportForm::PrinterSource source;
     return source;
 }
+
+} // namespace
 
 ReportElement::ReportElement(const QString &name, const QRectF &geometry, QObject *band)
     : QObject(band)
@@ -383,7 +337,7 @@ QByteArray ReportForm::pdfPage(QString &reason)
     return pdf;
 }
 
-ReportPrintResult reportPrintFailure(const QString &printerName, const QString &reason, const QString &details)
+ReportPrintResult ReportForm::failure(const QString &printerName, const QString &reason, const QString &details)
 {
     ReportPrintResult result;
     result.status = ReportPrintResult::Status::Failed;
@@ -398,20 +352,20 @@ ReportPrintResult ReportForm::print(QPrinter &printer)
     const QString name = printer.printerName();
     applySettings(m_page, printer);
     if (!printer.isValid())
-        return reportPrintFailure(name, QStringLiteral("l'imprimante « %1 » n'est pas utilisable").arg(name));
+        return failure(name, QStringLiteral("l'imprimante « %1 » n'est pas utilisable").arg(name));
 
     // The first data event runs before the job is opened: an error there leaves no half-made job
     // on the spooler, which could not be taken back.
     bool moreData = true;
     QString reason;
     if (!firstDataEvent(moreData, reason))
-        return reportPrintFailure(name, reason);
+        return failure(name, reason);
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        return reportPrintFailure(name, name.isEmpty()
-                                 ? QStringLiteral("le travail d'impression n'a pas pu être ouvert")
-                                 : QStringLiteral("le travail d'impression n'a pas pu être ouvert sur « %1 »").arg(name));
+        return failure(name, name.isEmpty()
+                           ? QStringLiteral("le travail d'impression n'a pas pu être ouvert")
+                           : QStringLiteral("le travail d'impression n'a pas pu être ouvert sur « %1 »").arg(name));
     }
     if (moreData) {
         renderPage(painter);
@@ -419,16 +373,13 @@ ReportPrintResult ReportForm::print(QPrinter &printer)
         emit needData(this, moreData);
     }
 
-    const SpoolerStatus spooler;
-    const bool askSpooler = submitsThroughCups(printer) && spooler.usable();
-    if (askSpooler)
-        spooler.reset();
+    const bool askService = watchService(printer);
     const bool ended = painter.end();
     if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        return reportPrintFailure(name, QStringLiteral("le système d'impression n'a pas pu terminer le travail"));
-    if (askSpooler) {
-        if (const QString error = spooler.error(); !error.isEmpty())
-            return reportPrintFailure(name, QStringLiteral("le système d'impression n'a pas accepté le travail"), error);
+        return failure(name, QStringLiteral("le système d'impression n'a pas pu terminer le travail"));
+    if (askService) {
+        if (const QString error = serviceError(); !error.isEmpty())
+            return failure(name, QStringLiteral("le système d'impression n'a pas accepté le travail"), error);
     }
     ReportPrintResult result;
     result.printerName = name;

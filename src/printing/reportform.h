@@ -231,6 +231,19 @@ signals:
 
 private:
     static void applySettings(const ReportPageSettings &page, QPrinter &printer);
+    // A print that failed on `printerName` (empty when none was found) for `reason`.
+    static ReportPrintResult failure(const QString &printerName, const QString &reason,
+                                     const QString &details = QString());
+    // The system's default printer, found within `budget` off the window's thread: Printed with its
+    // name, NoPrinter, or Failed with why (a print service that does not answer). Each system has its
+    // own, beside its printOnQueue.
+    static ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget);
+    // The print service's verdict on a job Qt's own print support hands it for `printer` (when its
+    // painter ends), which Qt drops: watchService() is called before, and says whether serviceError()
+    // can tell it after; serviceError() gives the service's own words when it refused the job. Each
+    // system has its own; where nothing can be read back, nothing is watched.
+    static bool watchService(const QPrinter &printer);
+    static QString serviceError();
     ReportPrintResult printOnDefault();
     // Sends the page to `queue` through the system's print service within `budget`; each system
     // has its own (printing/linux/reportprint.cpp, printing/windows/reportprint.cpp).

@@ -43,6 +43,7 @@ public:
         resolve("ippGetString", m_api.ippGetString);
         resolve("ippNewRequest", m_api.ippNewRequest);
         resolve("ippPort", m_api.ippPort);
+        m_api.cupsSetError = reinterpret_cast<decltype(m_api.cupsSetError)>(dlsym(m_handle, "_cupsSetError"));
         if (!m_error.isEmpty()) {
             dlclose(m_handle);
             m_handle = nullptr;

@@ -38,6 +38,9 @@ struct CupsApi
     decltype(&::ippGetString) ippGetString = nullptr;
     decltype(&::ippNewRequest) ippNewRequest = nullptr;
     decltype(&::ippPort) ippPort = nullptr;
+    // Sets the thread's last status (the library's own _cupsSetError, outside its public headers):
+    // null where the library does not export it.
+    void (*cupsSetError)(ipp_status_t status, const char *message, int localize) = nullptr;
 };
 
 // The loaded library, or null when it cannot be loaded; `error` then says why, in the system's words.

@@ -1,11 +1,12 @@
+#include "printing/linux/cupsapi.h"
 #include "printing/linux/printspooler.h"
-#include "printing/reportprint.h"
+#include "printing/reportform.h"
 
 namespace Quilbran {
 
 // On Linux the page goes to CUPS as a PDF, the program talking to the service itself: Qt's CUPS
 // printing would drop the service's verdict and has no bound on its waits.
-ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget)
+ReportPrintResult ReportForm::findDefaultPrinter(PrintSpooler::Budget &budget)
 {
     const PrintSpooler::Destination destination = PrintSpooler::findDefault(budget);
     switch (destination.status) {
@@ -15,7 +16,7 @@ ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget)
         return result;
     }
     case PrintSpooler::Destination::Status::Failed:
-        return reportPrintFailure(destination.name, destination.reason, destination.details);
+        return failure(destination.name, destination.reason, destination.details);
     case PrintSpooler::Destination::Status::Found:
         break;
     }
@@ -33,7 +34,7 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
     QString reason;
     const QByteArray pdf = pdfPage(reason);
     if (pdf.isEmpty())
-        return reportPrintFailure(name, reason);
+        return failure(name, reason);
 
     PrintSpooler::JobSettings job;
     job.documentName = m_page.title;
@@ -42,12 +43,37 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
     job.twoSided = m_page.duplex != QPrinter::DuplexNone;
     const PrintSpooler::Submission sent = PrintSpooler::submit(name, pdf, job, budget);
     if (!sent.accepted)
-        return reportPrintFailure(name, sent.reason, sent.details);
+        return failure(name, sent.reason, sent.details);
     ReportPrintResult result;
     result.printerName = name;
     result.warning = sent.warning;
     result.details = sent.details;
     return result;
+}
+
+// A printer of the system that Qt prints on itself hands its job to CUPS when the painter ends; the
+// client library keeps the last status per thread, so it is read back after. Nothing to read (and no
+// failure to report) for a file, or where the client library is not there.
+bool ReportForm::watchService(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return false;
+    const CupsApi *cups = cupsApi();
+    if (!cups || !cups->cupsSetError)
+        return false;
+    cups->cupsSetError(IPP_STATUS_OK, nullptr, 0);
+    return true;
+}
+
+QString ReportForm::serviceError()
+{
+    const CupsApi *cups = cupsApi();
+    constexpr int kFirstError = 0x0400;  // IPP client and server errors start here
+    if (!cups || int(cups->cupsLastError()) < kFirstError)
+        return QString();
+    const char *text = cups->cupsLastErrorString();
+    const QString code = QStringLiteral("0x%1").arg(int(cups->cupsLastError()), 4, 16, QLatin1Char('0'));
+    return text && *text ? QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(text), code) : code;
 }
 
 } // namespace Quilbran

@@ -1,5 +1,5 @@
 #include "printing/printbudget.h"
-#include "printing/reportprint.h"
+#include "printing/reportform.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -76,7 +76,7 @@ struct Job
 
 } // namespace
 
-ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget)
+ReportPrintResult ReportForm::findDefaultPrinter(PrintSpooler::Budget &budget)
 {
     auto found = std::make_shared<DefaultPrinter>();
     if (!runWithin(budget, [found] {
@@ -86,11 +86,11 @@ ReportPrintResult findDefaultPrinter(PrintSpooler::Budget &budget)
             else
                 found->anyPrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
         }))
-        return reportPrintFailure(QString(), kNotAnswering);
+        return failure(QString(), kNotAnswering);
     ReportPrintResult result;
     if (found->name.isEmpty()) {
         if (found->anyPrinter)
-            return reportPrintFailure(QString(), QStringLiteral("aucune imprimante par défaut n'est choisie dans le système"));
+            return failure(QString(), QStringLiteral("aucune imprimante par défaut n'est choisie dans le système"));
         result.status = ReportPrintResult::Status::NoPrinter;
         return result;
     }
@@ -107,7 +107,7 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
     bool moreData = true;
     QString reason;
     if (!firstDataEvent(moreData, reason))
-        return reportPrintFailure(name, reason);
+        return failure(name, reason);
     QPicture page;
     {
         QPainter recorder(&page);
@@ -148,14 +148,26 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
     });
     if (!ended) {
         // The job may still come out once the spooler wakes up.
-        return reportPrintFailure(name, job->opened ? kNotAnswering + QStringLiteral(" ; vérifiez sur l'imprimante si la fiche est sortie malgré tout")
-                                                    : kNotAnswering);
+        return failure(name, job->opened ? kNotAnswering + QStringLiteral(" ; vérifiez sur l'imprimante si la fiche est sortie malgré tout")
+                                         : kNotAnswering);
     }
     if (!job->printed)
-        return reportPrintFailure(name, job->reason);
+        return failure(name, job->reason);
     ReportPrintResult result;
     result.printerName = name;
     return result;
+}
+
+// On Windows there is no status of the spooler to read back: what Qt's print support tells (a painter that
+// does not end) is all there is.
+bool ReportForm::watchService(const QPrinter &)
+{
+    return false;
+}
+
+QString ReportForm::serviceError()
+{
+    return QString();
 }
 
 } // namespace Quilbran
