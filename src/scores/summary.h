@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scores/evaluation.h"
+#include "scores/numbertext.h"
 
 #include <QLocale>
 #include <QString>
@@ -21,10 +22,6 @@ struct SummaryIdentity
     QString examinationDate;  // same form
     QString programme;        // "QUILBRAN 1.0"
 };
-
-// A risk figure as the chart's value marks write it: at most two decimals, trailing zeros dropped,
-// the locale's decimal separator and digit grouping.
-QString riskText(double risk, const QLocale &locale = QLocale());
 
 // The total of `result`: an integer score in plain digits, a weighted one in the general format
 // (15 significant digits) with the locale's decimal separator, never grouped.
