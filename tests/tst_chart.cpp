@@ -108,6 +108,21 @@ protected:
     }
 };
 
+// Counts the wheel events a widget receives.
+class WheelLog : public QObject
+{
+public:
+    int wheels = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            ++wheels;
+        return false;
+    }
+};
+
 void sendWheel(QWidget *widget, int delta)
 {
     const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
@@ -124,17 +139,14 @@ class TestChart : public QObject
 private slots:
     void formatMark_data();
     void formatMark();
-    void formatValueFollowsThePattern();
 
     void firstScreen();
     void zeroTotalKeepsItsMark();
     void renderScalesWithTheRect();
     void printLookAndBack();
 
-    void wheelHandledLeavesTheChart();
-    void wheelScrollsWhenNotHandled();
-
-    void barsAreNotClippedToThePlot();
+    void wheelLeavesTheChart();
+    void wheelEndsAtTheChart();
 
     void cloneCopiesStyleAndPoints();
     void assignCopiesSettings();
@@ -185,14 +197,6 @@ void TestChart::formatMark()
     QCOMPARE(ChartModel::formatMark(value), expected);
     QLocale::setDefault(QLocale::c());
     QCOMPARE(ChartModel::formatMark(value, locale), expected);
-}
-
-void TestChart::formatValueFollowsThePattern()
-{
-    const QLocale fr(QLocale::French, QLocale::France);
-    QCOMPARE(ChartModel::formatValue(1.5, QStringLiteral("0.00"), fr), QStringLiteral("1,50"));
-    QCOMPARE(ChartModel::formatValue(1234.5, QStringLiteral("0.#"), fr), QStringLiteral("1234,5"));
-    QCOMPARE(ChartModel::formatValue(2.004, QStringLiteral("#,##0.0#"), fr), QStringLiteral("2,0"));
 }
 
 // HAS-BLED as the first screen shows it: 2 and 1.88, both orange.
@@ -281,8 +285,6 @@ void TestChart::printLookAndBack()
     applyPrintLook(model);
     QCOMPARE(model.settings().panelColor, QColor(Qt::white));
     QCOMPARE(model.settings().bottomAxis.labelColor, QColor(Qt::black));
-    QCOMPARE(model.settings().titleTextColor, QColor(Qt::black));
-    QCOMPARE(model.settings().titleFillColor, QColor(Qt::white));
     QVERIFY(model.settings().backgroundImage.isNull());
     const QImage print = render(model);
     QCOMPARE(print.pixel(print.width() / 2, print.height() / 2), QColor(Qt::white).rgb());
@@ -302,7 +304,7 @@ void TestChart::printLookAndBack()
     QCOMPARE(render(model), before);
 }
 
-void TestChart::wheelHandledLeavesTheChart()
+void TestChart::wheelLeavesTheChart()
 {
     MainWindow form;
     form.show();
@@ -311,44 +313,22 @@ void TestChart::wheelHandledLeavesTheChart()
     const QImage before = chart->grab().toImage();
     sendWheel(chart, 120);
     sendWheel(chart, -360);
-    QCOMPARE(chart->model()->verticalOffset(), 0.0);
     QCOMPARE(chart->grab().toImage(), before);
 }
 
-void TestChart::wheelScrollsWhenNotHandled()
+// A turn of the wheel over the chart neither changes it nor reaches the widget beneath.
+void TestChart::wheelEndsAtTheChart()
 {
-    std::unique_ptr<Chart> chart(riskChart());
+    QWidget parent;
+    Chart *chart = riskChart(&parent);
     setBars(*chart, 2.0, 1.88, kOrange);
-    int asked = 0;
-    connect(chart.get(), &Chart::mouseWheel, this, [&asked](Qt::KeyboardModifiers, int, const QPoint &, bool &) { ++asked; });
+    WheelLog log;
+    parent.installEventFilter(&log);
     const QImage before = chart->grab().toImage();
-    sendWheel(chart.get(), 120);
-    QCOMPARE(asked, 1);
-    QCOMPARE(chart->model()->verticalOffset(), 0.03);
-    sendWheel(chart.get(), 240);
-    QVERIFY(std::abs(chart->model()->verticalOffset() - 0.09) < 1e-12);
-    const QImage after = chart->grab().toImage();
-    QVERIFY(after != before);
-    // Scrolled up, the bars sit lower.
-    const int x = runs(before, before.height() * 85 / 100, [](QRgb p) { return near(p, kOrange, 40); }).first().centre();
-    QVERIFY(barTop(after, x, kOrange) > barTop(before, x, kOrange));
-}
-
-// Scrolled far up, the bars run down past the bottom axis into the labels' band, as the risk chart
-// asks; a clipping chart would cut them at the axis.
-void TestChart::barsAreNotClippedToThePlot()
-{
-    std::unique_ptr<Chart> chart(riskChart());
-    setBars(*chart, 2.0, 1.88, kOrange);
-    ChartModel &model = *chart->model();
-    const Run bar = runs(render(model), 297 * 85 / 100, [](QRgb p) { return near(p, kOrange, 40); }).first();
-    model.setVerticalOffset(0.5);
-    const int x = bar.last - 5, y = 297 - 3; // on the side face, in the bar colour throughout
-    QVERIFY(near(render(model).pixel(x, y), kOrange, 40));
-    ChartSettings clipped = model.settings();
-    clipped.clipPoints = true;
-    model.setSettings(clipped);
-    QVERIFY(!near(render(model).pixel(x, y), kOrange, 40));
+    sendWheel(chart, 120);
+    sendWheel(chart, -240);
+    QCOMPARE(log.wheels, 0);
+    QCOMPARE(chart->grab().toImage(), before);
 }
 
 void TestChart::cloneCopiesStyleAndPoints()
@@ -370,7 +350,7 @@ void TestChart::cloneCopiesStyleAndPoints()
     QCOMPARE(copy->barWidthPercent, 50);
     QCOMPARE(copy->marksArrowLength, 7);
     QCOMPARE(copy->gradient, false);
-    QCOMPARE(copy->marksFormat, source->marksFormat);
+    QCOMPARE(copy->marksFont, source->marksFont);
     QCOMPARE(copy->count(), 2);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(copy->point(i).value, source->point(i).value);
@@ -392,7 +372,6 @@ void TestChart::assignCopiesSettings()
 {
     std::unique_ptr<Chart> chart(riskChart());
     setBars(*chart, 2.0, 1.88, kOrange);
-    chart->model()->setVerticalOffset(0.06);
     ChartModel target;
     auto *kept = new BarSeries(&target);
     target.addSeries(kept);
@@ -402,16 +381,9 @@ void TestChart::assignCopiesSettings()
     const ChartSettings &b = target.settings();
     QCOMPARE(b.panelColor, a.panelColor);
     QCOMPARE(b.backgroundImage, a.backgroundImage);
-    QCOMPARE(b.view3D, true);
     QCOMPARE(b.depthPercent, 12);
-    QCOMPARE(b.backWallVisible || b.leftWallVisible || b.bottomWallVisible, false);
-    QCOMPARE(b.titleVisible, false);
-    QCOMPARE(b.leftAxis.visible, false);
-    QCOMPARE(b.bottomAxis.visible, true);
     QCOMPARE(b.bottomAxis.labelColor, QColor(Qt::white));
     QCOMPARE(b.bottomAxis.labelFont, a.bottomAxis.labelFont);
-    QCOMPARE(b.clipPoints, false);
-    QCOMPARE(target.verticalOffset(), 0.06);
     // Settings only: the target keeps its own series.
     QCOMPARE(target.seriesCount(), 1);
     QCOMPARE(target.series(0), kept);
@@ -465,6 +437,7 @@ void TestChart::mouseDownClicksOnce()
     QCursor::setPos(chart->mapToGlobal(local));
     QCOMPARE(QApplication::widgetAt(QCursor::pos()), chart);
 
+    const QImage before = chart->grab().toImage();
     PressLog log;
     chart->installEventFilter(&log);
     QSignalSpy downs(chart, &Chart::mouseDown);
@@ -484,7 +457,7 @@ void TestChart::mouseDownClicksOnce()
         QCOMPARE(downs.at(1).at(0).value<Qt::MouseButton>(), button);
     }
     // Pressing does not change the chart.
-    QCOMPARE(chart->model()->verticalOffset(), 0.0);
+    QCOMPARE(chart->grab().toImage(), before);
     QCOMPARE(chart->model()->series(0)->count(), 2);
 }
 

@@ -130,7 +130,7 @@ Captions captions(const char *text)
 
 struct LookSnapshot
 {
-    QColor panel, titleFill, titleText, bottomLabels;
+    QColor panel, bottomLabels;
     QImage background;
     QList<ChartPoint> points;
     bool operator==(const LookSnapshot &o) const
@@ -143,15 +143,14 @@ struct LookSnapshot
                     return false;
             return true;
         };
-        return panel == o.panel && titleFill == o.titleFill && titleText == o.titleText
-               && bottomLabels == o.bottomLabels && background == o.background && same(points, o.points);
+        return panel == o.panel && bottomLabels == o.bottomLabels && background == o.background && same(points, o.points);
     }
 };
 
 LookSnapshot snapshot(const ChartModel &chart)
 {
     const ChartSettings &s = chart.settings();
-    return {s.panelColor, s.titleFillColor, s.titleTextColor, s.bottomAxis.labelColor, s.backgroundImage,
+    return {s.panelColor, s.bottomAxis.labelColor, s.backgroundImage,
             chart.seriesCount() ? chart.series(0)->points() : QList<ChartPoint>()};
 }
 
@@ -444,8 +443,6 @@ void TestReport::reportChartHoldsOneSeries()
     QCOMPARE(s.panelColor, QColor(Qt::white));
     QVERIFY(s.backgroundImage.isNull());
     QCOMPARE(s.bottomAxis.labelColor, QColor(Qt::black));
-    QCOMPARE(s.titleTextColor, QColor(Qt::black));
-    QCOMPARE(s.titleFillColor, QColor(Qt::white));
     QCOMPARE(s.depthPercent, mainWindow->Chart1->model()->settings().depthPercent);
     // The other reports were not touched.
     QCOMPARE(QuickReportImage->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));

@@ -1,5 +1,7 @@
 #include "chart/chart.h"
 
+#include "scores/numbertext.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -57,7 +59,6 @@ void ChartModel::setSettings(const ChartSettings &settings)
 
 void ChartModel::assign(const ChartModel &other)
 {
-    m_verticalOffset = other.m_verticalOffset;
     setSettings(other.m_settings);
 }
 
@@ -80,51 +81,9 @@ void ChartModel::freeAllSeries()
     emit changed();
 }
 
-void ChartModel::setVerticalOffset(double offset)
-{
-    m_verticalOffset = offset;
-    emit changed();
-}
-
 QString ChartModel::formatMark(double value, const QLocale &locale)
 {
-    return formatValue(value, QStringLiteral("#,##0.##"), locale);
-}
-
-QString ChartModel::formatValue(double value, const QString &pattern, const QLocale &locale)
-{
-    // The subset of the picture syntax marks use: ',' before the point asks for digit grouping,
-    // '0' after it for a decimal always shown, '#' for one shown only when it is not a trailing zero.
-    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
-    const QString integerPart = point < 0 ? pattern : pattern.left(point);
-    const QString fraction = point < 0 ? QString() : pattern.mid(point + 1);
-    const int minDecimals = int(fraction.count(QLatin1Char('0')));
-    const int maxDecimals = minDecimals + int(fraction.count(QLatin1Char('#')));
-
-    QLocale format = locale;
-    QLocale::NumberOptions options = locale.numberOptions();
-    if (integerPart.contains(QLatin1Char(',')))
-        options &= ~QLocale::OmitGroupSeparator;
-    else
-        options |= QLocale::OmitGroupSeparator;
-    format.setNumberOptions(options);
-
-    QString text = format.toString(value, 'f', maxDecimals);
-    if (maxDecimals > minDecimals) {
-        const QString dec = format.decimalPoint();
-        const QString zero = format.zeroDigit();
-        const qsizetype at = text.lastIndexOf(dec);
-        qsizetype end = text.size();
-        while (end > at + dec.size() + minDecimals && text.mid(end - zero.size(), zero.size()) == zero)
-            end -= zero.size();
-        if (end == at + dec.size())
-            end = at;
-        text.truncate(end);
-    }
-    // A value that rounds to zero reads "0", never "-0".
-    if (text.startsWith(format.negativeSign()) && format.toDouble(text) == 0.0)
-        text.remove(0, format.negativeSign().size());
-    return text;
+    return riskText(value, locale);
 }
 
 namespace {
@@ -153,16 +112,6 @@ QFont fontFor(QFont font, bool scaled)
     return font;
 }
 
-double niceStep(double range, int wanted)
-{
-    const double raw = range / std::max(1, wanted);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (raw <= m * magnitude)
-            return m * magnitude;
-    return 10 * magnitude;
-}
-
 // A box in oblique projection: `front` is its front face, `depth` the offset of its back face.
 void drawBox(QPainter &painter, const QRectF &front, QPointF depth, const QColor &color, const BarStyle &style)
 {
@@ -172,13 +121,8 @@ void drawBox(QPainter &painter, const QRectF &front, QPointF depth, const QColor
         // Top and side faces filled as one outline, so no seam of background shows where they meet.
         const QPolygonF silhouette{QPointF(x0, bottom), QPointF(x0, top),      QPointF(x0, top) + depth,
                                    QPointF(x1, top) + depth, QPointF(x1, bottom) + depth, QPointF(x1, bottom)};
-        painter.setBrush(style.darkenSides ? color.darker(115) : color);
+        painter.setBrush(color);
         painter.drawPolygon(silhouette);
-        if (style.darkenSides) {
-            painter.setBrush(color.darker(140));
-            painter.drawPolygon(QPolygonF{QPointF(x1, top), QPointF(x1, top) + depth, QPointF(x1, bottom) + depth,
-                                          QPointF(x1, bottom)});
-        }
     }
     if (front.height() > 0) {
         if (style.gradient) {
@@ -191,16 +135,6 @@ void drawBox(QPainter &painter, const QRectF &front, QPointF depth, const QColor
             painter.setBrush(color);
         }
         painter.drawRect(front);
-    }
-    if (style.barPenVisible) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawRect(front);
-        if (!depth.isNull()) {
-            painter.drawPolyline(QPolygonF{QPointF(x0, top), QPointF(x0, top) + depth, QPointF(x1, top) + depth,
-                                           QPointF(x1, bottom) + depth, QPointF(x1, bottom)});
-            painter.drawLine(QPointF(x1, top), QPointF(x1, top) + depth);
-        }
     }
 }
 
@@ -230,16 +164,7 @@ void ChartModel::render(QPainter &painter, const QRectF &rect, const QLocale &lo
         painter.drawImage(QRectF(corner, natural), s.backgroundImage);
     }
 
-    double top = area.top() + kTopMargin;
-    if (s.titleVisible && !s.titleText.isEmpty()) {
-        const QFont font = fontFor(Fonts::arial(11, true), scaled);
-        const QRectF band(area.left(), area.top(), area.width(), QFontMetricsF(font).height() + 6);
-        painter.fillRect(band, s.titleFillColor);
-        painter.setFont(font);
-        painter.setPen(s.titleTextColor);
-        painter.drawText(band, Qt::AlignCenter, s.titleText);
-        top = band.bottom() + kTopMargin;
-    }
+    const double top = area.top() + kTopMargin;
 
     // The value range of every point, always including the bars' origin 0.
     int slotCount = 0;
@@ -259,23 +184,12 @@ void ChartModel::render(QPainter &painter, const QRectF &rect, const QLocale &lo
 
     const QFont bottomFont = fontFor(s.bottomAxis.labelFont, scaled);
     const QFontMetricsF bottomMetrics(bottomFont);
-    const bool bottomLabels = s.bottomAxis.visible && s.bottomAxis.labelsVisible;
-    const bool bottomTicks = s.bottomAxis.visible && s.bottomAxis.ticksVisible;
-    const double plotBottom = area.bottom() - kBottomMargin - (bottomLabels ? bottomMetrics.height() + kLabelGap : 0)
-                              - (bottomTicks ? kTickLength : 0);
+    const double plotBottom = area.bottom() - kBottomMargin - (bottomMetrics.height() + kLabelGap) - kTickLength;
 
-    const QFont leftFont = fontFor(s.leftAxis.labelFont, scaled);
-    const QFontMetricsF leftMetrics(leftFont);
-    const bool leftLabels = s.leftAxis.visible && s.leftAxis.labelsVisible;
-    double left = area.left() + kSideMargin;
-    if (leftLabels) {
-        const double widest = std::max(leftMetrics.horizontalAdvance(formatMark(high * 1.5, locale)),
-                                       leftMetrics.horizontalAdvance(formatMark(low * 1.5, locale)));
-        left += widest + kTickLength + kLabelGap;
-    }
+    const double left = area.left() + kSideMargin;
     const double right = area.right() - kSideMargin;
 
-    const double depth = s.view3D ? s.depthPercent / 100.0 * std::min(right - left, plotBottom - top) : 0.0;
+    const double depth = s.depthPercent / 100.0 * std::min(right - left, plotBottom - top);
     const QPointF back(depth * kObliqueScale, -depth * kObliqueScale);
     const QRectF front(QPointF(left, top - back.y()), QPointF(right - back.x(), plotBottom));
     if (front.width() <= 0 || front.height() <= 0) {
@@ -296,61 +210,9 @@ void ChartModel::render(QPainter &painter, const QRectF &rect, const QLocale &lo
     const double footRoom = low < 0 ? std::clamp(markHeight + 2, minRoom, maxRoom) : 0.0;
     const double span = high - low;
     const double usable = front.height() - headRoom - footRoom;
-    double axisMax = high + span * headRoom / usable;
-    double axisMin = low - span * footRoom / usable;
-    const double shift = m_verticalOffset * (axisMax - axisMin);
-    axisMax += shift;
-    axisMin += shift;
+    const double axisMax = high + span * headRoom / usable;
+    const double axisMin = low - span * footRoom / usable;
     const auto yOf = [&](double v) { return front.bottom() - (v - axisMin) / (axisMax - axisMin) * front.height(); };
-
-    // Walls and the value axis behind the bars.
-    const QPen wallPen(QColor(128, 128, 128), 1);
-    if (s.view3D) {
-        painter.setPen(wallPen);
-        painter.setBrush(QColor(224, 224, 224));
-        if (s.leftWallVisible)
-            painter.drawPolygon(QPolygonF{front.bottomLeft(), front.topLeft(), front.topLeft() + back,
-                                          front.bottomLeft() + back});
-        if (s.bottomWallVisible)
-            painter.drawPolygon(QPolygonF{front.bottomLeft(), front.bottomRight(), front.bottomRight() + back,
-                                          front.bottomLeft() + back});
-        if (s.backWallVisible) {
-            painter.setBrush(Qt::white);
-            painter.drawRect(front.translated(back));
-        }
-    } else if (s.backWallVisible) {
-        painter.setPen(wallPen);
-        painter.setBrush(Qt::white);
-        painter.drawRect(front);
-    }
-    if (s.leftAxis.visible) {
-        const double step = niceStep(axisMax - axisMin, 5);
-        painter.setFont(leftFont);
-        for (double v = std::ceil(axisMin / step) * step; v <= axisMax + step * 1e-9; v += step) {
-            const double y = yOf(v);
-            if (s.leftAxis.gridVisible) {
-                painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DotLine));
-                painter.drawLine(QPointF(front.left(), y) + back, QPointF(front.right(), y) + back);
-            }
-            painter.setPen(QPen(s.leftAxis.labelColor, 1));
-            if (s.leftAxis.ticksVisible)
-                painter.drawLine(QPointF(front.left() - kTickLength, y), QPointF(front.left(), y));
-            if (leftLabels)
-                painter.drawText(QRectF(area.left(), y - leftMetrics.height() / 2,
-                                        front.left() - kTickLength - kLabelGap - area.left(), leftMetrics.height()),
-                                 Qt::AlignRight | Qt::AlignVCenter, formatMark(std::abs(v) < step * 1e-9 ? 0 : v, locale));
-        }
-        painter.setPen(QPen(s.leftAxis.labelColor, 1));
-        painter.drawLine(front.bottomLeft(), front.topLeft());
-    }
-
-    // The risk chart lets bars and marks run past the plotting area (a scrolled axis, a mark above
-    // the top); a chart that clips keeps them to the plot and its depth.
-    const QRectF plotWithDepth = front.united(front.translated(back));
-    if (s.clipPoints) {
-        painter.save();
-        painter.setClipRect(plotWithDepth, Qt::IntersectClip);
-    }
 
     // Bars side by side when there is more than one series; each series has its own slice of depth.
     const double slot = slotCount > 0 ? front.width() / slotCount : 0;
@@ -381,43 +243,31 @@ void ChartModel::render(QPainter &painter, const QRectF &rect, const QLocale &lo
             if (series->marksVisible) {
                 const bool below = p.value < 0;
                 const QPointF anchor = QPointF(face.center().x(), below ? face.bottom() : face.top()) + boxDepth / 2;
-                marks.append({anchor, below, series, formatValue(p.value, series->marksFormat, locale)});
+                marks.append({anchor, below, series, formatMark(p.value, locale)});
             }
         }
         ++seriesIndex;
     }
 
-    if (s.clipPoints)
-        painter.restore();
-
     // The bottom axis in front of the bars, its labels taken from the first series that has the slot.
-    if (s.bottomAxis.visible) {
-        const double y = std::round(front.bottom()) + 0.5;
-        painter.setPen(QPen(s.bottomAxis.labelColor, 1));
-        painter.drawLine(QPointF(front.left(), y), QPointF(front.right(), y));
-        painter.setFont(bottomFont);
-        for (int i = 0; i < slotCount; ++i) {
-            const double centre = front.left() + (i + 0.5) * slot;
-            if (bottomTicks) {
-                const double x = std::round(centre) + 0.5;
-                painter.drawLine(QPointF(x, y), QPointF(x, y + kTickLength));
-            }
-            if (!bottomLabels)
-                continue;
-            for (const BarSeries *series : m_series) {
-                if (i < series->count()) {
-                    painter.drawText(QRectF(centre - slot / 2, y + (bottomTicks ? kTickLength : 0) + kLabelGap, slot,
-                                            bottomMetrics.height()),
-                                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, series->point(i).label);
-                    break;
-                }
+    const double y = std::round(front.bottom()) + 0.5;
+    painter.setPen(QPen(s.bottomAxis.labelColor, 1));
+    painter.drawLine(QPointF(front.left(), y), QPointF(front.right(), y));
+    painter.setFont(bottomFont);
+    for (int i = 0; i < slotCount; ++i) {
+        const double centre = front.left() + (i + 0.5) * slot;
+        const double x = std::round(centre) + 0.5;
+        painter.drawLine(QPointF(x, y), QPointF(x, y + kTickLength));
+        for (const BarSeries *series : m_series) {
+            if (i < series->count()) {
+                painter.drawText(QRectF(centre - slot / 2, y + kTickLength + kLabelGap, slot, bottomMetrics.height()),
+                                 Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, series->point(i).label);
+                break;
             }
         }
     }
 
     // Marks last, over everything.
-    if (s.clipPoints)
-        painter.setClipRect(plotWithDepth, Qt::IntersectClip);
     for (const Mark &mark : marks) {
         const QFont font = fontFor(mark.series->marksFont, scaled);
         const QFontMetricsF metrics(font);

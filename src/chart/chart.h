@@ -29,15 +29,12 @@ struct ChartPoint
 struct BarStyle
 {
     QColor seriesColor = QColor(255, 128, 0); // for points added without a colour of their own
-    bool marksVisible = true;
-    QString marksFormat = QStringLiteral("#,##0.##");
+    bool marksVisible = true;                 // each bar's value above it, in a box (formatMark)
     QColor marksBackground = QColor(255, 255, 183);
     QFont marksFont = Fonts::arial(11);
     int marksArrowLength = 20;                // pixels between the bar's top and its mark
     int barWidthPercent = 75;                 // of the space each bar has along the bottom axis
-    bool gradient = true;                     // front face shades from white to the bar's colour
-    bool barPenVisible = false;
-    bool darkenSides = false;
+    bool gradient = true;                     // front face shades from the bar's colour to white
 };
 
 class BarSeries : public QObject, public BarStyle
@@ -66,32 +63,22 @@ private:
     QList<ChartPoint> m_points;
 };
 
+// The axis under the bars: a line with a tick and a label under each bar.
 struct ChartAxis
 {
-    bool visible = true;
-    bool labelsVisible = true;
     QFont labelFont;
     QColor labelColor = Qt::black;
-    bool ticksVisible = true;
-    bool gridVisible = true;
 };
 
+// The chart is drawn in oblique projection, its bars running `depthPercent` of the plot back; no
+// walls, no title, no value axis: each bar carries its value in its mark. Bars and marks may run
+// past the plotting area.
 struct ChartSettings
 {
     QColor panelColor = Qt::white;
     QImage backgroundImage;         // drawn centred at its natural size over the whole panel
-    bool view3D = true;
     int depthPercent = 15;
-    bool backWallVisible = true;
-    bool leftWallVisible = true;
-    bool bottomWallVisible = true;
-    bool titleVisible = true;
-    QString titleText;
-    QColor titleFillColor = Qt::white;
-    QColor titleTextColor = Qt::black;
-    ChartAxis leftAxis;
     ChartAxis bottomAxis;
-    bool clipPoints = true;
 };
 
 class ChartModel : public QObject
@@ -104,7 +91,7 @@ public:
     const ChartSettings &settings() const { return m_settings; }
     void setSettings(const ChartSettings &settings);
 
-    // Takes over every setting of `other`, its axis scroll included (not its series).
+    // Takes over every setting of `other` (not its series).
     void assign(const ChartModel &other);
 
     void addSeries(BarSeries *series);
@@ -113,19 +100,14 @@ public:
     int seriesCount() const { return int(m_series.size()); }
     BarSeries *series(int index) const { return m_series.at(index); }
 
-    // How far the wheel has scrolled the value axis, as a fraction of its range (0: not scrolled).
-    double verticalOffset() const { return m_verticalOffset; }
-    void setVerticalOffset(double offset);
-
     // Draws the whole chart into `rect` of any device. The layout is made for the on-screen size
     // (kScreenSize); other sizes get the same picture scaled, pens and fonts included.
     void render(QPainter &painter, const QRectF &rect, const QLocale &locale = QLocale()) const;
     static constexpr QSizeF kScreenSize{348, 297};
 
-    // A mark's text: the value with the pattern "#,##0.##" and the locale's separators.
+    // A mark's text: the value as the program writes its figures (riskText: at most two decimals,
+    // the locale's separators).
     static QString formatMark(double value, const QLocale &locale = QLocale());
-    // `value` with a number picture such as "#,##0.##" and the locale's separators.
-    static QString formatValue(double value, const QString &pattern, const QLocale &locale = QLocale());
 
 signals:
     void changed();
@@ -133,7 +115,6 @@ signals:
 private:
     ChartSettings m_settings;
     QList<BarSeries *> m_series;
-    double m_verticalOffset = 0.0;
 };
 
 } // namespace Quilbran

@@ -29,8 +29,6 @@ void applyPrintLook(ChartModel &chart)
     ChartSettings s = chart.settings();
     s.backgroundImage = QImage();
     s.panelColor = Qt::white;
-    s.titleFillColor = Qt::white;
-    s.titleTextColor = Qt::black;
     s.bottomAxis.labelColor = Qt::black;
     chart.setSettings(s);
 }

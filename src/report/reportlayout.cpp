@@ -150,14 +150,6 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
     ChartModel &chart = *m_chart->chart();
     ChartSettings stored;
     stored.panelColor = Qt::white;
-    stored.backWallVisible = false;
-    stored.leftWallVisible = false;
-    stored.bottomWallVisible = false;
-    stored.titleVisible = false;
-    stored.leftAxis.visible = false;
-    stored.leftAxis.gridVisible = false;
-    stored.leftAxis.ticksVisible = false;
-    stored.clipPoints = false;
     chart.setSettings(stored);
     auto *placeholder = new BarSeries(this);
     placeholder->setObjectName(QStringLiteral("Series1"));

@@ -35,14 +35,7 @@ void Chart::mousePressEvent(QMouseEvent *event)
 
 void Chart::wheelEvent(QWheelEvent *event)
 {
-    bool handled = false;
-    const int delta = event->angleDelta().y();
-    emit mouseWheel(event->modifiers(), delta, event->position().toPoint(), handled);
-    // One step (120) scrolls the value axis by 3 % of its range; turning the wheel up shows
-    // higher values, so the bars move down.
-    if (!handled && delta != 0)
-        m_model->setVerticalOffset(m_model->verticalOffset() + 0.03 * (delta / 120.0));
-    event->accept();
+    event->accept(); // the turn ends here: the chart does not scroll, and the window beneath gets nothing
 }
 
 void Chart::contextMenuEvent(QContextMenuEvent *event)

@@ -6,7 +6,8 @@
 
 namespace Quilbran {
 
-// The chart on screen. Paints its model; reports presses and wheel turns to its owner first.
+// The chart on screen. Paints its model and reports presses to its owner. A turn of the wheel
+// over it does nothing.
 class Chart : public QWidget
 {
     Q_OBJECT
@@ -17,8 +18,6 @@ public:
 
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
-    // A handler that sets `handled` keeps the chart's own response (scrolling by 3 % a step) from running.
-    void mouseWheel(Qt::KeyboardModifiers modifiers, int delta, const QPoint &pos, bool &handled);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

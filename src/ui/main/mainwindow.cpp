@@ -255,10 +255,6 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
             [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint &pos) {
                 chartMousePress(Chart1, button, mods, pos.x(), pos.y());
             });
-    connect(Chart1, &Chart::mouseWheel, this,
-            [this](Qt::KeyboardModifiers mods, int delta, const QPoint &pos, bool &handled) {
-                chartWheel(Chart1, mods, delta, pos, handled);
-            });
 
     // Windowed controls are drawn above the labels and pictures.
     for (QWidget *w : std::initializer_list<QWidget *>{surnameEdit, firstNameEdit, birthDateEdit, examinationDateEdit, examinationCaption,
@@ -963,11 +959,6 @@ void MainWindow::chartMousePress(QObject *, Qt::MouseButton, Qt::KeyboardModifie
         QApplication::sendEvent(target, &release);
     }
     m_injectingClick = false;
-}
-
-void MainWindow::chartWheel(QObject *, Qt::KeyboardModifiers, int, const QPoint &, bool &Handled)
-{
-    Handled = true;
 }
 
 } // namespace Quilbran

@@ -67,8 +67,6 @@ public:
     void copyResult();       // Copier le résultat, Ctrl+Maj+C
     void showBilan();            // Bilan du patient, Ctrl+B
     void chartMousePress(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void chartWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
-                          bool &Handled);
 
     // The windows the commands open and the report forms that print the sheets, once they exist.
     void setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports);

@@ -13,20 +13,8 @@ void setupRiskChart(Chart &chart)
 {
     ChartModel &model = *chart.model();
     ChartSettings s;
-    s.view3D = true;
     s.depthPercent = 12;
-    s.backWallVisible = false;
-    s.leftWallVisible = false;
-    s.bottomWallVisible = false;
-    s.titleVisible = false;
-    s.leftAxis.visible = false;
-    s.leftAxis.labelsVisible = false;
-    s.leftAxis.ticksVisible = false;
-    s.leftAxis.gridVisible = false;
-    s.bottomAxis.visible = true;
     s.bottomAxis.labelFont = Fonts::arial(11);
-    s.bottomAxis.gridVisible = false;
-    s.clipPoints = false;
     model.setSettings(s);
     applyScreenLook(model);
 
@@ -41,8 +29,6 @@ void applyScreenLook(ChartModel &chart)
     ChartSettings s = chart.settings();
     s.backgroundImage = Picture::image(QStringLiteral("chart-disc"), QSize(280, 280));
     s.panelColor = kWindowColor;
-    s.titleFillColor = kWindowColor;
-    s.titleTextColor = Qt::white;
     s.bottomAxis.labelColor = Qt::white;
     chart.setSettings(s);
 }
