@@ -100,6 +100,8 @@ class TestPlacement : public QObject
 private slots:
     void keepInside_data();
     void keepInside();
+    void centred_data();
+    void centred();
     void fitted_data();
     void fitted();
     void windowsOnScreen_data();
@@ -141,6 +143,35 @@ void TestPlacement::keepInside()
     QFETCH(QSize, size);
     QFETCH(QPoint, expected);
     QCOMPARE(WindowPlacement::keepInside(available, wanted, size), expected);
+}
+
+void TestPlacement::centred_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expected");
+
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect small(0, 0, 1024, 600);
+    const QRect belowPanel(0, 30, 1024, 570); // `small` less a 30-pixel panel at its top
+    QTest::newRow("main window") << screen << screen << QSize(769, 566) << QPoint(255, 228);
+    QTest::newRow("reference window") << screen << screen << QSize(722, 505) << QPoint(278, 259);
+    QTest::newRow("about window") << screen << screen << QSize(401, 236) << QPoint(439, 393);
+    QTest::newRow("on the screen, kept below a panel") << small << belowPanel << QSize(769, 566) << QPoint(127, 30);
+    QTest::newRow("on the available area") << belowPanel << belowPanel << QSize(400, 200) << QPoint(311, 214);
+    QTest::newRow("larger than the area") << small << belowPanel << QSize(1100, 640) << QPoint(0, 30);
+    QTest::newRow("second screen") << QRect(1280, 0, 800, 600) << QRect(1280, 0, 800, 600) << QSize(400, 300)
+                                   << QPoint(1479, 149);
+}
+
+void TestPlacement::centred()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, available);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expected);
+    QCOMPARE(WindowPlacement::centred(area, size, available), expected);
 }
 
 void TestPlacement::fitted_data()

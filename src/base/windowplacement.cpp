@@ -23,6 +23,11 @@ QPoint keepInside(const QRect &available, const QPoint &wanted, const QSize &siz
                   keepInside(available.top(), available.height(), wanted.y(), size.height()));
 }
 
+QPoint centred(const QRect &area, const QSize &size, const QRect &available)
+{
+    return keepInside(available, area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
 QSize fitted(const QRect &available, const QSize &wanted)
 {
     return wanted.boundedTo(available.size());

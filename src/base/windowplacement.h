@@ -15,6 +15,11 @@ namespace WindowPlacement {
 // kept at the area's left or top edge, so the window's beginning stays in view.
 QPoint keepInside(const QRect &available, const QPoint &wanted, const QSize &size);
 
+// The top-left corner of a window of `size` (its frame where the window system has one) centred on
+// `area` (the screen, or its available area) to within a pixel, the centre points rounded up and to
+// the left as QRect::center() rounds them; then kept inside `available` as keepInside() keeps it.
+QPoint centred(const QRect &area, const QSize &size, const QRect &available);
+
 // The size of a resizable window: `wanted`, but no larger than `available`.
 QSize fitted(const QRect &available, const QSize &wanted);
 

@@ -288,7 +288,7 @@ void HelpWindow::placeOnScreen()
     const QRect area = screen->availableGeometry();
     resize(WindowPlacement::fitted(area.marginsRemoved(frame), kSize));
     const QSize outer = size().grownBy(frame);
-    move(WindowPlacement::keepInside(area, area.center() - QPoint(outer.width() / 2, outer.height() / 2), outer));
+    move(WindowPlacement::centred(area, outer, area));
 }
 
 void HelpWindow::showEvent(QShowEvent *event)

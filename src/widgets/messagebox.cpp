@@ -27,10 +27,8 @@ protected:
         QMessageBox::showEvent(event);
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
             // The frame as a whole, title bar included where the window system tells its size.
-            const QSize frame = frameGeometry().size();
             const QRect area = screen->availableGeometry();
-            move(WindowPlacement::keepInside(area, area.center() - QPoint(frame.width() / 2, frame.height() / 2),
-                                             frame));
+            move(WindowPlacement::centred(area, frameGeometry().size(), area));
         }
     }
 };

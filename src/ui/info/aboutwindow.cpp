@@ -155,11 +155,8 @@ void AboutWindow::closeFromMenu()
 void AboutWindow::showEvent(QShowEvent *event)
 {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame(QPoint(0, 0), size());
-        frame.moveCenter(screen->geometry().center());
-        move(WindowPlacement::keepInside(screen->availableGeometry(), frame.topLeft(), size()));
-    }
+    if (screen)
+        move(WindowPlacement::centred(screen->geometry(), size(), screen->availableGeometry()));
     QDialog::showEvent(event);
 }
 

@@ -309,11 +309,8 @@ ReferenceWindow::ReferenceWindow(QWidget *parent, Contents contents)
     connect(Image10, &ClickableImage::clicked, this, [this] { nextPage(); });
 
     // Placed explicitly, so showing the dialog does not centre it on the main window instead.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QPoint centred(area.x() + (area.width() - kClientWidth) / 2, area.y() + (area.height() - kClientHeight) / 2);
-        move(WindowPlacement::keepInside(screen->availableGeometry(), centred, size()));
-    }
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(WindowPlacement::centred(screen->geometry(), size(), screen->availableGeometry()));
 }
 
 void ReferenceWindow::buildPages()

@@ -268,9 +268,7 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
     // Centred on the screen; on a screen too small for it, its top-left corner (the patient's name)
     // stays in view.
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(WindowPlacement::keepInside(screen->availableGeometry(),
-                                         screen->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2),
-                                         size()));
+        move(WindowPlacement::centred(screen->geometry(), size(), screen->availableGeometry()));
 
     // The help component loads once the controls exist, before the window's own creation event.
     helpLauncher = new HelpLauncher(this, QStringLiteral("quilbran.chm"));
