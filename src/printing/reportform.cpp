@@ -211,11 +211,6 @@ std::unique_ptr<QPrinter> ReportForm::defaultPrinter()
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-std::unique_ptr<QPrinter> ReportForm::currentPrinter()
-{
-    return reportPrinterSource() ? reportPrinterSource()() : defaultPrinter();
-}
-
 void ReportForm::applySettings(const ReportPageSettings &page, QPrinter &printer)
 {
     // Full page: the band is placed from the paper's corner, whatever margins the printer claims.

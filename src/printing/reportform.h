@@ -221,8 +221,6 @@ public:
     using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
     static void setPrinterSource(PrinterSource source);
     static std::unique_ptr<QPrinter> defaultPrinter();
-    // The printer print() would use now, from the printer source; null when there is none.
-    static std::unique_ptr<QPrinter> currentPrinter();
 
 signals:
     // The data event: raised before and after the band is printed. `moreData` is the component's
