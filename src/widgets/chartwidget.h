@@ -7,7 +7,8 @@
 namespace Quilbran {
 
 // The chart on screen. Paints its model and reports presses to its owner. A turn of the wheel
-// over it does nothing.
+// over it does nothing. To assistive technology it is a chart, named by whatever accessible name its
+// owner gives it.
 class Chart : public QWidget
 {
     Q_OBJECT

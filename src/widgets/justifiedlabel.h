@@ -14,7 +14,8 @@ namespace Quilbran {
 // a line that ends because the next word would not fit is stretched to the right edge by widening
 // its gaps; the last line, and a line ended by an explicit "\n", keep normal spacing and stay
 // left-aligned. Lines follow each other at the font's height. Nothing is drawn outside the box and
-// the background is left alone, so whatever lies beneath shows through.
+// the background is left alone, so whatever lies beneath shows through. To assistive technology it
+// is static text named by its paragraph.
 class JustifiedLabel : public QWidget
 {
     Q_OBJECT

@@ -10,7 +10,7 @@ namespace Quilbran {
 
 // A label that opens an address through the desktop when clicked. While the pointer is over it, it
 // shows its hover look (colour and underline); leaving restores its normal look. Failures to open
-// the address are silent.
+// the address are silent. To assistive technology it is a link, with the picture's press action.
 class LinkLabel : public ClickableImage
 {
     Q_OBJECT

@@ -22,7 +22,8 @@ namespace Quilbran {
 // puts the caret on that digit, keeps the focus and shows the error box. Escape gives back the
 // content the field had when it received the focus. A complete date the user leaves the field with, or
 // presses Enter on, is announced by dateEntered() when it differs from the last one announced or
-// assigned from code.
+// assigned from code. A display-only field is told to assistive technology as read-only text,
+// neither editable nor taking an edit action.
 class MaskedDateEdit : public FlatEdit
 {
     Q_OBJECT
