@@ -1062,7 +1062,7 @@ void TestFaultsChild::helpFile()
     const QString mode = qEnvironmentVariable("QUILBRAN_FAULTS_CHILD");
     QVERIFY(mainWindow->helpLauncher);
     const QString besideMe = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(kHelpName);
-    QCOMPARE(QFileInfo(mainWindow->helpLauncher->fullHelpPath()).absoluteFilePath(), besideMe);
+    QCOMPARE(QFileInfo(mainWindow->helpLauncher->installedPath()).absoluteFilePath(), besideMe);
     QVERIFY(QDir::currentPath() != QCoreApplication::applicationDirPath());
 
     TestSupport::InvariantMemory memory;

@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Quilbran;
 
 namespace {
@@ -107,7 +109,7 @@ private slots:
     void modifiedF1IsNotIntercepted_data();
     void modifiedF1IsNotIntercepted();
     void f1WhileAModalWindowIsOpenDoesNothing();
-    void previousKeyDownHandlerIsChained();
+    void onlyF1IsTaken();
     void unusableFileGivesAMessage_data();
     void unusableFileGivesAMessage();
     void destroyingTheMainWindowClosesHelp();
@@ -270,11 +272,10 @@ void TestHelpViewer::f1OpensTheDefaultTopicFromTheExecutablesFolder()
     QTemporaryDir elsewhere;
     CurrentDir cd(elsewhere.path());
     MainWindow *form = showMainWindow();
-    QCOMPARE(form->helpLauncher->helpFile(), QStringLiteral("quilbran.chm"));
-    QCOMPARE(form->helpLauncher->fullHelpPath(),
+    QCOMPARE(form->helpLauncher->fileName(), QStringLiteral("quilbran.chm"));
+    QCOMPARE(form->helpLauncher->installedPath(),
              QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator()
                  + QStringLiteral("quilbran.chm"));
-    QCOMPARE(form->helpLauncher->contextNumber(), 0);
 
     BoxAnswerer boxes;
     pressF1(form);
@@ -374,56 +375,75 @@ void TestHelpViewer::f1WhileAModalWindowIsOpenDoesNothing()
     QVERIFY(helpWindows().isEmpty());
 }
 
-void TestHelpViewer::previousKeyDownHandlerIsChained()
+void TestHelpViewer::onlyF1IsTaken()
 {
     QWidget form;
     auto *edit = new QLineEdit(&form);
-    struct Call
+    // The presses the field and the window see, in order.
+    struct Press
     {
-        QObject *sender;
+        QObject *receiver;
         int key;
-        Qt::KeyboardModifiers shift;
+        Qt::KeyboardModifiers modifiers;
     };
-    QList<Call> calls;
-    auto *component = new HelpLauncher(&form, QStringLiteral("quilbran.chm"),
-                                  [&calls](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
-                                      calls.append({sender, key, shift});
-                                  });
-    QVERIFY(component->previousKeyDown());
+    struct Recorder : QObject
+    {
+        QList<Press> presses;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress) {
+                const auto *press = static_cast<QKeyEvent *>(event);
+                presses.append({watched, press->key(), press->modifiers()});
+            }
+            return false;
+        }
+    } recorder;
+    edit->installEventFilter(&recorder);
+    form.installEventFilter(&recorder);
+    new HelpLauncher(&form, QStringLiteral("quilbran.chm"));
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     edit->setFocus(Qt::OtherFocusReason);
 
-    // An ordinary key: passed on, not consumed, seen once although it climbs to the window.
+    // An ordinary key: passed on, not consumed; one the line edit ignores goes on to the window.
     QTest::keyClick(edit, Qt::Key_A);
     QCOMPARE(edit->text(), QStringLiteral("a"));
-    QTest::keyClick(edit, Qt::Key_F2); // a line edit ignores it, so it goes on to the window
-    QCOMPARE(calls.size(), 2);
-    QCOMPARE(calls.at(0).sender, &form);
-    QCOMPARE(calls.at(0).key, int(Qt::Key_A));
-    QCOMPARE(calls.at(1).key, int(Qt::Key_F2));
+    QTest::keyClick(edit, Qt::Key_F2);
+    QCOMPARE(recorder.presses.size(), 3);
+    QCOMPARE(recorder.presses.at(0).receiver, edit);
+    QCOMPARE(recorder.presses.at(0).key, int(Qt::Key_A));
+    QCOMPARE(recorder.presses.at(1).key, int(Qt::Key_F2));
+    QCOMPARE(recorder.presses.at(2).receiver, &form);
+    QCOMPARE(recorder.presses.at(2).key, int(Qt::Key_F2));
 
-    // F1: the component consumes it, then the previous handler is told so.
+    // F1: taken before the field sees it, and the help opens on its default topic.
     QTest::keyClick(edit, Qt::Key_F1);
-    QCOMPARE(calls.size(), 3);
-    QCOMPARE(calls.at(2).key, 0);
+    QCOMPARE(recorder.presses.size(), 3);
     QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(helpWindows().first()->currentTopic(), QStringLiteral("/accueil.html"));
 
-    // Shift+F1: left alone, the previous handler sees the Shift key go down, then F1 with Shift.
+    // Shift+F1: left alone, the field sees the Shift key go down, then F1 with Shift.
+    recorder.presses.clear();
     QTest::keyClick(edit, Qt::Key_F1, Qt::ShiftModifier);
-    QCOMPARE(calls.size(), 5);
-    QCOMPARE(calls.at(3).key, int(Qt::Key_Shift));
-    QCOMPARE(calls.at(4).key, int(Qt::Key_F1));
-    QCOMPARE(calls.at(4).shift, Qt::KeyboardModifiers(Qt::ShiftModifier));
+    QVERIFY(recorder.presses.size() >= 2);
+    QCOMPARE(recorder.presses.at(0).receiver, edit);
+    QCOMPARE(recorder.presses.at(0).key, int(Qt::Key_Shift));
+    const auto f1 = std::find_if(recorder.presses.cbegin(), recorder.presses.cend(),
+                                 [](const Press &press) { return press.key == Qt::Key_F1; });
+    QVERIFY(f1 != recorder.presses.cend());
+    QCOMPARE(f1->receiver, edit);
+    QCOMPARE(f1->modifiers, Qt::KeyboardModifiers(Qt::ShiftModifier));
     QCOMPARE(helpWindows().size(), 1);
 
-    // A control's help context is asked first, then its owner's, then the window's.
-    QCOMPARE(component->contextNumber(), 0);
-    form.setProperty("helpContext", 30);
-    QCOMPARE(component->contextNumber(), 30);
-    edit->setProperty("helpContext", 10);
-    QCOMPARE(component->contextNumber(), 10);
+    // Whichever control has the focus, F1 comes back to the same topic: the help file maps no
+    // control to a topic of its own.
+    helpWindows().first()->showTopic(QStringLiteral("ducrocq.html"));
+    QCOMPARE(helpWindows().first()->currentTopic(), QStringLiteral("/ducrocq.html"));
+    edit->clearFocus();
+    QTest::keyClick(&form, Qt::Key_F1);
+    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(helpWindows().first()->currentTopic(), QStringLiteral("/accueil.html"));
 }
 
 void TestHelpViewer::unusableFileGivesAMessage_data()
@@ -471,7 +491,7 @@ void TestHelpViewer::unusableFileGivesAMessage()
     QTRY_COMPARE(boxes.texts.size(), 3);
     for (const QString &text : boxes.texts.mid(1)) {
         QVERIFY2(text.contains(QStringLiteral("est introuvable")), qPrintable(text));
-        QVERIFY(text.contains(QDir::toNativeSeparators(component->fullHelpPath())));
+        QVERIFY(text.contains(QDir::toNativeSeparators(component->installedPath())));
         QVERIFY(!text.contains(QStringLiteral("dossier courant")));
     }
     QVERIFY(helpWindows().isEmpty());

@@ -20,30 +20,35 @@ QString executableFolder()
     return folder;
 }
 
+// F1 alone (a keypad or group-switch flag does not count), with no mouse button held down.
+bool isHelpKey(const QKeyEvent *press)
+{
+    constexpr Qt::KeyboardModifiers kChords = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return press->key() == Qt::Key_F1 && !(press->modifiers() & kChords) && QApplication::mouseButtons() == Qt::NoButton;
+}
+
 } // namespace
 
-HelpLauncher::HelpLauncher(QWidget *form, const QString &helpFile, KeyDownHandler previousKeyDown)
-    : QObject(form)
-    , m_form(form)
-    , m_helpFile(helpFile)
-    , m_fullHelpPath(executableFolder() + helpFile)
-    , m_previousKeyDown(std::move(previousKeyDown))
+HelpLauncher::HelpLauncher(QWidget *window, const QString &fileName)
+    : QObject(window)
+    , m_window(window)
+    , m_fileName(fileName)
+    , m_installedPath(executableFolder() + fileName)
 {
-    setObjectName(QStringLiteral("HHComp1"));
     HelpViewer::setShippedDigest(shippedDigest());
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 HelpLauncher::~HelpLauncher()
 {
-    HelpViewer::htmlHelp(nullptr, m_fullHelpPath, HelpViewer::Command::CloseAll, 0);
+    HelpViewer::htmlHelp(nullptr, m_installedPath, HelpViewer::Command::CloseAll, 0);
 }
 
 void HelpLauncher::showIndex()
 {
     // The installed file beside the executable, as for F1: a file of that name in the current
     // folder is never the program's help.
-    HelpViewer::htmlHelp(nullptr, m_fullHelpPath, HelpViewer::Command::showIndex, 0);
+    HelpViewer::htmlHelp(nullptr, m_installedPath, HelpViewer::Command::showIndex, 0);
 }
 
 QByteArray HelpLauncher::shippedDigest()
@@ -51,60 +56,21 @@ QByteArray HelpLauncher::shippedDigest()
     return QByteArray::fromHex(QByteArrayLiteral(QUILBRAN_HELP_SHA256));
 }
 
-int HelpLauncher::helpContext(const QObject *control)
-{
-    return control ? control->property("helpContext").toInt() : 0;
-}
-
-int HelpLauncher::contextNumber() const
-{
-    if (const QWidget *active = m_form->focusWidget()) {
-        if (const int context = helpContext(active))
-            return context;
-        if (const int context = helpContext(active->parentWidget()))
-            return context;
-    }
-    return helpContext(m_form);
-}
-
-bool HelpLauncher::handleKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
-{
-    if (Key == Qt::Key_F1 && Shift == Qt::NoModifier && QApplication::mouseButtons() == Qt::NoButton) {
-        const int context = contextNumber();
-        if (!m_helpFile.isEmpty())
-            HelpViewer::htmlHelp(nullptr, m_fullHelpPath, HelpViewer::Command::HelpContext,
-                                 static_cast<quintptr>(static_cast<unsigned>(context)));
-        Key = 0;
-    }
-    if (m_previousKeyDown)
-        m_previousKeyDown(Sender, Key, Shift);
-    return Key == 0;
-}
-
 bool HelpLauncher::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != m_form)
+    if (static_cast<QWidget *>(watched)->window() != m_window)
         return false;
-    auto *press = static_cast<QKeyEvent *>(event);
-    // The same press climbing from the control that ignored it to its parents.
-    if (press == m_lastKey && m_lastReceiver && m_lastReceiver != widget && widget->isAncestorOf(m_lastReceiver)
-        && press->key() == m_lastKeyCode && press->modifiers() == m_lastModifiers)
-        return false;
-    m_lastKey = press;
-    m_lastKeyCode = press->key();
-    m_lastModifiers = press->modifiers();
-    m_lastReceiver = widget;
     // While a modal window is up the main window takes no keys.
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_form)
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_window)
         return false;
-
-    int key = press->key();
-    const Qt::KeyboardModifiers shift =
-        press->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return handleKeyDown(m_form, key, shift);
+    if (!isHelpKey(static_cast<QKeyEvent *>(event)))
+        return false;
+    // The help file has no map of context numbers: every control's help is the default topic.
+    if (!m_fileName.isEmpty())
+        HelpViewer::htmlHelp(nullptr, m_installedPath, HelpViewer::Command::HelpContext, 0);
+    return true;
 }
 
 } // namespace Quilbran
