@@ -260,7 +260,7 @@ inline QString checkInvariants(InvariantMemory &memory)
         return QStringLiteral("surname: EditNOM holds lower-case letters: \"%1\"").arg(surname.left(80));
 
     if (referenceWindow) {
-        const int reference = referenceWindow->Notebook1->currentIndex();
+        const int reference = referenceWindow->pageStack()->currentIndex();
         if (reference < 0 || reference >= ReferenceWindow::kPageCount)
             return QStringLiteral("reference: FormuleForm shows page %1").arg(reference);
     }

@@ -17,7 +17,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
-#include <QMenu>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -109,7 +108,7 @@ void TestFormules::firstOpeningShowsHasBled()
     QCOMPARE(mainWindow->pageIndex(), 2);
     int shown = -1;
     QVERIFY(runResults([&] {
-        shown = referenceWindow->Notebook1->currentIndex();
+        shown = referenceWindow->pageStack()->currentIndex();
         rightClick(referenceWindow, QPoint(10, 495));
     }));
     QCOMPARE(shown, 0);
@@ -117,24 +116,24 @@ void TestFormules::firstOpeningShowsHasBled()
 
 void TestFormules::stepping()
 {
-    referenceWindow->Notebook1->setCurrentIndex(0);
+    referenceWindow->pageStack()->setCurrentIndex(0);
     referenceWindow->open();
     QVERIFY(QTest::qWaitForWindowExposed(referenceWindow));
-    QStackedWidget *notebook = referenceWindow->Notebook1;
+    QStackedWidget *notebook = referenceWindow->pageStack();
 
-    QTest::mouseClick(referenceWindow->Image9, Qt::LeftButton);
+    QTest::mouseClick(referenceWindow->previousButton(), Qt::LeftButton);
     QCOMPARE(notebook->currentIndex(), 0);
     constexpr int last = ReferenceWindow::kPageCount - 1;
     QCOMPARE(notebook->count(), MainWindow::kPageCount);
     for (int page = 1; page <= last; ++page) {
-        QTest::mouseClick(referenceWindow->Image10, Qt::LeftButton);
+        QTest::mouseClick(referenceWindow->nextButton(), Qt::LeftButton);
         QCOMPARE(notebook->currentIndex(), page);
         QCOMPARE(notebook->currentWidget()->objectName(), QStringLiteral("Page%1").arg(page));
     }
-    QTest::mouseClick(referenceWindow->Image10, Qt::LeftButton);
+    QTest::mouseClick(referenceWindow->nextButton(), Qt::LeftButton);
     QCOMPARE(notebook->currentIndex(), last);
     for (int page = last - 1; page >= 3; --page) {
-        QTest::mouseClick(referenceWindow->Image9, Qt::LeftButton);
+        QTest::mouseClick(referenceWindow->previousButton(), Qt::LeftButton);
         QCOMPARE(notebook->currentIndex(), page);
     }
 
@@ -154,24 +153,24 @@ void TestFormules::stepping()
 
 void TestFormules::pageKeptAcrossClosing()
 {
-    referenceWindow->Notebook1->setCurrentIndex(0);
+    referenceWindow->pageStack()->setCurrentIndex(0);
     QVERIFY(runResults([&] {
         for (int i = 0; i < 3; ++i)
-            QTest::mouseClick(referenceWindow->Image10, Qt::LeftButton);
+            QTest::mouseClick(referenceWindow->nextButton(), Qt::LeftButton);
         rightClick(child("Page3Heading"));
     }));
-    QCOMPARE(referenceWindow->Notebook1->currentIndex(), 3);
+    QCOMPARE(referenceWindow->pageStack()->currentIndex(), 3);
 
     // The main window moves on and starts a new assessment; the reference window does not follow.
     mainWindow->previousSheet();
     mainWindow->newAssessment();
     int shown = -1;
     QVERIFY(runResults([&] {
-        shown = referenceWindow->Notebook1->currentIndex();
-        rightClick(referenceWindow->Image9);
+        shown = referenceWindow->pageStack()->currentIndex();
+        rightClick(referenceWindow->previousButton());
     }));
     QCOMPARE(shown, 3);
-    QCOMPARE(referenceWindow->Notebook1->currentIndex(), 3);
+    QCOMPARE(referenceWindow->pageStack()->currentIndex(), 3);
 }
 
 void TestFormules::rightClickCloses_data()
@@ -195,7 +194,7 @@ void TestFormules::rightClickCloses()
     QFETCH(int, page);
     QFETCH(QString, target);
     QFETCH(QPoint, pos);
-    referenceWindow->Notebook1->setCurrentIndex(page);
+    referenceWindow->pageStack()->setCurrentIndex(page);
     bool menuSeen = true;
     QVERIFY(runResults([&] {
         QWidget *widget = target == referenceWindow->objectName()
@@ -203,11 +202,11 @@ void TestFormules::rightClickCloses()
                               : referenceWindow->findChild<QWidget *>(target);
         QVERIFY(widget && widget->isVisible());
         rightClick(widget, pos);
-        menuSeen = QApplication::activePopupWidget() != nullptr || referenceWindow->PopupMenu1->isVisible();
+        menuSeen = QApplication::activePopupWidget() != nullptr;
     }));
     QVERIFY(!menuSeen);
     // A right-click on an arrow closes and does not step.
-    QCOMPARE(referenceWindow->Notebook1->currentIndex(), page);
+    QCOMPARE(referenceWindow->pageStack()->currentIndex(), page);
 }
 
 // A clipped factor, value or paragraph would hide part of a scoring rule.
@@ -215,7 +214,7 @@ void TestFormules::textsFitTheirBoxes()
 {
     const int pointsLeft = child("Page0Points1")->x();
     for (int page = 0; page < ReferenceWindow::kPageCount; ++page) {
-        QWidget *pageWidget = referenceWindow->Notebook1->widget(page);
+        QWidget *pageWidget = referenceWindow->pageStack()->widget(page);
         for (QLabel *label : pageWidget->findChildren<QLabel *>()) {
             if (label->text().isEmpty())
                 continue;
@@ -242,14 +241,14 @@ void TestFormules::opaqueFactorTexts()
     const QString renderDir = qEnvironmentVariable("QUILBRAN_RENDER_DIR");
     QImage hemorrhages;
     for (int page = 0; page < ReferenceWindow::kPageCount; ++page) {
-        referenceWindow->Notebook1->setCurrentIndex(page);
+        referenceWindow->pageStack()->setCurrentIndex(page);
         const QImage image = referenceWindow->grab().toImage();
         if (page == 1)
             hemorrhages = image;
         if (!renderDir.isEmpty())
             image.save(QDir(renderDir).filePath(QStringLiteral("formules-page%1.png").arg(page)));
     }
-    referenceWindow->Notebook1->setCurrentIndex(0);
+    referenceWindow->pageStack()->setCurrentIndex(0);
     // Points of the page right of the text, over the disc; the grab is in window coordinates
     // (notebook at 21,16), the disc picture in its own (at 180,49 on this page).
     const QPoint notebook(21, 16), disc(180, 49);
@@ -332,13 +331,13 @@ void TestFormules::captionsAgreeEverywhere()
 // A screen reader names the window, its two arrows, and reads every paragraph of every page.
 void TestFormules::readByScreenReaders()
 {
-    referenceWindow->buildPages();
+    referenceWindow->completeContents();
     QCOMPARE(referenceWindow->windowTitle(), QStringLiteral("Résultats"));
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(referenceWindow);
     QVERIFY(window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Résultats"));
-    for (const auto &[arrow, name] : {std::pair{referenceWindow->Image9, "Page précédente"},
-                                      std::pair{referenceWindow->Image10, "Page suivante"}}) {
+    for (const auto &[arrow, name] : {std::pair{referenceWindow->previousButton(), "Page précédente"},
+                                      std::pair{referenceWindow->nextButton(), "Page suivante"}}) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(arrow);
         QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::Button);

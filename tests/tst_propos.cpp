@@ -86,18 +86,18 @@ void TestPropos::cleanupTestCase()
 
 void TestPropos::linkHoverLookIsRestored_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("mail"); // the e-mail link, else the web site's
     QTest::addColumn<int>("alignment");
-    QTest::newRow("web site") << "AsUrlLabel3" << int(Qt::AlignLeft | Qt::AlignTop);
-    QTest::newRow("e-mail") << "AsUrlLabel2" << int(Qt::AlignLeft | Qt::AlignVCenter);
+    QTest::newRow("web site") << false << int(Qt::AlignLeft | Qt::AlignTop);
+    QTest::newRow("e-mail") << true << int(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TestPropos::linkHoverLookIsRestored()
 {
-    QFETCH(QString, name);
+    QFETCH(bool, mail);
     QFETCH(int, alignment);
     AboutWindow form;
-    auto *link = form.findChild<LinkLabel *>(name);
+    LinkLabel *link = mail ? form.mailLink() : form.siteLink();
     QVERIFY(link);
     const QString text = link->text();
     QVERIFY(!text.isEmpty());
@@ -128,22 +128,22 @@ void TestPropos::linkHoverLookIsRestored()
 
 void TestPropos::linkClickOpensTrimmedAddress_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("mail"); // the e-mail link, else the web site's
     QTest::addColumn<QString>("url"); // empty: as the window sets it
     QTest::addColumn<QString>("expected");
-    QTest::newRow("web site") << "AsUrlLabel3" << QString() << kWebSite;
-    QTest::newRow("e-mail") << "AsUrlLabel2" << QString() << QStringLiteral("mailto:") + kAuthorEmail;
-    QTest::newRow("blanks around the address") << "AsUrlLabel3" << QStringLiteral("  \t") + kWebSite + QStringLiteral(" ")
+    QTest::newRow("web site") << false << QString() << kWebSite;
+    QTest::newRow("e-mail") << true << QString() << QStringLiteral("mailto:") + kAuthorEmail;
+    QTest::newRow("blanks around the address") << false << QStringLiteral("  \t") + kWebSite + QStringLiteral(" ")
                                                << kWebSite;
 }
 
 void TestPropos::linkClickOpensTrimmedAddress()
 {
-    QFETCH(QString, name);
+    QFETCH(bool, mail);
     QFETCH(QString, url);
     QFETCH(QString, expected);
     AboutWindow form;
-    auto *link = form.findChild<LinkLabel *>(name);
+    LinkLabel *link = mail ? form.mailLink() : form.siteLink();
     QVERIFY(link);
     if (!url.isEmpty())
         link->setUrl(url);
@@ -210,7 +210,7 @@ void TestPropos::qualificationsCountTheSheets()
     static const char *const kCounts[] = {"", "Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf"};
     static_assert(kSheetCount < std::size(kCounts));
     AboutWindow form;
-    const auto *fader = form.findChild<TextFader *>(QStringLiteral("TextFader1"));
+    const TextFader *fader = form.qualificationsFader();
     QVERIFY(fader);
     const QStringList counting = fader->lines().filter(QStringLiteral("scores de risque"));
     QCOMPARE(counting.size(), 1);
@@ -233,7 +233,7 @@ void TestPropos::aboutCommandShowsItModally()
         QTimer::singleShot(0, aboutWindow, [&] {
             wasModal = QApplication::activeModalWidget() == aboutWindow;
             centre = aboutWindow->geometry().center();
-            sendContextMenu(aboutWindow->findChild<QWidget *>(QStringLiteral("GradPan1")));
+            sendContextMenu(aboutWindow->band());
         });
         QTimer::singleShot(0, aboutWindow, [] {
             if (aboutWindow->isVisible())

@@ -119,8 +119,8 @@ void TestStartup::hiddenWindowsCompleteAfterFirstFrame()
     // Opening them later builds nothing a second time.
     referenceWindow->show();
     aboutWindow->show();
-    QCOMPARE(referenceWindow->Notebook1->count(), ReferenceWindow::kPageCount);
-    QCOMPARE(referenceWindow->Notebook1->currentIndex(), 0);
+    QCOMPARE(referenceWindow->pageStack()->count(), ReferenceWindow::kPageCount);
+    QCOMPARE(referenceWindow->pageStack()->currentIndex(), 0);
     QCOMPARE(tree(referenceWindow), referenceTree());
     QCOMPARE(tree(aboutWindow), aboutTree());
 }

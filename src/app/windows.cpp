@@ -61,8 +61,8 @@ void createWindows(Contents hidden)
     mainWindow->setCompanions(referenceWindow, aboutWindow, reportWindows());
     if (hidden == Contents::Deferred) {
         FirstFrame::after(mainWindow, [] {
-            referenceWindow->buildPages();
-            aboutWindow->fitLabels();
+            referenceWindow->completeContents();
+            aboutWindow->completeContents();
         });
     }
 }

@@ -10,7 +10,6 @@
 #include "base/colors.h"
 #include "base/windowplacement.h"
 
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -23,6 +22,22 @@ namespace {
 
 constexpr int kClientWidth = 401;
 constexpr int kClientHeight = 236;
+
+// The object names of the window and its controls, as the tests find them.
+namespace ObjectName {
+constexpr char kWindow[] = "ProposForm";
+constexpr char kDisc[] = "Image2";
+constexpr char kCredit[] = "Label6";
+constexpr char kAuthorName[] = "Label5";
+constexpr char kSpecialty[] = "Label2";
+constexpr char kQualifications[] = "TextFader1";
+constexpr char kBand[] = "GradPan1";
+constexpr char kLogo[] = "Image1";
+constexpr char kSiteCaption[] = "Label4";
+constexpr char kSiteLink[] = "AsUrlLabel3";
+constexpr char kMailCaption[] = "Label1";
+constexpr char kMailLink[] = "AsUrlLabel2";
+} // namespace ObjectName
 
 const QString kCredit = QStringLiteral("Conçu et réalisé par");
 const QString kAuthorName = QStringLiteral("L'équipe QUILBRAN");
@@ -48,108 +63,76 @@ QString webSiteCaption()
     return url.host() + url.path();
 }
 
+// A link is a caption like the others, in the links' look: white, gold and underlined under the pointer.
 void setUpLink(LinkLabel *link, const char *name, const QString &text, const QString &url, const QRect &geometry,
                Qt::Alignment alignment)
 {
-    link->setObjectName(QString::fromLatin1(name));
-    link->setTextFormat(Qt::PlainText);
-    link->setText(text);
+    const QFont normal = Fonts::arial(16);
+    Labels::setUp(link, QLatin1String(name), text, geometry, normal, Qt::white, alignment);
     link->setUrl(url);
-    link->setGeometry(geometry);
-    link->setAlignment(alignment);
-    QFont hover = Fonts::arial(16);
+    QFont hover = normal;
     hover.setUnderline(true);
-    link->setNormalLook(Fonts::arial(16), Qt::white);
+    link->setNormalLook(normal, Qt::white);
     link->setHoverLook(hover, kInfoGold);
 }
 
 } // namespace
 
 AboutWindow::AboutWindow(QWidget *parent, Contents contents)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    // Created in this order, so the disc lies under the labels and the fading line.
-    , Image2(new QLabel(this))
-    , Label6(new QLabel(this))
-    , Label5(new QLabel(this))
-    , Label2(new QLabel(this))
-    , TextFader1(new TextFader(this))
-    , GradPan1(new FilledPanel(this))
-    , Image1(new QLabel(GradPan1))
-    , Label4(new QLabel(this))
-    , AsUrlLabel3(new LinkLabel(this))
-    , Label1(new QLabel(this))
-    , AsUrlLabel2(new LinkLabel(this))
+    : InfoWindow(parent, QLatin1String(ObjectName::kWindow), QStringLiteral(" A propos"),
+                 QSize(kClientWidth, kClientHeight))
+    , m_disc(new QLabel(this))
+    , m_credit(new QLabel(this))
+    , m_authorName(new QLabel(this))
+    , m_specialty(new QLabel(this))
+    , m_qualifications(new TextFader(this))
+    , m_band(new FilledPanel(this))
+    , m_logo(new QLabel(m_band))
+    , m_siteCaption(new QLabel(this))
+    , m_siteLink(new LinkLabel(this))
+    , m_mailCaption(new QLabel(this))
+    , m_mailLink(new LinkLabel(this))
 {
-    setObjectName(QStringLiteral("ProposForm"));
-    setWindowTitle(QStringLiteral(" A propos"));
-    setFixedSize(kClientWidth, kClientHeight);
-    setSizeGripEnabled(false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kInfoBack);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    m_disc->setObjectName(QLatin1String(ObjectName::kDisc));
+    m_disc->setGeometry(148, 11, 105, 105);
+    m_disc->setPixmap(Picture::pixmap(QStringLiteral("about-disc"), QSize(105, 105)));
 
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(148, 11, 105, 105);
-    Image2->setPixmap(Picture::pixmap(QStringLiteral("about-disc"), QSize(105, 105)));
+    Labels::setUp(m_credit, QLatin1String(ObjectName::kCredit), kCredit, QRect(QPoint{55, 16}, QSize{289, 22}), Fonts::arial(16, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    Labels::setUp(m_authorName, QLatin1String(ObjectName::kAuthorName), kAuthorName, QRect(QPoint{56, 44}, QSize{289, 22}), Fonts::arial(21), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    Labels::setUp(m_specialty, QLatin1String(ObjectName::kSpecialty), kSpecialty, QRect(QPoint{56, 68}, QSize{289, 22}), Fonts::arial(16), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
 
-    Labels::setUp(Label6, QStringLiteral("Label6"), kCredit, QRect(QPoint{55, 16}, QSize{289, 22}), Fonts::arial(16, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    Labels::setUp(Label5, QStringLiteral("Label5"), kAuthorName, QRect(QPoint{56, 44}, QSize{289, 22}), Fonts::arial(21), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    Labels::setUp(Label2, QStringLiteral("Label2"), kSpecialty, QRect(QPoint{56, 68}, QSize{289, 22}), Fonts::arial(16), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    m_qualifications->setObjectName(QLatin1String(ObjectName::kQualifications));
+    m_qualifications->setGeometry(26, 88, 349, 25);
+    m_qualifications->setFont(Fonts::arial(13));
+    Labels::setTextColor(m_qualifications, Qt::white);
+    m_qualifications->setLines(QStringList(std::begin(kQualifications), std::end(kQualifications)));
+    m_qualifications->setLineDelay(1250);
+    m_qualifications->setFadeDelay(30);
+    m_qualifications->setFadeStep(4);
+    m_qualifications->setRepeatCount(0);
 
-    TextFader1->setObjectName(QStringLiteral("TextFader1"));
-    TextFader1->setGeometry(26, 88, 349, 25);
-    TextFader1->setFont(Fonts::arial(13));
-    Labels::setTextColor(TextFader1, Qt::white);
-    TextFader1->setLines(QStringList(std::begin(kQualifications), std::end(kQualifications)));
-    TextFader1->setLineDelay(1250);
-    TextFader1->setFadeDelay(30);
-    TextFader1->setFadeStep(4);
-    TextFader1->setRepeatCount(0);
+    m_band->setObjectName(QLatin1String(ObjectName::kBand));
+    m_band->setGeometry(-3, 124, 408, 52);
+    m_band->setColor(kDarkRed);
+    m_logo->setObjectName(QLatin1String(ObjectName::kLogo));
+    m_logo->setGeometry(47, 4, 306, 45);
+    m_logo->setPixmap(Picture::pixmap(QStringLiteral("about-logo"), QSize(306, 45)));
 
-    GradPan1->setObjectName(QStringLiteral("GradPan1"));
-    GradPan1->setGeometry(-3, 124, 408, 52);
-    GradPan1->setColor(kDarkRed);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(47, 4, 306, 45);
-    Image1->setPixmap(Picture::pixmap(QStringLiteral("about-logo"), QSize(306, 45)));
-    // The band and the logo carry the menu themselves; everything else passes the request up to the window.
-    for (QWidget *own : {static_cast<QWidget *>(GradPan1), static_cast<QWidget *>(Image1)}) {
-        own->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(own, &QWidget::customContextMenuRequested, this, [this, own] { closeFromMenu(); });
-    }
-
-    setUpLink(AsUrlLabel3, "AsUrlLabel3", webSiteCaption(), kWebSite, QRect(143, 184, 206, 18),
+    setUpLink(m_siteLink, ObjectName::kSiteLink, webSiteCaption(), kWebSite, QRect(143, 184, 206, 18),
               Qt::AlignLeft | Qt::AlignTop);
-    setUpLink(AsUrlLabel2, "AsUrlLabel2", kAuthorEmail, QStringLiteral("mailto:") + kAuthorEmail,
+    setUpLink(m_mailLink, ObjectName::kMailLink, kAuthorEmail, QStringLiteral("mailto:") + kAuthorEmail,
               QRect(135, 204, 200, 18), Qt::AlignLeft | Qt::AlignVCenter);
     if (contents == Contents::Built)
-        fitLabels();
+        completeContents();
 }
 
-// The two captions sized to their text. Sizing a label to its text loads its font, which nothing on
-// the main window's first frame uses.
-void AboutWindow::fitLabels()
+// Sizing a label to its text loads its font, which nothing on the main window's first frame uses.
+void AboutWindow::buildDeferredContents()
 {
-    if (m_fitted)
-        return;
-    m_fitted = true;
-    Labels::setUp(Label4, QStringLiteral("Label4"), QStringLiteral("Site Web :"), QRect(QPoint{60, 184}, QSize{}),
-                  Fonts::arial(16, true), Qt::white, Qt::AlignLeft | Qt::AlignTop);
-    Labels::setUp(Label1, QStringLiteral("Label1"), QStringLiteral("E mail :"), QRect(QPoint{74, 204}, QSize{}),
-                  Fonts::arial(16, true), Qt::white, Qt::AlignLeft | Qt::AlignTop);
-}
-
-void AboutWindow::setVisible(bool visible)
-{
-    if (visible)
-        fitLabels();
-    QDialog::setVisible(visible);
-}
-
-void AboutWindow::closeFromMenu()
-{
-    reject();
+    Labels::setUp(m_siteCaption, QLatin1String(ObjectName::kSiteCaption), QStringLiteral("Site Web :"),
+                  QRect(QPoint{60, 184}, QSize{}), Fonts::arial(16, true), Qt::white, Qt::AlignLeft | Qt::AlignTop);
+    Labels::setUp(m_mailCaption, QLatin1String(ObjectName::kMailCaption), QStringLiteral("E mail :"),
+                  QRect(QPoint{74, 204}, QSize{}), Fonts::arial(16, true), Qt::white, Qt::AlignLeft | Qt::AlignTop);
 }
 
 void AboutWindow::showEvent(QShowEvent *event)
@@ -158,12 +141,6 @@ void AboutWindow::showEvent(QShowEvent *event)
     if (screen)
         move(WindowPlacement::centred(screen->geometry(), size(), screen->availableGeometry()));
     QDialog::showEvent(event);
-}
-
-void AboutWindow::contextMenuEvent(QContextMenuEvent *event)
-{
-    event->accept();
-    closeFromMenu();
 }
 
 } // namespace Quilbran

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "base/firstframe.h"
-
-#include <QDialog>
+#include "ui/info/infowindow.h"
 
 class QLabel;
 
@@ -14,41 +13,37 @@ class TextFader;
 
 // The about window: who made the program, a rotating line of their qualifications, the logo on the
 // red band and the links to the web site and the e-mail address. It has no border and no button; a
-// right-click anywhere closes it. Created once at start-up and hidden; its fading line runs from then
-// on, so every opening finds the cycle where it stands.
-class AboutWindow : public QDialog
+// right-click anywhere closes it. Its fading line runs from creation on, so every opening finds the
+// cycle where it stands.
+class AboutWindow : public InfoWindow
 {
     Q_OBJECT
 public:
     explicit AboutWindow(QWidget *parent = nullptr, Contents contents = Contents::Built);
 
-    // The context menu of the window, of the band and of the logo has no items: asking for it closes
-    // the window (cancel result). The object stays alive for the next opening.
-    void closeFromMenu();
-
-    // Sets up the two captions sized to their text ("Site Web :", "E mail :"), in a window created
-    // with deferred contents, once; showing it does this first.
-    void fitLabels();
-    void setVisible(bool visible) override;
-
-    QLabel *const Image2;
-    QLabel *const Label6;
-    QLabel *const Label5;
-    QLabel *const Label2;
-    TextFader *const TextFader1;
-    FilledPanel *const GradPan1;
-    QLabel *const Image1;
-    QLabel *const Label4;
-    LinkLabel *const AsUrlLabel3;
-    QLabel *const Label1;
-    LinkLabel *const AsUrlLabel2;
+    TextFader *qualificationsFader() const { return m_qualifications; }
+    FilledPanel *band() const { return m_band; }
+    LinkLabel *siteLink() const { return m_siteLink; }
+    LinkLabel *mailLink() const { return m_mailLink; }
 
 protected:
+    // The two captions sized to their text ("Site Web :", "E mail :").
+    void buildDeferredContents() override;
     void showEvent(QShowEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    bool m_fitted = false;
+    // In creation order, so the disc lies under the labels and the fading line.
+    QLabel *const m_disc;
+    QLabel *const m_credit;
+    QLabel *const m_authorName;
+    QLabel *const m_specialty;
+    TextFader *const m_qualifications;
+    FilledPanel *const m_band;
+    QLabel *const m_logo;
+    QLabel *const m_siteCaption;
+    LinkLabel *const m_siteLink;
+    QLabel *const m_mailCaption;
+    LinkLabel *const m_mailLink;
 };
 
 } // namespace Quilbran

@@ -8,10 +8,8 @@
 #include "base/colors.h"
 #include "base/windowplacement.h"
 
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QScreen>
 #include <QStackedWidget>
 
@@ -24,6 +22,15 @@ namespace {
 
 constexpr int kClientWidth = 722;
 constexpr int kClientHeight = 505;
+
+// The object names of the window and its controls, as the tests find them. The pages and what they
+// show are named after their index ("Page3", "Page3Heading", "Page3Factor2"): see pageName().
+namespace ObjectName {
+constexpr char kWindow[] = "FormuleForm";
+constexpr char kPageStack[] = "pageStack";
+constexpr char kPreviousButton[] = "Image9";
+constexpr char kNextButton[] = "Image10";
+} // namespace ObjectName
 
 // One row of a score's factor table. The letter is the score's mnemonic, where it has one.
 struct FactorRow
@@ -279,84 +286,54 @@ ClickableImage *addArrow(QWidget *parent, const char *name, int left, const char
 } // namespace
 
 ReferenceWindow::ReferenceWindow(QWidget *parent, Contents contents)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , Notebook1(new QStackedWidget(this))
-    , Image9(addArrow(this, "Image9", 305, "cmd-prev"))
-    , Image10(addArrow(this, "Image10", 368, "cmd-next"))
-    , PopupMenu1(new QMenu(this))
-{
-    setObjectName(QStringLiteral("FormuleForm"));
     // The window has no title bar; its title names it in the task list and to a screen reader.
-    setWindowTitle(QStringLiteral("Résultats"));
-    setFixedSize(kClientWidth, kClientHeight);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kInfoBack);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    Notebook1->setGeometry(21, 16, 680, 417);
-    Notebook1->setAutoFillBackground(true);
+    : InfoWindow(parent, QLatin1String(ObjectName::kWindow), QStringLiteral("Résultats"),
+                 QSize(kClientWidth, kClientHeight))
+    , m_pageStack(new QStackedWidget(this))
+    , m_previousButton(addArrow(this, ObjectName::kPreviousButton, 305, "cmd-prev"))
+    , m_nextButton(addArrow(this, ObjectName::kNextButton, 368, "cmd-next"))
+{
+    m_pageStack->setObjectName(QLatin1String(ObjectName::kPageStack));
+    m_pageStack->setGeometry(21, 16, 680, 417);
+    m_pageStack->setAutoFillBackground(true);
     if (contents == Contents::Built)
-        buildPages();
+        completeContents();
 
     // The arrows carry no caption: a screen reader says what each does.
-    Image9->setAccessibleName(QStringLiteral("Page précédente"));
-    Image10->setAccessibleName(QStringLiteral("Page suivante"));
+    m_previousButton->setAccessibleName(QStringLiteral("Page précédente"));
+    m_nextButton->setAccessibleName(QStringLiteral("Page suivante"));
 
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(Image9, &ClickableImage::clicked, this, [this] { previousPage(); });
-    connect(Image10, &ClickableImage::clicked, this, [this] { nextPage(); });
+    connect(m_previousButton, &ClickableImage::clicked, this, [this] { previousPage(); });
+    connect(m_nextButton, &ClickableImage::clicked, this, [this] { nextPage(); });
 
     // Placed explicitly, so showing the dialog does not centre it on the main window instead.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(WindowPlacement::centred(screen->geometry(), size(), screen->availableGeometry()));
 }
 
-void ReferenceWindow::buildPages()
+// The pages, in the order of the main window's sheets; the first is in view.
+void ReferenceWindow::buildDeferredContents()
 {
-    if (m_built)
-        return;
-    m_built = true;
     for (int page = 0; page < kPageCount; ++page)
-        Notebook1->addWidget(buildPage(page, kPages[page], Notebook1));
-    Notebook1->setCurrentIndex(0);
-}
-
-void ReferenceWindow::setVisible(bool visible)
-{
-    if (visible)
-        buildPages();
-    QDialog::setVisible(visible);
+        m_pageStack->addWidget(buildPage(page, kPages[page], m_pageStack));
+    m_pageStack->setCurrentIndex(0);
 }
 
 void ReferenceWindow::showPage(int target)
 {
-    if (target < 0 || target >= Notebook1->count() || target == Notebook1->currentIndex())
+    if (target < 0 || target >= m_pageStack->count() || target == m_pageStack->currentIndex())
         return;
-    Notebook1->setCurrentIndex(target);
+    m_pageStack->setCurrentIndex(target);
 }
 
 void ReferenceWindow::previousPage()
 {
-    showPage(Notebook1->currentIndex() - 1);
+    showPage(m_pageStack->currentIndex() - 1);
 }
 
 void ReferenceWindow::nextPage()
 {
-    showPage(Notebook1->currentIndex() + 1);
-}
-
-void ReferenceWindow::closeFromMenu()
-{
-    reject();
-}
-
-// Every control of the window passes the request up to here, so a right-click anywhere closes it.
-void ReferenceWindow::contextMenuEvent(QContextMenuEvent *event)
-{
-    event->accept();
-    closeFromMenu();
+    showPage(m_pageStack->currentIndex() + 1);
 }
 
 } // namespace Quilbran

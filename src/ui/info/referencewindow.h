@@ -2,11 +2,8 @@
 
 #include "base/firstframe.h"
 #include "scores/scoredefinition.h"
+#include "ui/info/infowindow.h"
 
-#include <QDialog>
-
-class QContextMenuEvent;
-class QMenu;
 class QStackedWidget;
 
 namespace Quilbran {
@@ -16,7 +13,7 @@ class ClickableImage;
 // The score reference window: one page of fixed explanations per score, in the order of the main
 // window's sheets, stepped with two arrow buttons and closed by a right-click. The page in view is
 // the window's own; it survives closing and is never reset.
-class ReferenceWindow : public QDialog
+class ReferenceWindow : public InfoWindow
 {
     Q_OBJECT
 public:
@@ -24,28 +21,24 @@ public:
 
     static constexpr int kPageCount = int(kSheetCount);
 
-    // Event handlers. Each ignores its sender.
-    void previousPage();     // previous page
-    void nextPage();    // next page
-    void closeFromMenu(); // closes the window
+    // What the arrows do: the page before, the page after; nothing past the first or the last.
+    void previousPage();
+    void nextPage();
 
-    // Builds the pages of a window created with deferred contents, once; showing it does this first.
-    void buildPages();
-    void setVisible(bool visible) override;
-
-    QStackedWidget *const Notebook1;
-    ClickableImage *const Image9;
-    ClickableImage *const Image10;
-    // The window's context menu. It has no items and is never shown: asking for it closes the window.
-    QMenu *const PopupMenu1;
+    // One page a score, built with the window's contents.
+    QStackedWidget *pageStack() const { return m_pageStack; }
+    ClickableImage *previousButton() const { return m_previousButton; }
+    ClickableImage *nextButton() const { return m_nextButton; }
 
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
+    void buildDeferredContents() override;
 
 private:
     void showPage(int target);
 
-    bool m_built = false;
+    QStackedWidget *const m_pageStack;
+    ClickableImage *const m_previousButton;
+    ClickableImage *const m_nextButton;
 };
 
 } // namespace Quilbran
