@@ -18,11 +18,6 @@ InfoWindow::InfoWindow(QWidget *parent, const QString &objectName, const QString
     setAutoFillBackground(true);
 }
 
-void InfoWindow::closeFromMenu()
-{
-    reject();
-}
-
 void InfoWindow::completeContents()
 {
     if (m_complete)
@@ -41,7 +36,7 @@ void InfoWindow::setVisible(bool visible)
 void InfoWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
-    closeFromMenu();
+    reject();
 }
 
 } // namespace Quilbran

@@ -17,9 +17,6 @@ class InfoWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // Closes the window with the cancel result; the object stays alive for the next opening.
-    void closeFromMenu();
-
     // Builds what a window created with deferred contents put off, once.
     void completeContents();
     void setVisible(bool visible) override;
@@ -30,7 +27,8 @@ protected:
     // What the window builds late; called once, by completeContents().
     virtual void buildDeferredContents() = 0;
 
-    // Every control of the window passes the request up to here.
+    // Every control of the window passes the request up to here; it closes the window with the
+    // cancel result, and the object stays alive for the next opening.
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
