@@ -13,7 +13,7 @@
 #include "report/impression.h"
 #include "report/impression4.h"
 #include "report/printcommand.h"
-#include "report/reportlayout.h"
+#include "report/scorereports.h"
 #include "ui/main/scoresheet.h"
 #include "ui/info/helplauncher.h"
 #include "ui/main/mainwindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/reportlayout.h"
+#include "report/scorereports.h"
 
 namespace Quilbran {
 

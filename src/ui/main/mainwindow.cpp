@@ -17,7 +17,7 @@
 #include "base/windowplacement.h"
 #include "printing/reportform.h"
 #include "report/printcommand.h"
-#include "report/reportlayout.h"
+#include "report/scorereports.h"
 #include "scores/age.h"
 #include "ui/info/helplauncher.h"
 #include "ui/main/bilanwindow.h"

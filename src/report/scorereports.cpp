@@ -1,4 +1,4 @@
-#include "report/reportlayout.h"
+#include "report/scorereports.h"
 
 #include "base/authors.h"
 #include "widgets/chartwidget.h"
