@@ -6,8 +6,8 @@
 #include "widgets/flatedit.h"
 #include "widgets/maskeddateedit.h"
 #include "printing/reportform.h"
-#include "report/impression.h"
 #include "report/printcommand.h"
+#include "report/scorereports.h"
 #include "scores/summary.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/riskchart.h"
@@ -482,7 +482,7 @@ void TestExport::commandsCheckTheBirthDate()
     QCOMPARE(m_proposed, QStringList());
     QVERIFY(!QFileInfo::exists(m_saveAnswer));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("texte de l'utilisateur"));
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("Nom"));
+    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("Nom"));
     QCOMPARE(mainWindow->focusWidget(), birth);
     QCOMPARE(birth->cursorPosition(), 8);
 
@@ -499,8 +499,8 @@ void TestExport::commandsCheckTheBirthDate()
         QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("né(e) le 18/05/1937 — ")));
         QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Age supérieur à 65 ans")));
     } else {
-        QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("18/05/1937"));
-        QCOMPARE(QuickReportImage->valueLabel(7)->caption(), QStringLiteral("1"));
+        QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel4"))->caption(), QStringLiteral("18/05/1937"));
+        QCOMPARE(reportWindow(0)->valueLabel(7)->caption(), QStringLiteral("1"));
         QVERIFY(QFileInfo::exists(command == QLatin1String("save") ? m_saveAnswer
                                                                    : m_dir.filePath(QStringLiteral("print-1.pdf"))));
     }
@@ -692,7 +692,7 @@ void TestExport::cancelledSaveDoesNothing()
     QCOMPARE(m_proposed.size(), 1);
     QCOMPARE(driver.messages, QStringList());
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
+    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
 }
 
 void TestExport::printDialogCopiesAndCancel()
@@ -706,7 +706,7 @@ void TestExport::printDialogCopiesAndCancel()
     });
     int copiesWhilePrinting = 0;
     const QMetaObject::Connection watch =
-        connect(QuickReportImage, &ReportForm::needData, this, [&](QObject *, bool &) {
+        connect(reportWindow(0), &ReportForm::needData, this, [&](QObject *, bool &) {
             if (chosen)
                 copiesWhilePrinting = chosen->copyCount();
         });
@@ -716,7 +716,7 @@ void TestExport::printDialogCopiesAndCancel()
         QCOMPARE(driver.messages, QStringList());
     }
     QCOMPARE(copiesWhilePrinting, 2);
-    QCOMPARE(QuickReportImage->page().copies, 1);
+    QCOMPARE(reportWindow(0)->page().copies, 1);
     QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("print-1.pdf"))));
     disconnect(watch);
 
@@ -735,7 +735,7 @@ void TestExport::printDialogCopiesAndCancel()
         QCOMPARE(driver.messages, QStringList());
     }
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("print-1.pdf"))));
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
+    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
 
     // No printer at all: said, and no dialog.
     int asked = 0;

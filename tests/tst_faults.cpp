@@ -10,8 +10,6 @@
 #include "base/clock.h"
 #include "widgets/maskeddateedit.h"
 #include "printing/reportform.h"
-#include "report/impression.h"
-#include "report/impression4.h"
 #include "report/printcommand.h"
 #include "report/scorereports.h"
 #include "ui/main/scoresheet.h"
@@ -585,7 +583,7 @@ void TestFaults::longNames(const QString &surname, const QString &firstName, Tes
     QVERIFY(!mainWindow->grab().isNull());
 
     QCOMPARE(printNow(), QStringList());
-    const ScoreReport &report = *QuickReportImage;
+    const ScoreReport &report = *reportWindow(0);
     QCOMPARE(report.label(QStringLiteral("QRLabel2"))->caption(), keptSurname);
     QCOMPARE(report.label(QStringLiteral("QRLabel3"))->caption(), keptFirstName);
     const QImage page = renderPdf(pdf(), kDpi);
@@ -738,7 +736,7 @@ void TestFaults::wholeNamesPrinted()
     QVERIFY2(text.contains(surname), qPrintable(text));
     QVERIFY2(text.contains(firstName), qPrintable(text));
     // The size each name box prints at, on a page of 600 dpi.
-    const ScoreReport &report = *QuickReportImage;
+    const ScoreReport &report = *reportWindow(0);
     QImage device(10, 10, QImage::Format_RGB32);
     device.setDotsPerMeterX(int(600 / 0.0254));
     device.setDotsPerMeterY(int(600 / 0.0254));
@@ -924,7 +922,7 @@ void TestFaults::printerFails(bool noPrinterAtAll)
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(QStringLiteral("n'a pas été imprimée")), qPrintable(messages.first()));
     // The report was filled in all the same, and the next print, on a printer that works, prints.
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel2"))->caption(), mainWindow->surnameEdit->text());
+    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel2"))->caption(), mainWindow->surnameEdit->text());
     QFile::remove(pdf());
     TestSupport::printToPdf(pdf(), &m_printers);
     QCOMPARE(printNow(), QStringList());
@@ -1013,7 +1011,7 @@ void TestFaults::locale(const QLocale &locale, TestSupport::Snapshot &expected)
     mainWindow->nextSheet();
     expected = TestSupport::takeSnapshot();
     QCOMPARE(printNow(), QStringList());
-    const ScoreReport &report = *QuickReportImage4;
+    const ScoreReport &report = *reportWindow(2);
     QCOMPARE(report.label(QStringLiteral("QRLabel12"))->caption(), number("0", "71"));
     QCOMPARE(report.label(QStringLiteral("QRLabel45"))->caption(), number("0", "58"));
     QCOMPARE(report.label(QStringLiteral("QRLabel8"))->caption(), number("1", "29"));
@@ -1129,7 +1127,7 @@ void TestFaultsChild::deadScheduler()
     QVERIFY2(messages.first().contains(QStringLiteral("n'a pas été imprimée")), qPrintable(messages.first()));
     // It says what is wrong: the print service, not a missing printer.
     QVERIFY2(messages.first().contains(QStringLiteral("le service d'impression ne répond pas")), qPrintable(messages.first()));
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("2"));
+    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("2"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(TestSupport::checkInvariants(memory), QString());
     QVERIFY(TestSupport::takeSnapshot() == before);

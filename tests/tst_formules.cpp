@@ -2,11 +2,7 @@
 #include "widgets/clickableimage.h"
 #include "widgets/justifiedlabel.h"
 #include "base/picture.h"
-#include "report/impression.h"
-#include "report/impression1.h"
-#include "report/impression2.h"
-#include "report/impression3.h"
-#include "report/impression4.h"
+#include "report/scorereports.h"
 #include "ui/info/referencewindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
@@ -307,11 +303,7 @@ void TestFormules::captionsAgreeEverywhere()
     QVERIFY(label);
     QCOMPARE(label->text(), caption);
 
-    const ScoreReport *report = nullptr;
-    for (const ScoreReport *r : reportWindows()) {
-        if (r->objectName() == QLatin1String(sheet->definition().reportName))
-            report = r;
-    }
+    const ScoreReport *report = reportWindow(page);
     QVERIFY(report);
     const char *printed = nullptr;
     for (const ReportItemRow &row : report->definition().rows) {

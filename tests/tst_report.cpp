@@ -5,12 +5,8 @@
 #include "widgets/flatedit.h"
 #include "widgets/maskeddateedit.h"
 #include "printing/reportform.h"
-#include "report/impression.h"
-#include "report/impression1.h"
-#include "report/impression2.h"
-#include "report/impression3.h"
-#include "report/impression4.h"
 #include "report/printcommand.h"
+#include "report/scorereports.h"
 #include "scores/summary.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
@@ -359,9 +355,9 @@ void TestReport::declinedPrintChangesNothing()
     QGuiApplication::clipboard()->setText(QStringLiteral("texte de l'utilisateur"));
     QCOMPARE(printAnswering(false), QStringList());
     QCOMPARE(m_printers, 0);
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel2"))->caption(), QStringLiteral("Nom"));
-    QCOMPARE(QuickReportImage->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
+    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
+    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel2"))->caption(), QStringLiteral("Nom"));
+    QCOMPARE(reportWindow(0)->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("texte de l'utilisateur"));
 }
 
@@ -391,11 +387,11 @@ void TestReport::noPrinterSaysSo()
     const QStringList messages = printAnswering(true);
     QCOMPARE(messages, QStringList{QStringLiteral("Aucune imprimante n'est installée : la fiche n'a pas été imprimée.")});
     // The labels are written all the same; the chart transfer never ran.
-    QCOMPARE(QuickReportImage4->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("1,29"));
-    QCOMPARE(QuickReportImage4->label(QStringLiteral("QRLabel2"))->caption(), QStringLiteral("HEMORRAGIE"));
-    QCOMPARE(QuickReportImage4->QRChart1()->chart()->seriesCount(), 1);
-    QCOMPARE(QuickReportImage4->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
-    QCOMPARE(QuickReportImage->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
+    QCOMPARE(reportWindow(2)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("1,29"));
+    QCOMPARE(reportWindow(2)->label(QStringLiteral("QRLabel2"))->caption(), QStringLiteral("HEMORRAGIE"));
+    QCOMPARE(reportWindow(2)->QRChart1()->chart()->seriesCount(), 1);
+    QCOMPARE(reportWindow(2)->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
+    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
     QVERIFY(snapshot(*mainWindow->Chart1->model()) == before);
 }
 
@@ -425,7 +421,7 @@ void TestReport::reportChartHoldsOneSeries()
     showPage(3);
     QCOMPARE(printAnswering(true), QStringList());
     QCOMPARE(printAnswering(true), QStringList());
-    ChartModel *copy = QuickReportImage2->QRChart1()->chart();
+    ChartModel *copy = reportWindow(3)->QRChart1()->chart();
     QCOMPARE(copy->seriesCount(), 1);
     BarSeries *clone = copy->series(0);
     QVERIFY(clone != mainWindow->Series1);
@@ -445,7 +441,7 @@ void TestReport::reportChartHoldsOneSeries()
     QCOMPARE(s.bottomAxis.labelColor, QColor(Qt::black));
     QCOMPARE(s.depthPercent, mainWindow->Chart1->model()->settings().depthPercent);
     // The other reports were not touched.
-    QCOMPARE(QuickReportImage->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
+    QCOMPARE(reportWindow(0)->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
 }
 
 void TestReport::mainChartUnchangedByPrint()
@@ -545,7 +541,7 @@ void TestReport::restoredWindowPrintsSheetInView()
 void TestReport::pageLayout()
 {
     QCOMPARE(printAnswering(true), QStringList());
-    const ScoreReport &form = *QuickReportImage;
+    const ScoreReport &form = *reportWindow(0);
     QCOMPARE(form.page().paper, QPageSize::A4);
     QCOMPARE(form.page().orientation, QPageLayout::Portrait);
     QCOMPARE(form.page().margins, QMarginsF(10, 10, 10, 10));
@@ -589,8 +585,8 @@ void TestReport::captionsFitTheirBoxes_data()
 {
     QTest::addColumn<QString>("report");
     // The forms are created for each test function, after its data.
-    for (const ScoreDefinition *definition : sheetDefinitions())
-        QTest::newRow(definition->reportName) << QString::fromLatin1(definition->reportName);
+    for (const ReportDefinition &definition : reportDefinitions())
+        QTest::newRow(definition.objectName) << QString::fromLatin1(definition.objectName);
 }
 
 void TestReport::captionsFitTheirBoxes()

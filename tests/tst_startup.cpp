@@ -106,7 +106,7 @@ void TestStartup::cleanup()
 void TestStartup::hiddenWindowsCompleteAfterFirstFrame()
 {
     createWindows(Contents::Deferred);
-    QVERIFY(referenceWindow && aboutWindow && QuickReportImage6);
+    QVERIFY(referenceWindow && aboutWindow && reportWindow(6));
     QCOMPARE(referenceWindow->parentWidget(), mainWindow);
     QCOMPARE(aboutWindow->parentWidget(), mainWindow);
     mainWindow->show();

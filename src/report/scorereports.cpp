@@ -114,7 +114,109 @@ void colourStrip(ReportBand &band, const char *name, const QRectF &geometry, con
     // No caption: a filled rectangle is all the strip is, and no text of it reaches the page.
 }
 
+// The item rows of each score's page, top to bottom as on its sheet.
+
+// HAS-BLED. The drugs row comes before the alcohol row, as on screen, so row 8 prints the ninth point field.
+constexpr ReportItemRow kHasBledRows[] = {
+    {123.3, "QRLabel7", 55.3, 5.3, "QRLabel10", 1},
+    {129.6, "QRLabel21", 55.3, 5.3, "QRLabel12", 2},
+    {136.0, "QRLabel26", 55.3, 5.3, "QRLabel18", 3},
+    {142.3, "QRLabel39", 55.3, 5.3, "QRLabel45", 4},
+    {148.7, "QRLabel40", 55.3, 5.3, "QRLabel46", 5},
+    {155.0, "QRLabel41", 55.3, 5.3, "QRLabel47", 6},
+    {161.4, "QRLabel42", 55.3, 5.3, "QRLabel48", 7},
+    {167.7, "QRLabel44", 118.8, 5.3, "QRLabel50", 9},
+    {174.1, "QRLabel43", 76.5, 5.3, "QRLabel49", 8},
+};
+
+// HEMORR2HAGES. Rows 6.35 mm apart, with a 7.1 mm step between rows 8 and 9.
+constexpr ReportItemRow kHemorrhagesRows[] = {
+    {122.5, "QRLabel27", 65.9, 5.0, "QRLabel35", 1},
+    {128.9, "QRLabel22", 74.3, 5.0, "QRLabel29", 2},
+    {135.2, "QRLabel23", 55.3, 5.0, "QRLabel30", 3},
+    {141.6, "QRLabel9", 55.3, 5.0, "QRLabel31", 4},
+    {147.9, "QRLabel32", 65.9, 5.0, "QRLabel28", 5},
+    {154.3, "QRLabel1", 76.5, 5.0, "QRLabel36", 6},
+    {160.6, "QRLabel25", 65.9, 5.0, "QRLabel37", 7},
+    {167.0, "QRLabel34", 65.9, 5.0, "QRLabel38", 8},
+    {174.1, "QRLabel7", 55.3, 5.3, "QRLabel10", 9},
+    {180.4, "QRLabel21", 55.3, 5.3, "QRLabel12", 10},
+    {186.8, "QRLabel26", 76.5, 5.3, "QRLabel18", 11},
+};
+
+// Shireman. The values are weighted points printed as reals; this form has no QRLabel49, the eighth item goes to QRLabel50.
+constexpr ReportItemRow kShiremanRows[] = {
+    {123.3, "QRLabel7", 55.3, 5.3, "QRLabel10", 1},
+    {129.6, "QRLabel21", 87.0, 5.3, "QRLabel12", 2},
+    {136.0, "QRLabel26", 55.3, 5.3, "QRLabel18", 3},
+    {142.3, "QRLabel39", 80.7, 5.3, "QRLabel45", 4},
+    {148.7, "QRLabel40", 78.6, 5.3, "QRLabel46", 5},
+    {155.0, "QRLabel41", 55.3, 5.3, "QRLabel47", 6},
+    {161.4, "QRLabel42", 82.8, 5.3, "QRLabel48", 7},
+    {167.7, "QRLabel44", 118.8, 5.3, "QRLabel50", 8},
+};
+
+// Ducrocq.
+constexpr ReportItemRow kDucrocqRows[] = {
+    {122.5, "QRLabel27", 65.9, 5.0, "QRLabel35", 1},
+    {128.9, "QRLabel22", 55.3, 5.0, "QRLabel29", 2},
+    {135.2, "QRLabel23", 55.3, 5.0, "QRLabel30", 3},
+    {141.6, "QRLabel9", 55.3, 5.0, "QRLabel31", 4},
+    {147.9, "QRLabel32", 65.9, 5.0, "QRLabel28", 5},
+    {154.3, "QRLabel1", 76.5, 5.0, "QRLabel36", 6},
+    {160.6, "QRLabel25", 65.9, 5.0, "QRLabel37", 7},
+    {167.0, "QRLabel34", 65.9, 5.0, "QRLabel38", 8},
+    {174.1, "QRLabel7", 68.0, 5.3, "QRLabel10", 9},
+    // Widened from 55.3 mm for its caption, which names every oral anticoagulant.
+    {180.4, "QRLabel21", 65.9, 5.3, "QRLabel12", 10},
+};
+
+// Beyth.
+constexpr ReportItemRow kBeythRows[] = {
+    {122.5, "QRLabel27", 65.9, 5.0, "QRLabel35", 1},
+    {128.9, "QRLabel22", 87.0, 5.0, "QRLabel29", 2},
+    {135.2, "QRLabel23", 93.4, 5.0, "QRLabel30", 3},
+    {141.6, "QRLabel9", 74.3, 5.0, "QRLabel31", 4},
+    {147.9, "QRLabel32", 65.9, 5.0, "QRLabel28", 5},
+    {154.3, "QRLabel1", 82.8, 5.0, "QRLabel36", 6},
+    {160.6, "QRLabel25", 65.9, 5.0, "QRLabel37", 7},
+};
+
+// ORBIT.
+constexpr ReportItemRow kOrbitRows[] = {
+    {123.3, "QRLabel7", 55.3, 5.3, "QRLabel10", 1},
+    {129.6, "QRLabel21", 87.0, 5.3, "QRLabel12", 2},
+    {136.0, "QRLabel26", 87.0, 5.3, "QRLabel18", 3},
+    {142.3, "QRLabel39", 76.5, 5.3, "QRLabel45", 4},
+    {148.7, "QRLabel40", 74.3, 5.3, "QRLabel46", 5},
+};
+
+// ATRIA.
+constexpr ReportItemRow kAtriaRows[] = {
+    {123.3, "QRLabel7", 55.3, 5.3, "QRLabel10", 1},
+    {129.6, "QRLabel21", 74.3, 5.3, "QRLabel12", 2},
+    {136.0, "QRLabel26", 55.3, 5.3, "QRLabel18", 3},
+    {142.3, "QRLabel39", 55.3, 5.3, "QRLabel45", 4},
+    {148.7, "QRLabel40", 65.9, 5.3, "QRLabel46", 5},
+};
+
+constexpr ReportDefinition kReports[] = {
+    {"QuickReportImage", &hasBledDefinition, "Score HAS BLED", "QRLabel8", kHasBledRows},
+    {"QuickReportImage1", &hemorrhagesDefinition, "Score HEMORR2HAGES", "QRLabel33", kHemorrhagesRows},
+    {"QuickReportImage4", &shiremanDefinition, "Score de SHIREMAN", "QRLabel8", kShiremanRows},
+    {"QuickReportImage2", &ducrocqDefinition, "Score de DUCROCQ", "QRLabel33", kDucrocqRows},
+    {"QuickReportImage3", &beythDefinition, "Score de BEYTH", "QRLabel33", kBeythRows},
+    {"QuickReportImage5", &orbitDefinition, "Score ORBIT", "QRLabel8", kOrbitRows},
+    {"QuickReportImage6", &atriaDefinition, "Score ATRIA", "QRLabel8", kAtriaRows},
+};
+static_assert(std::size(kReports) == kSheetCount);
+
 } // namespace
+
+std::span<const ReportDefinition> reportDefinitions()
+{
+    return kReports;
+}
 
 const QString ScoreReport::kTitle = QStringLiteral(" Aperçu avant impression");
 const QString ScoreReport::kVersionLine =
@@ -125,7 +227,7 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
     , m_definition(definition)
 {
     const ScoreDefinition &score = definition.score();
-    setObjectName(QString::fromLatin1(score.reportName));
+    setObjectName(QString::fromLatin1(definition.objectName));
     ReportPageSettings &settings = page();
     settings.paper = QPageSize::A4;
     settings.orientation = QPageLayout::Portrait;
@@ -157,7 +259,7 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
     placeholder->gradient = true;
     chart.addSeries(placeholder);
 
-    addLabel(band, {"QRLabel19", kCaptionLeft, 113.2, 59.5, 6.1, Look::Title, score.titleCaption});
+    addLabel(band, {"QRLabel19", kCaptionLeft, 113.2, 59.5, 6.1, Look::Title, definition.title});
     addLabel(band, {definition.totalName, kValueLeft, 113.2, kValueWidth, 6.1, Look::Total, nullptr});
     for (const ReportItemRow &row : definition.rows) {
         const auto item = std::find_if(score.items.begin(), score.items.end(),

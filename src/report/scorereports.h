@@ -28,10 +28,15 @@ struct ReportItemRow
 // What sets one score's page apart from the others; everything else is the shared layout.
 struct ReportDefinition
 {
-    const ScoreDefinition &(*score)();  // the score printed: the form's name, title and captions
+    const char *objectName;             // of the report form, which the print job and the tests know it by
+    const ScoreDefinition &(*score)();  // the score printed: its captions and its result
+    const char *title;                  // the title row's caption, "Score HAS BLED"
     const char *totalName;              // the label of the total, in the title row
     std::span<const ReportItemRow> rows;
 };
+
+// The report definitions, one per sheet, in notebook page order.
+std::span<const ReportDefinition> reportDefinitions();
 
 // What one page prints: the patient's identity as typed, the sheet's evaluation, and the risk chart
 // to copy onto the page.
@@ -51,7 +56,7 @@ class ScoreReport : public ReportForm
 {
     Q_OBJECT
 public:
-    ScoreReport(const ReportDefinition &definition, QObject *parent);
+    explicit ScoreReport(const ReportDefinition &definition, QObject *parent = nullptr);
 
     const ReportDefinition &definition() const { return m_definition; }
 

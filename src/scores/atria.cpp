@@ -95,7 +95,6 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 1,
     .riskUnit = "% d'hémorragies majeures par an",
     .source = "Fang 2011",
-    .reportName = "QuickReportImage6",
     .items = kItems,
     .bands = kBands,
     .titleName = "Label72",

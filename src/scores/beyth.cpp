@@ -124,7 +124,6 @@ constexpr ScoreDefinition kDefinition{
     .source = "Beyth 1998",
     // The index is Beyth's; its 12-month risks are those Fang 2011 (Table 1) reports.
     .riskSource = "Beyth 1998, d'après Fang 2011",
-    .reportName = "QuickReportImage3",
     .items = kItems,
     .bands = kBands,
     .titleName = "Label35",

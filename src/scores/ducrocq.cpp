@@ -157,7 +157,6 @@ constexpr ScoreDefinition kDefinition{
     .source = "Ducrocq 2010",
     // The published class risks, on the sheet's own grid, which is not the published one.
     .riskSource = "Ducrocq 2010, grille simplifiée",
-    .reportName = "QuickReportImage2",
     .items = kItems,
     .bands = kBands,
     .titleName = "Label28",

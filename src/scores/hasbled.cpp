@@ -171,7 +171,6 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 1,
     .riskUnit = "hémorragies majeures pour 100 patients-années",
     .source = "Pisters 2010",
-    .reportName = "QuickReportImage",
     .items = kItems,
     .bands = kBands,
     .titleName = "Label6",

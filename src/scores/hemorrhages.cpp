@@ -193,7 +193,6 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 1,
     .riskUnit = "hémorragies pour 100 patients-années sous warfarine",
     .source = "Gage 2006",
-    .reportName = "QuickReportImage1",
     .items = kItems,
     .bands = kBands,
     .titleName = "Label33",

@@ -107,7 +107,6 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 1,
     .riskUnit = "hémorragies majeures pour 100 patients-années",
     .source = "O'Brien 2015",
-    .reportName = "QuickReportImage5",
     .items = kItems,
     .bands = kBands,
     .titleName = "Label66",

@@ -68,7 +68,6 @@ struct ScoreDefinition
     // Where the risk figure comes from, where it is not simply `source`: a figure taken from a later
     // paper, or a published risk applied to the program's own grid.
     const char *riskSource = nullptr;
-    const char *reportName;   // object name of the report form that prints this sheet
     std::span<const RiskItem> items;
     std::span<const BandRow> bands;
     // The sheet's widgets.

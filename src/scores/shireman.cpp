@@ -130,7 +130,6 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 100,
     .riskUnit = "% de patients avec hémorragie majeure hospitalisée",
     .source = "Shireman 2006",
-    .reportName = "QuickReportImage4",
     .items = kItems,
     .bands = kBands,
     .titleName = "Label53",

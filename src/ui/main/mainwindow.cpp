@@ -714,13 +714,8 @@ ScoreReport *MainWindow::reportOfPage(int page) const
 {
     if (page < 0 || page >= kPageCount)
         return nullptr;
-    // The forms do not follow the page order: each sheet names the form that prints it.
-    const QLatin1String name(sheet(page)->definition().reportName);
-    for (ScoreReport *report : m_reports) {
-        if (report && report->objectName() == name)
-            return report;
-    }
-    return nullptr;
+    // The forms come in notebook page order, one per sheet.
+    return m_reports.value(page);
 }
 
 bool MainWindow::identityAccepted()
