@@ -528,8 +528,8 @@ void TestExport::savedPageLeavesTheScreenAlone()
     QCOMPARE(form->riskClassLabel()->caption(),
              QStringLiteral("Risque hémorragique intermédiaire : 5,3 hémorragies pour 100 patients-années sous "
                             "warfarine (Gage 2006)"));
-    QCOMPARE(form->QRChart1()->chart()->settings().panelColor, QColor(Qt::white));
-    QCOMPARE(form->QRChart1()->chart()->series(0)->point(0).label, QStringLiteral("HEMORR2HAGES"));
+    QCOMPARE(form->riskChart()->chart()->settings().panelColor, QColor(Qt::white));
+    QCOMPARE(form->riskChart()->chart()->series(0)->point(0).label, QStringLiteral("HEMORR2HAGES"));
     QVERIFY(screen() == before);
     QCOMPARE(mainWindow->grab().toImage(), look);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("texte de l'utilisateur"));
@@ -706,7 +706,7 @@ void TestExport::printDialogCopiesAndCancel()
     });
     int copiesWhilePrinting = 0;
     const QMetaObject::Connection watch =
-        connect(reportWindow(0), &ReportForm::needData, this, [&](QObject *, bool &) {
+        connect(reportWindow(0), &ReportForm::needData, this, [&] {
             if (chosen)
                 copiesWhilePrinting = chosen->copyCount();
         });

@@ -357,7 +357,7 @@ void TestReport::declinedPrintChangesNothing()
     QCOMPARE(m_printers, 0);
     QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
     QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel2"))->caption(), QStringLiteral("Nom"));
-    QCOMPARE(reportWindow(0)->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
+    QCOMPARE(reportWindow(0)->riskChart()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("texte de l'utilisateur"));
 }
 
@@ -389,8 +389,8 @@ void TestReport::noPrinterSaysSo()
     // The labels are written all the same; the chart transfer never ran.
     QCOMPARE(reportWindow(2)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("1,29"));
     QCOMPARE(reportWindow(2)->label(QStringLiteral("QRLabel2"))->caption(), QStringLiteral("HEMORRAGIE"));
-    QCOMPARE(reportWindow(2)->QRChart1()->chart()->seriesCount(), 1);
-    QCOMPARE(reportWindow(2)->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
+    QCOMPARE(reportWindow(2)->riskChart()->chart()->seriesCount(), 1);
+    QCOMPARE(reportWindow(2)->riskChart()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
     QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
     QVERIFY(snapshot(*mainWindow->Chart1->model()) == before);
 }
@@ -421,7 +421,7 @@ void TestReport::reportChartHoldsOneSeries()
     showPage(3);
     QCOMPARE(printAnswering(true), QStringList());
     QCOMPARE(printAnswering(true), QStringList());
-    ChartModel *copy = reportWindow(3)->QRChart1()->chart();
+    ChartModel *copy = reportWindow(3)->riskChart()->chart();
     QCOMPARE(copy->seriesCount(), 1);
     BarSeries *clone = copy->series(0);
     QVERIFY(clone != mainWindow->Series1);
@@ -441,7 +441,7 @@ void TestReport::reportChartHoldsOneSeries()
     QCOMPARE(s.bottomAxis.labelColor, QColor(Qt::black));
     QCOMPARE(s.depthPercent, mainWindow->Chart1->model()->settings().depthPercent);
     // The other reports were not touched.
-    QCOMPARE(reportWindow(0)->QRChart1()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
+    QCOMPARE(reportWindow(0)->riskChart()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
 }
 
 void TestReport::mainChartUnchangedByPrint()
@@ -531,7 +531,7 @@ void TestReport::restoredWindowPrintsSheetInView()
     QCOMPARE(series.point(1).value, band.risk);
 
     QCOMPARE(printAnswering(true), QStringList());
-    BarSeries *copy = form->QRChart1()->chart()->series(0);
+    BarSeries *copy = form->riskChart()->chart()->series(0);
     QCOMPARE(copy->point(0).label, QString::fromUtf8(def.chartLabel));
     QCOMPARE(copy->point(0).value, sheet->total());
     QCOMPARE(copy->point(1).value, band.risk);

@@ -15,7 +15,7 @@ class TestReportLayer : public QObject
 {
     Q_OBJECT
 private slots:
-    void printRunsTheDataEventAroundOneBand();
+    void printRaisesTheDataEventBeforeOneBand();
     void pageSettingsOverrideThePrinter();
     void noPrinterPrintsNothing();
     void unopenableJobFails();
@@ -39,7 +39,7 @@ int pdfPageCount(const QString &path)
 
 } // namespace
 
-void TestReportLayer::printRunsTheDataEventAroundOneBand()
+void TestReportLayer::printRaisesTheDataEventBeforeOneBand()
 {
     QTemporaryDir dir;
     ReportForm form;
@@ -48,19 +48,18 @@ void TestReportLayer::printRunsTheDataEventAroundOneBand()
                              ->addLabel(QStringLiteral("QRLabel1"), QRectF(0, 0, 50, 6));
     label->setCaption(QStringLiteral("avant"));
 
-    // The band is drawn between the two events: what the first writes reaches the page, not the second.
-    QList<bool> flags;
-    connect(&form, &ReportForm::needData, &form, [&](QObject *sender, bool &moreData) {
-        QCOMPARE(sender, &form);
-        flags << moreData;
-        label->setCaption(flags.size() == 1 ? QStringLiteral("pendant") : QStringLiteral("après"));
+    // The event comes once, before the band is drawn: what it writes reaches the page.
+    int events = 0;
+    connect(&form, &ReportForm::needData, &form, [&] {
+        ++events;
+        label->setCaption(QStringLiteral("pendant"));
     });
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
     const ReportPrintResult result = form.print(printer);
     QVERIFY(result.printed());
-    QCOMPARE(flags, (QList<bool>{true, false}));
+    QCOMPARE(events, 1);
     QCOMPARE(pdfPageCount(printer.outputFileName()), 1);
 }
 
@@ -93,7 +92,7 @@ void TestReportLayer::noPrinterPrintsNothing()
     ReportForm form;
     form.createBand(QStringLiteral("DetailBand1"), QSizeF(190, 286));
     int events = 0;
-    connect(&form, &ReportForm::needData, &form, [&](QObject *, bool &) { ++events; });
+    connect(&form, &ReportForm::needData, &form, [&] { ++events; });
     ReportForm::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
     const ReportPrintResult result = form.print();
     ReportForm::setPrinterSource({});

@@ -287,10 +287,10 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies)
     return printOnQueue(queue, copies, budget);
 }
 
-bool ReportForm::firstDataEvent(bool &moreData, QString &reason)
+bool ReportForm::raiseDataEvent(QString &reason)
 {
     try {
-        emit needData(this, moreData);
+        emit needData();
     } catch (const std::exception &e) {
         reason = QStringLiteral("la page n'a pas pu être préparée (%1)").arg(QString::fromUtf8(e.what()));
         return false;
@@ -300,8 +300,7 @@ bool ReportForm::firstDataEvent(bool &moreData, QString &reason)
 
 QByteArray ReportForm::pdfPage(QString &reason)
 {
-    bool moreData = true;
-    if (!firstDataEvent(moreData, reason))
+    if (!raiseDataEvent(reason))
         return QByteArray();
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -317,11 +316,7 @@ QByteArray ReportForm::pdfPage(QString &reason)
             reason = QStringLiteral("la page n'a pas pu être préparée");
             return QByteArray();
         }
-        if (moreData) {
-            renderPage(painter);
-            moreData = false;
-            emit needData(this, moreData);
-        }
+        renderPage(painter);
         if (!painter.end()) {
             reason = QStringLiteral("la page n'a pas pu être préparée");
             return QByteArray();
@@ -349,11 +344,10 @@ ReportPrintResult ReportForm::print(QPrinter &printer)
     if (!printer.isValid())
         return failure(name, QStringLiteral("l'imprimante « %1 » n'est pas utilisable").arg(name));
 
-    // The first data event runs before the job is opened: an error there leaves no half-made job
-    // on the spooler, which could not be taken back.
-    bool moreData = true;
+    // The data event runs before the job is opened: an error there leaves no half-made job on the
+    // spooler, which could not be taken back.
     QString reason;
-    if (!firstDataEvent(moreData, reason))
+    if (!raiseDataEvent(reason))
         return failure(name, reason);
 
     QPainter painter;
@@ -362,11 +356,7 @@ ReportPrintResult ReportForm::print(QPrinter &printer)
                            ? QStringLiteral("le travail d'impression n'a pas pu être ouvert")
                            : QStringLiteral("le travail d'impression n'a pas pu être ouvert sur « %1 »").arg(name));
     }
-    if (moreData) {
-        renderPage(painter);
-        moreData = false;
-        emit needData(this, moreData);
-    }
+    renderPage(painter);
 
     const bool askService = watchService(printer);
     const bool ended = painter.end();

@@ -170,7 +170,7 @@ struct ReportSaveResult
 };
 
 // A report form: page settings and one detail band. Its print operation raises needData, draws the
-// band once, raises needData again, and ends the job.
+// band once and ends the job.
 class ReportForm : public QObject
 {
     Q_OBJECT
@@ -207,7 +207,7 @@ public:
     // printer source).
     static bool printsThroughService(const QPrinter &printer);
 
-    // Writes the document the default printer gets (the same data events, drawing and PDF) as a file.
+    // Writes the document the default printer gets (the same data event, drawing and PDF) as a file.
     // The file appears whole or not at all: a failed write leaves neither a partial file nor a
     // temporary one, and an existing file keeps its content.
     ReportSaveResult savePdf(const QString &fileName);
@@ -223,9 +223,8 @@ public:
     static std::unique_ptr<QPrinter> defaultPrinter();
 
 signals:
-    // The data event: raised before and after the band is printed. `moreData` is the component's
-    // flag saying more data follows; it starts true and is set false after the band.
-    void needData(QObject *sender, bool &moreData);
+    // The data event: raised once before the band is drawn, for the page to take what it prints.
+    void needData();
 
 private:
     static void applySettings(const ReportPageSettings &page, QPrinter &printer);
@@ -246,9 +245,9 @@ private:
     // Sends the page to `queue` through the system's print service within `budget`; each system
     // has its own (printing/linux/reportprint.cpp, printing/windows/reportprint.cpp).
     ReportPrintResult printOnQueue(const QString &queue, int copies, PrintSpooler::Budget &budget);
-    // Raises the first data event; false (and the reason) if it failed.
-    bool firstDataEvent(bool &moreData, QString &reason);
-    // The page as a PDF document, the data events raised around the band; empty if it failed.
+    // Raises the data event; false (and the reason) if it failed.
+    bool raiseDataEvent(QString &reason);
+    // The page as a PDF document, the data event raised first; empty if it failed.
     QByteArray pdfPage(QString &reason);
 
     ReportPageSettings m_page;

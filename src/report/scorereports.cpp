@@ -286,8 +286,7 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
     addLabel(band, {"QRLabel11", 14.8, 264.3, 173.8, 5.0, Look::Footer, nullptr})->setCaption(credit);
     addLabel(band, {"QRLabel13", 14.8, 269.9, 173.8, 5.0, Look::Footer, nullptr})->setCaption(version);
 
-    connect(this, &ReportForm::needData, this,
-            [this](QObject *sender, bool &moreData) { QuickRepNeedData(sender, moreData); });
+    connect(this, &ReportForm::needData, this, &ScoreReport::copyChart);
 }
 
 ReportElement *ScoreReport::element(const QString &name) const
@@ -341,7 +340,7 @@ void ScoreReport::fill(const ReportData &data)
     m_source = data.chart;
 }
 
-void ScoreReport::QuickRepNeedData(QObject *, bool &)
+void ScoreReport::copyChart()
 {
     if (m_source)
         transferChart(*m_source, *m_chart);

@@ -51,7 +51,7 @@ struct ReportData
 };
 
 // A printed score: the one-page layout every report form shares, filled with its own title, total
-// label and item rows. Its data event copies the chart it was handed into QRChart1.
+// label and item rows. Its data event copies the chart it was handed onto the page.
 class ScoreReport : public ReportForm
 {
     Q_OBJECT
@@ -64,7 +64,8 @@ public:
     ReportElement *element(const QString &name) const;
     ReportLabel *label(const QString &name) const;
 
-    ReportChart *QRChart1() const { return m_chart; }
+    // The page's copy of the risk chart (object name "QRChart1").
+    ReportChart *riskChart() const { return m_chart; }
     // The label that prints point field `field` (from 1), and the total's label.
     ReportLabel *valueLabel(int field) const;
     ReportLabel *totalLabel() const;
@@ -75,13 +76,14 @@ public:
     // keeps the chart for the data event.
     void fill(const ReportData &data);
 
-    // The data event: the chart handed to fill(), in print colours, into QRChart1.
-    void QuickRepNeedData(QObject *Sender, bool &MoreData);
 
     static const QString kTitle;         // the print job's document name
     static const QString kVersionLine;
 
 private:
+    // The data event: the chart handed to fill(), in print colours, into the page's risk chart.
+    void copyChart();
+
     const ReportDefinition &m_definition;
     ReportChart *m_chart = nullptr;
     Chart *m_source = nullptr;

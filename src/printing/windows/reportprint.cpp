@@ -102,20 +102,15 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
 {
     const QString name = queue;
 
-    // The page is drawn here, with its data events, before any job is opened (an error there leaves
+    // The page is drawn here, after its data event, before any job is opened (an error there leaves
     // nothing on the spooler), and recorded: the print thread replays it at the printer's resolution.
-    bool moreData = true;
     QString reason;
-    if (!firstDataEvent(moreData, reason))
+    if (!raiseDataEvent(reason))
         return failure(name, reason);
     QPicture page;
     {
         QPainter recorder(&page);
-        if (moreData) {
-            renderPage(recorder);
-            moreData = false;
-            emit needData(this, moreData);
-        }
+        renderPage(recorder);
     }
 
     auto job = std::make_shared<Job>();
