@@ -402,8 +402,8 @@ void TestAgeItems::noteShownAsTooltip()
     const QString note = sheet->itemNote(row);
     QVERIFY2(note.contains(QStringLiteral("ni le jour ni le mois")) && note.contains(QStringLiteral("65 ou 66 ans")),
              qPrintable(note));
-    const QString label = QString::fromLatin1(sheet->definition().items[std::size_t(row)].widgets.label);
-    const QString box = QString::fromLatin1(sheet->definition().items[std::size_t(row)].widgets.box);
+    const QString label = QString::fromLatin1(sheet->layout().items[std::size_t(row)].label);
+    const QString box = QString::fromLatin1(sheet->layout().items[std::size_t(row)].box);
     QVERIFY(sheet->findChild<QLabel *>(label)->toolTip().contains(note));
     QVERIFY(sheet->findChild<QWidget *>(box)->toolTip().contains(note));
 

@@ -293,13 +293,16 @@ void TestFormules::captionsAgreeEverywhere()
 
     ScoreSheet *sheet = mainWindow->sheet(page);
     const RiskItem *item = nullptr;
-    for (const RiskItem &i : sheet->definition().items) {
-        if (i.field == field)
-            item = &i;
+    const ItemWidgets *widgets = nullptr;
+    for (std::size_t row = 0; row < sheet->definition().items.size(); ++row) {
+        if (sheet->definition().items[row].field == field) {
+            item = &sheet->definition().items[row];
+            widgets = &sheet->layout().items[row];
+        }
     }
     QVERIFY(item);
     QCOMPARE(item->minimumAge, minimumAge);
-    auto *label = sheet->findChild<QLabel *>(QString::fromLatin1(item->widgets.label));
+    auto *label = sheet->findChild<QLabel *>(QString::fromLatin1(widgets->label));
     QVERIFY(label);
     QCOMPARE(label->text(), caption);
 

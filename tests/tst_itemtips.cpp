@@ -83,7 +83,7 @@ void TestItemTips::cleanup()
 QLabel *TestItemTips::caption(int page, int row) const
 {
     ScoreSheet *sheet = m_form->sheet(page);
-    return sheet->findChild<QLabel *>(QString::fromLatin1(sheet->definition().items[std::size_t(row)].widgets.label),
+    return sheet->findChild<QLabel *>(QString::fromLatin1(sheet->layout().items[std::size_t(row)].label),
                                       Qt::FindDirectChildrenOnly);
 }
 

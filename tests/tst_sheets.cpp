@@ -386,8 +386,8 @@ void TestSheets::tabOrder_data()
     // Every sheet, the ones to come included, from its top row down.
     for (std::size_t page = 0; page < sheetDefinitions().size(); ++page) {
         QStringList boxes;
-        for (const RiskItem &item : sheetDefinitions()[page]->items)
-            boxes << QString::fromLatin1(item.widgets.box);
+        for (const ItemWidgets &item : sheetLayout(*sheetDefinitions()[page]).items)
+            boxes << QString::fromLatin1(item.box);
         QTest::addRow("%s: top to bottom", sheetDefinitions()[page]->scoreName) << int(page) << boxes;
     }
 }

@@ -56,8 +56,7 @@ constexpr RiskItem kItems[] = {
      .start = Answer::No,
      .rule = atLeast75,
      .minimumAge = 75,
-     .definition = "Âge de 75 ans ou plus.\nO'Brien 2015",
-     .widgets = {.label = "Label67", .labelWidth = 143, .box = "FlatGroupBox47", .yes = "RadioButton83", .no = "RadioButton84", .tabOrder = 0}},
+     .definition = "Âge de 75 ans ou plus.\nO'Brien 2015"},
     {.caption = "Hémoglobine ou hématocrite bas, ou anémie",
      .points = 2,
      .field = 2,
@@ -65,8 +64,7 @@ constexpr RiskItem kItems[] = {
      .rule = reducedHaemoglobinOrAnaemia,
      .definition = "Hémoglobine < 130 g/l chez l'homme, < 120 g/l chez la femme,\n"
                    "ou hématocrite < 40 % chez l'homme, < 36 % chez la femme,\n"
-                   "ou antécédent d'anémie.\nO'Brien 2015",
-     .widgets = {.label = "Label68", .labelWidth = 231, .box = "FlatGroupBox48", .yes = "RadioButton85", .no = "RadioButton86", .tabOrder = 1}},
+                   "ou antécédent d'anémie.\nO'Brien 2015"},
     {.caption = "Antécédent hémorragique digestif ou cérébral",
      .points = 2,
      .field = 3,
@@ -74,23 +72,20 @@ constexpr RiskItem kItems[] = {
      .rule = digestiveOrIntracranialBleeding,
      .definition = "Antécédent d'hémorragie digestive, d'hémorragie intracrânienne\n"
                    "ou d'accident vasculaire cérébral hémorragique.\nO'Brien 2015",
-     .criterion = "Antécédent d'hémorragie digestive ou intracrânienne, ou d'AVC hémorragique",
-     .widgets = {.label = "Label69", .labelWidth = 231, .box = "FlatGroupBox49", .yes = "RadioButton87", .no = "RadioButton88", .tabOrder = 2}},
+     .criterion = "Antécédent d'hémorragie digestive ou intracrânienne, ou d'AVC hémorragique"},
     {.caption = "Insuffisance rénale (DFG inférieur à 60)",
      .points = 1,
      .field = 4,
      .start = Answer::No,
      .rule = reducedKidneyFunction,
      .definition = "Débit de filtration glomérulaire estimé < 60 ml/min/1,73 m².\nO'Brien 2015",
-     .criterion = "Insuffisance rénale (DFG < 60 ml/min/1,73 m²)",
-     .widgets = {.label = "Label70", .labelWidth = 207, .box = "FlatGroupBox50", .yes = "RadioButton89", .no = "RadioButton90", .tabOrder = 3}},
+     .criterion = "Insuffisance rénale (DFG < 60 ml/min/1,73 m²)"},
     {.caption = "Traitement antiagrégant plaquettaire",
      .points = 1,
      .field = 5,
      .start = Answer::No,
      .rule = antiplateletDrug,
-     .definition = "Antiagrégant plaquettaire (aspirine, clopidogrel…)\npris avec l'anticoagulant.\nO'Brien 2015",
-     .widgets = {.label = "Label71", .labelWidth = 207, .box = "FlatGroupBox51", .yes = "RadioButton91", .no = "RadioButton92", .tabOrder = 4}},
+     .definition = "Antiagrégant plaquettaire (aspirine, clopidogrel…)\npris avec l'anticoagulant.\nO'Brien 2015"},
 };
 
 constexpr BandRow kBands[] = {
@@ -109,11 +104,6 @@ constexpr ScoreDefinition kDefinition{
     .source = "O'Brien 2015",
     .items = kItems,
     .bands = kBands,
-    .titleName = "Label66",
-    .titleCaption = "Score ORBIT",
-    .titleWidth = 145,
-    .backgroundName = "Image17",
-    .backgroundTop = 17,
 };
 
 } // namespace

@@ -10,15 +10,10 @@
 namespace Quilbran {
 
 // A score sheet described as data: its items in on-screen order and its band table. The sheet widget,
-// the evaluation, the chart bars and the printed page are built from it by code written once.
+// the evaluation, the chart bars and the printed page are built from it by code written once; where
+// the widgets and the printed rows sit is theirs to say (the sheet layouts, the report definitions).
 
 enum class Answer { Yes, No, Unanswered };
-
-enum class ItemLabelStyle {
-    Arial,             // Arial, transparent (the usual look)
-    MsSansSerif,       // MS Sans Serif, transparent
-    MsSansSerifOpaque, // MS Sans Serif, painted in the notebook colour
-};
 
 struct PatientFacts;
 
@@ -26,19 +21,7 @@ struct PatientFacts;
 // "non" (false), or empty when the facts known leave it undecided. A pure function.
 using ItemRule = std::optional<bool> (*)(const PatientFacts &facts);
 
-// How an item is laid out on its sheet: widget data, apart from what the item means.
-struct ItemWidgets
-{
-    const char *label;    // object name of the caption label
-    int labelWidth;
-    const char *box;      // object name of the answer box
-    const char *yes;      // object names of the "oui" and "non" buttons
-    const char *no;
-    int tabOrder;         // of the answer box within the sheet
-    ItemLabelStyle style = ItemLabelStyle::Arial;
-};
-
-// One risk item: what it means and scores, then where it sits on the sheet.
+// One risk item: what it means and scores.
 struct RiskItem
 {
     const char *caption;
@@ -53,7 +36,6 @@ struct RiskItem
     // What the patient's record says of an item answered "oui", where the caption is broader or
     // narrower than what counts ("Hypertension artérielle" counts only when uncontrolled).
     const char *criterion = nullptr;
-    ItemWidgets widgets;
 };
 
 struct ScoreDefinition
@@ -70,12 +52,6 @@ struct ScoreDefinition
     const char *riskSource = nullptr;
     std::span<const RiskItem> items;
     std::span<const BandRow> bands;
-    // The sheet's widgets.
-    const char *titleName;
-    const char *titleCaption;
-    int titleWidth;
-    const char *backgroundName;
-    int backgroundTop;
 };
 
 const ScoreDefinition &hasBledDefinition();

@@ -143,43 +143,45 @@ QRadioButton *makeButton(QWidget *box, const char *name, const QString &caption,
 ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
     : QWidget(parent)
     , m_definition(definition)
+    , m_layout(sheetLayout(definition))
     , m_result(zeroEvaluation(definition))
 {
     auto *background = new QLabel(this);
-    background->setObjectName(QString::fromLatin1(definition.backgroundName));
-    background->setGeometry(31, definition.backgroundTop, 307, 260);
+    background->setObjectName(QString::fromLatin1(m_layout.backgroundName));
+    background->setGeometry(31, m_layout.backgroundTop, 307, 260);
     background->setAlignment(Qt::AlignCenter);
     background->setPixmap(Picture::pixmap(QStringLiteral("page-ecg"), QSize(307, 260)));
 
-    auto *title = new QLabel(QString::fromUtf8(definition.titleCaption), this);
-    title->setObjectName(QString::fromLatin1(definition.titleName));
-    title->setGeometry(10, 4, definition.titleWidth, 13);
+    auto *title = new QLabel(QString::fromUtf8(m_layout.titleCaption), this);
+    title->setObjectName(QString::fromLatin1(m_layout.titleName));
+    title->setGeometry(10, 4, m_layout.titleWidth, 13);
     title->setFont(Fonts::msSansSerif(11, true));
     QPalette titlePal = title->palette();
     titlePal.setColor(QPalette::WindowText, kTitleColor);
     title->setPalette(titlePal);
 
-    int k = 0;
-    for (const RiskItem &item : definition.items) {
-        const int top = kRowTop + kRowStep * k++;
+    for (std::size_t k = 0; k < definition.items.size(); ++k) {
+        const RiskItem &item = definition.items[k];
+        const ItemWidgets &widgets = m_layout.items[k];
+        const int top = kRowTop + kRowStep * int(k);
         auto *label = new QLabel(QString::fromUtf8(item.caption), this);
-        label->setObjectName(QString::fromLatin1(item.widgets.label));
-        label->setGeometry(10, top, item.widgets.labelWidth, 20);
+        label->setObjectName(QString::fromLatin1(widgets.label));
+        label->setGeometry(10, top, widgets.labelWidth, 20);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setFont(item.widgets.style == ItemLabelStyle::Arial ? Fonts::arial(11) : Fonts::msSansSerif());
+        label->setFont(widgets.style == ItemLabelStyle::Arial ? Fonts::arial(11) : Fonts::msSansSerif());
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
         pal.setColor(QPalette::Window, kWindowColor);
         label->setPalette(pal);
-        label->setAutoFillBackground(item.widgets.style == ItemLabelStyle::MsSansSerifOpaque);
+        label->setAutoFillBackground(widgets.style == ItemLabelStyle::MsSansSerifOpaque);
 
         auto *box = new FlatGroupBox(this);
-        box->setObjectName(QString::fromLatin1(item.widgets.box));
+        box->setObjectName(QString::fromLatin1(widgets.box));
         box->setGeometry(256, top, 105, 19);
         box->setColors(Qt::white, Qt::white);
 
-        Row row{&item, makeButton(box, item.widgets.yes, QStringLiteral("oui"), 8),
-                makeButton(box, item.widgets.no, QStringLiteral("non"), 56), label, box, {}};
+        Row row{&item, &widgets, makeButton(box, widgets.yes, QStringLiteral("oui"), 8),
+                makeButton(box, widgets.no, QStringLiteral("non"), 56), label, box, {}};
         // Heard with its item: "Hypertension artérielle : oui", and the item's definition.
         const QString caption = QString::fromUtf8(item.caption).trimmed();
         const QString definitionText = QString::fromUtf8(item.definition);
@@ -270,7 +272,7 @@ QList<QWidget *> ScoreSheet::tabChain() const
     for (const Row &row : m_rows)
         rows.append(&row);
     std::stable_sort(rows.begin(), rows.end(), [](const Row *a, const Row *b) {
-        return a->item->widgets.tabOrder < b->item->widgets.tabOrder;
+        return a->widgets->tabOrder < b->widgets->tabOrder;
     });
     QList<QWidget *> chain;
     for (const Row *row : rows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scores/evaluation.h"
+#include "ui/main/sheetlayout.h"
 
 #include <QList>
 #include <QString>
@@ -14,8 +15,8 @@ class QRadioButton;
 
 namespace Quilbran {
 
-// One page of the notebook: a score sheet built from its definition, with its answers (the radio
-// buttons), its point fields and its total.
+// One page of the notebook: a score sheet built from its definition and laid out by its sheet layout,
+// with its answers (the radio buttons), its point fields and its total.
 class ScoreSheet : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
     explicit ScoreSheet(const ScoreDefinition &definition, QWidget *parent = nullptr);
 
     const ScoreDefinition &definition() const { return m_definition; }
+    const SheetLayout &layout() const { return m_layout; }
 
     // The evaluation protocol: reads the answers into the point fields in reading order, applies the
     // linked items (each programmatic check re-runs the evaluation nested), and sums. The result stays
@@ -76,6 +78,7 @@ private:
     struct Row
     {
         const RiskItem *item;
+        const ItemWidgets *widgets;
         QRadioButton *yes;
         QRadioButton *no;
         QLabel *label;
@@ -84,6 +87,7 @@ private:
     };
 
     const ScoreDefinition &m_definition;
+    const SheetLayout &m_layout;
     QList<Row> m_rows;
     Evaluation m_result;
     int m_evaluations = 0;
