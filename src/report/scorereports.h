@@ -28,7 +28,7 @@ struct ReportItemRow
 // What sets one score's page apart from the others; everything else is the shared layout.
 struct ReportDefinition
 {
-    const char *objectName;             // of the report form, which the print job and the tests know it by
+    const char *objectName;             // the report form's, "QuickReportImage4", which the tests find it by
     const ScoreDefinition &(*score)();  // the score printed: its captions and its result
     const char *title;                  // the title row's caption, "Score HAS BLED"
     const char *totalName;              // the label of the total, in the title row
@@ -75,7 +75,6 @@ public:
     // Writes the identity, the point fields, the total and the risk class line into their labels, and
     // keeps the chart for the data event.
     void fill(const ReportData &data);
-
 
     static const QString kTitle;         // the print job's document name
     static const QString kVersionLine;
