@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
             QElapsedTimer clock;
             {
                 Answerer answerer(clock);
-                mainWindow->print();
+                mainWindow->action(Command::Print)->trigger();
                 reportUs += double(clock.nsecsElapsed()) / 1000.0;
                 failure = answerer.failure;
             }

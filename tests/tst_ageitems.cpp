@@ -465,9 +465,9 @@ void TestAgeItems::refusedDate()
         return QString();
     });
     QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
-    mainWindow->print();
-    mainWindow->saveAsPdf();
-    mainWindow->copyResult();
+    mainWindow->action(Command::Print)->trigger();
+    mainWindow->action(Command::SaveAsPdf)->trigger();
+    mainWindow->action(Command::CopyResult)->trigger();
     settle();
     ExportDialogs::setSaveFileNameProvider({});
     ReportForm::setPrinterSource({});

@@ -71,7 +71,7 @@ BilanWindow *bilan()
             if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget()))
                 open->accept();
         });
-        mainWindow->showBilan();
+        mainWindow->action(Command::Bilan)->trigger();
     }
     return mainWindow->bilan();
 }
@@ -155,7 +155,7 @@ void TestBilan::cleanupTestCase()
 
 void TestBilan::init()
 {
-    mainWindow->newAssessment();
+    mainWindow->action(Command::New)->trigger();
     mainWindow->surnameEdit->setText(QStringLiteral("DURAND"));
     mainWindow->firstNameEdit->setText(QStringLiteral("Paule"));
     mainWindow->birthDateEdit->setMaskedText(QStringLiteral("07/02/1948"));
@@ -306,7 +306,7 @@ void inOpenBilan(const std::function<void(BilanWindow *)> &work)
             qWarning("the bilan window did not become active");
         open->accept();
     });
-    mainWindow->showBilan();
+    mainWindow->action(Command::Bilan)->trigger();
 }
 
 } // namespace
@@ -494,7 +494,7 @@ void TestBilan::answerChangedByHand()
 void TestBilan::newPatientForgetsFacts()
 {
     enterReferencePatient();
-    mainWindow->newAssessment();
+    mainWindow->action(Command::New)->trigger();
     const PatientFacts facts = bilan()->facts();
     QCOMPARE(facts.sex, Sex::Unknown);
     QVERIFY(!facts.systolicPressure);

@@ -35,7 +35,6 @@ namespace {
 const QString kQuitText = QStringLiteral("Voulez-vous vraiment quitter le programme ?           ");
 const QColor kLow(0, 145, 0);
 
-using Handler = void (MainWindow::*)();
 
 // What a modal message box showed while it was open.
 struct BoxSeen
@@ -130,7 +129,7 @@ int runQuitChild(const QString &how)
     bool handlerReturned = false;
     BoxAnswerer answerer(how == QLatin1String("enter") ? BoxAnswerer::PressEnter : BoxAnswerer::ClickOui);
     QTimer::singleShot(0, &form, [&] {
-        form.askToQuit();
+        form.action(Command::Quit)->trigger();
         handlerReturned = true;
     });
     const int result = QApplication::exec();
@@ -364,13 +363,13 @@ void TestCommands::walkOverSheets()
 
 void TestCommands::answersPersistAcrossPages()
 {
-    m_form->nextSheet();
+    m_form->action(Command::Next)->trigger();
     QTest::mouseClick(m_form->findChild<QRadioButton *>(QStringLiteral("FlatRadioButton3")), Qt::LeftButton,
                       Qt::NoModifier, QPoint(12, 8));
     QCOMPARE(m_form->hemorrhagesTotal(), 3);
-    m_form->previousSheet();
+    m_form->action(Command::Previous)->trigger();
     verifySheetBars(0);
-    m_form->nextSheet();
+    m_form->action(Command::Next)->trigger();
     QCOMPARE(answers(1), QStringLiteral("nononnno-nn"));
     verifyBars(QStringLiteral("HEMORR2HAGES"), 3, QColor(168, 0, 0), 8.4);
 }
@@ -465,7 +464,7 @@ void TestCommands::newAssessment()
     QFETCH(QString, label);
     QFETCH(double, risk);
     for (int p = 1; p <= page; ++p)
-        m_form->nextSheet();
+        m_form->action(Command::Next)->trigger();
     ScoreSheet *sheet = m_form->sheet(page);
     for (int row = 0; row < setup.size(); ++row)
         (setup.at(row) == QLatin1Char('o') ? sheet->yesButton(row) : sheet->noButton(row))->setChecked(true);
@@ -515,9 +514,9 @@ void TestCommands::newAssessment()
 // On a sheet already all "non" nothing is evaluated, yet the chart is rewritten with the zero bars.
 void TestCommands::newAssessmentAllNo()
 {
-    m_form->nextSheet();
-    m_form->nextSheet();
-    m_form->newAssessment();
+    m_form->action(Command::Next)->trigger();
+    m_form->action(Command::Next)->trigger();
+    m_form->action(Command::New)->trigger();
     const int count = m_form->sheet(2)->evaluationCount();
     m_form->evaluateHasBled(); // the chart shows HAS-BLED meanwhile
     QSignalSpy redraws(m_form->Series1, &BarSeries::changed);
@@ -590,10 +589,10 @@ void TestCommands::quitDeclined_data()
 void TestCommands::quitDeclined()
 {
     QFETCH(int, how);
-    m_form->nextSheet();
+    m_form->action(Command::Next)->trigger();
     const QString before = snapshot();
     BoxAnswerer answerer{BoxAnswerer::How(how)};
-    m_form->askToQuit();
+    m_form->action(Command::Quit)->trigger();
     QCOMPARE(answerer.seen.count, 1);
     QCOMPARE(snapshot(), before);
     QVERIFY(m_form->isVisible());
@@ -787,12 +786,12 @@ void TestCommands::commandsWhileQuitQuestionOpen()
 {
     int inner = 0;
     BoxAnswerer outer(BoxAnswerer::ClickNon, [&] {
-        m_form->nextSheet();
-        m_form->nextSheet();
-        m_form->newAssessment();
-        m_form->previousSheet();
-        BoxAnswerer second(BoxAnswerer::PressEscape, [&] { m_form->nextSheet(); });
-        m_form->askToQuit();
+        m_form->action(Command::Next)->trigger();
+        m_form->action(Command::Next)->trigger();
+        m_form->action(Command::New)->trigger();
+        m_form->action(Command::Previous)->trigger();
+        BoxAnswerer second(BoxAnswerer::PressEscape, [&] { m_form->action(Command::Next)->trigger(); });
+        m_form->action(Command::Quit)->trigger();
         inner = second.seen.count;
     });
     QTest::mouseClick(child("Image6"), Qt::LeftButton);

@@ -933,8 +933,8 @@ void TestFaults::printedTwice(TestSupport::Snapshot &expected)
 {
     if (!havePoppler())
         SKIP_ROW("pdftoppm (poppler-utils) is needed to look at the printed page");
-    mainWindow->nextSheet();
-    mainWindow->nextSheet();  // Shireman: real numbers on the page
+    mainWindow->action(Command::Next)->trigger();
+    mainWindow->action(Command::Next)->trigger();  // Shireman: real numbers on the page
     const QString first = m_dir.filePath(QStringLiteral("first.pdf"));
     const QString second = m_dir.filePath(QStringLiteral("second.pdf"));
     expected = TestSupport::takeSnapshot();
@@ -963,17 +963,17 @@ void TestFaults::acrossMidnight(TestSupport::Snapshot &expected)
     today = today.addDays(1);
     settle();
     QCOMPARE(mainWindow->examinationDateEdit->maskedText(), started);
-    mainWindow->nextSheet();
+    mainWindow->action(Command::Next)->trigger();
     const QString nextDay = today.toString(QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(mainWindow->examinationDateEdit->maskedText(), nextDay);
     QCOMPARE(mainWindow->examinationDate(), today);
     QCOMPARE(printNow(), QStringList());
     QCOMPARE(mainWindow->reportOfPage(1)->label(QStringLiteral("QRLabel5"))->caption(), nextDay);
-    mainWindow->previousSheet();
+    mainWindow->action(Command::Previous)->trigger();
 
     // Another midnight: "Nouveau" dates the new assessment that day.
     today = today.addDays(1);
-    mainWindow->newAssessment();
+    mainWindow->action(Command::New)->trigger();
     QCOMPARE(mainWindow->examinationDateEdit->maskedText(), today.toString(QStringLiteral("dd/MM/yyyy")));
     expected = TestSupport::takeSnapshot();
 }
@@ -1007,8 +1007,8 @@ void TestFaults::locale(const QLocale &locale, TestSupport::Snapshot &expected)
     QCOMPARE(ChartModel::formatMark(series.point(0).value), QStringLiteral("2"));
 
     // The Shireman report prints reals with the locale's separator, on the label and on the page.
-    mainWindow->nextSheet();
-    mainWindow->nextSheet();
+    mainWindow->action(Command::Next)->trigger();
+    mainWindow->action(Command::Next)->trigger();
     expected = TestSupport::takeSnapshot();
     QCOMPARE(printNow(), QStringList());
     const ScoreReport &report = *reportWindow(2);
@@ -1110,7 +1110,7 @@ void TestFaultsChild::helpFile()
     QCOMPARE(TestSupport::checkInvariants(memory), QString());
     QVERIFY(TestSupport::takeSnapshot() == before);
     // The program goes on: the next command works.
-    mainWindow->nextSheet();
+    mainWindow->action(Command::Next)->trigger();
     QCOMPARE(mainWindow->pageIndex(), 1);
     QVERIFY(!TestSupport::quitRequested());
 }
@@ -1153,7 +1153,7 @@ void TestFaultsChild::printDialogScheduler()
     BoxAnswerer answerer;
     QElapsedTimer clock;
     clock.start();
-    mainWindow->printWithDialog();
+    mainWindow->action(Command::PrintWithDialog)->trigger();
     settle();
     const qint64 elapsed = clock.elapsed();
     ExportDialogs::setPrinterChoiceProvider({});

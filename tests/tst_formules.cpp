@@ -69,7 +69,7 @@ bool TestFormules::runResults(const std::function<void()> &whileOpen)
             referenceWindow->reject();
         }
     });
-    mainWindow->showReference();
+    mainWindow->action(Command::Results)->trigger();
     return ran && !referenceWindow->isVisible();
 }
 
@@ -99,8 +99,8 @@ void TestFormules::firstOpeningShowsHasBled()
     QVERIFY(referenceWindow);
     QVERIFY(referenceWindow->isHidden());
     QCOMPARE(referenceWindow->size(), QSize(722, 505));
-    mainWindow->nextSheet();
-    mainWindow->nextSheet();
+    mainWindow->action(Command::Next)->trigger();
+    mainWindow->action(Command::Next)->trigger();
     QCOMPARE(mainWindow->pageIndex(), 2);
     int shown = -1;
     QVERIFY(runResults([&] {
@@ -158,8 +158,8 @@ void TestFormules::pageKeptAcrossClosing()
     QCOMPARE(referenceWindow->pageStack()->currentIndex(), 3);
 
     // The main window moves on and starts a new assessment; the reference window does not follow.
-    mainWindow->previousSheet();
-    mainWindow->newAssessment();
+    mainWindow->action(Command::Previous)->trigger();
+    mainWindow->action(Command::New)->trigger();
     int shown = -1;
     QVERIFY(runResults([&] {
         shown = referenceWindow->pageStack()->currentIndex();

@@ -159,7 +159,7 @@ void TestHelpViewer::aideOpensTheIndexTab()
 {
     CurrentDir here(QCoreApplication::applicationDirPath());
     MainWindow *form = showMainWindow();
-    form->showHelp();
+    form->action(Command::Help)->trigger();
 
     QList<HelpWindow *> windows = helpWindows();
     QCOMPARE(windows.size(), 1);
@@ -178,7 +178,7 @@ void TestHelpViewer::aideOpensTheIndexTab()
 
     // Asking again brings the same window back on its index tab.
     help->tabs()->setCurrentIndex(HelpWindow::ContentsTab);
-    form->showHelp();
+    form->action(Command::Help)->trigger();
     QCOMPARE(helpWindows(), QList<HelpWindow *>{help});
     QCOMPARE(help->currentTab(), int(HelpWindow::IndexTab));
 
@@ -301,7 +301,7 @@ void TestHelpViewer::aideAndF1OpenOnlyTheInstalledFile()
     MainWindow *form = showMainWindow();
 
     BoxAnswerer boxes;
-    form->showHelp();
+    form->action(Command::Help)->trigger();
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(helpWindows().first()->filePath(), QFileInfo(builtHelpFile()).canonicalFilePath());
     QCOMPARE(helpWindows().first()->currentTab(), int(HelpWindow::IndexTab));
@@ -534,7 +534,7 @@ void TestHelpViewer::destroyingTheMainWindowClosesHelp()
 {
     CurrentDir here(QCoreApplication::applicationDirPath());
     MainWindow *form = showMainWindow();
-    form->showHelp();
+    form->action(Command::Help)->trigger();
     QPointer<HelpWindow> help = helpWindows().value(0);
     QVERIFY(help);
     delete m_form;
@@ -548,7 +548,7 @@ void TestHelpViewer::closingTheMainWindowEndsTheProgramWithHelpOpen()
 {
     CurrentDir here(QCoreApplication::applicationDirPath());
     MainWindow *form = showMainWindow();
-    form->showHelp();
+    form->action(Command::Help)->trigger();
     QCOMPARE(helpWindows().size(), 1);
     // The open help window does not keep the program alive: closing the main window ends the
     // event loop, after which the windows are destroyed and help goes with them.

@@ -30,7 +30,6 @@ using namespace Quilbran;
 
 namespace {
 
-using Handler = void (MainWindow::*)();
 
 QAccessibleInterface *accessible(QObject *object)
 {
@@ -283,7 +282,7 @@ void TestKeyboardAccess::resultInWords()
     QFETCH(int, page);
     QFETCH(QString, text);
     for (int i = 0; i < page; ++i)
-        m_form->nextSheet();
+        m_form->action(Command::Next)->trigger();
     QCOMPARE(m_form->pageIndex(), page);
     QCOMPARE(accessible(m_form->Chart1)->text(QAccessible::Name), text);
     QCOMPARE(m_form->Chart1->toolTip(), text);
@@ -298,7 +297,7 @@ void TestKeyboardAccess::resultFollowsAnswer()
     QCOMPARE(m_form->Chart1->toolTip(), QStringLiteral("Score HAS-BLED 3 ; risque hémorragique 3,74 % : élevé"));
     QCOMPARE(accessible(m_form->Chart1)->text(QAccessible::Name), m_form->Chart1->toolTip());
 
-    m_form->newAssessment();
+    m_form->action(Command::New)->trigger();
     QCOMPARE(m_form->Chart1->toolTip(), QStringLiteral("Score HAS-BLED 0 ; risque hémorragique 1,13 % : faible"));
 
     const Evaluation result = m_form->sheet(0)->result();
@@ -332,7 +331,7 @@ void TestKeyboardAccess::shortcuts()
     QFETCH(int, page);
     QFETCH(bool, identityCleared);
     for (int i = 0; i < startPage; ++i)
-        m_form->nextSheet();
+        m_form->action(Command::Next)->trigger();
     QWidget *target = focus.isEmpty() ? m_form->examinationCaption : m_form->findChild<QWidget *>(focus);
     QVERIFY(target);
     if (!focus.isEmpty()) {
@@ -404,7 +403,7 @@ void TestKeyboardAccess::shortcutsIdleWhileModal()
 // before and after it keep their order.
 void TestKeyboardAccess::unansweredItemByKeyboard()
 {
-    m_form->nextSheet();
+    m_form->action(Command::Next)->trigger();
     // "Anémie", just before in tab order: its checked button.
     auto *before = child<QRadioButton>("RadioButton3")->isChecked() ? child<QRadioButton>("RadioButton3")
                                                                      : child<QRadioButton>("RadioButton4");
@@ -441,7 +440,7 @@ void TestKeyboardAccess::tabGoesDownTheSheetThenToTheCommands()
 {
     QFETCH(int, page);
     for (int p = 0; p < page; ++p)
-        m_form->nextSheet();
+        m_form->action(Command::Next)->trigger();
     ScoreSheet *sheet = m_form->currentSheet();
     m_form->examinationDateEdit->setFocus(Qt::TabFocusReason);
     for (int row = 0; row < sheet->rowCount(); ++row) {

@@ -239,7 +239,7 @@ void TestPropos::aboutCommandShowsItModally()
             if (aboutWindow->isVisible())
                 aboutWindow->done(42);
         });
-        main.showAbout();
+        main.action(Command::About)->trigger();
         QVERIFY(wasModal);
         QVERIFY(!aboutWindow->isVisible());
         QVERIFY((centre - aboutWindow->screen()->geometry().center()).manhattanLength() <= 1);

@@ -175,7 +175,7 @@ void TestReport::cleanup()
 QStringList TestReport::printAnswering(bool yes)
 {
     ModalDriver driver(yes);
-    mainWindow->print();
+    mainWindow->action(Command::Print)->trigger();
     if (driver.questions != QStringList{PrintCommand::kQuestion})
         qWarning("confirmation not asked as expected: %s", qPrintable(driver.questions.join(QLatin1Char('|'))));
     return driver.messages;

@@ -185,9 +185,9 @@ void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt()
     switch (need) {
     case 0: QVERIFY(mainWindow->sheet(3)); break;
     case 1:
-        mainWindow->nextSheet();
+        mainWindow->action(Command::Next)->trigger();
         QCOMPARE(mainWindow->pageIndex(), 1);
-        mainWindow->previousSheet();
+        mainWindow->action(Command::Previous)->trigger();
         break;
     case 2: QCOMPARE(mainWindow->beythTotal(), 0); break;
     }

@@ -221,7 +221,7 @@ void TestPrint::cleanupTestCase()
 QStringList TestPrint::printAnswering()
 {
     ModalDriver driver;
-    mainWindow->print();
+    mainWindow->action(Command::Print)->trigger();
     return driver.messages;
 }
 
@@ -524,7 +524,7 @@ void TestPrint::serviceFaults()
         ScopedEnv cups("CUPS_SERVER", server);
         ScopedEnv printer("PRINTER", chosen);
         ScopedEnv tmp("TMPDIR", temporary);
-        mainWindow->print();
+        mainWindow->action(Command::Print)->trigger();
     }
 
     QCOMPARE(driver.staleQuestions, 0);
@@ -581,7 +581,7 @@ void TestPrint::savedPdfIsThePrintedPage()
     auto reset = qScopeGuard([] { ExportDialogs::setSaveFileNameProvider({}); });
     {
         ModalDriver driver;
-        mainWindow->saveAsPdf();
+        mainWindow->action(Command::SaveAsPdf)->trigger();
         QCOMPARE(driver.messages, QStringList());
     }
     const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
@@ -635,7 +635,7 @@ void TestPrint::printDialogPrintsOrNot()
         });
         timer.start(20);
         ModalDriver driver;
-        mainWindow->printWithDialog();
+        mainWindow->action(Command::PrintWithDialog)->trigger();
         QCOMPARE(driver.messages, QStringList());
         QCOMPARE(printer, m_queue);  // the default printer is proposed
         if (accept) {

@@ -21,6 +21,7 @@
 #include "scores/age.h"
 #include "ui/info/helplauncher.h"
 #include "ui/main/bilanwindow.h"
+#include "ui/main/commands.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "base/colors.h"
@@ -37,7 +38,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QKeySequence>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,7 +46,6 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTimer>
@@ -78,78 +77,58 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
     return Labels::make(parent, QString::fromLatin1(name), text, geometry, font, color, alignment);
 }
 
-// The command bar: picture, its caption label, the caption's left and width, the caption text.
-struct Command
+// The commands: their French names and keyboard shortcuts. The shortcuts work wherever the focus is
+// in the main window, and each is shown in the tooltip of its command's picture. F1 belongs to the
+// help component. The last three commands take the result out of the program and have no picture:
+// keyboard only.
+struct CommandDefinition
 {
+    Command command;
+    const char *text;
+    QKeyCombination keys[2]; // the second one, or both, may be left out
+};
+
+const CommandDefinition kCommandDefinitions[] = {
+    {Command::New, "Nouveau", {Qt::CTRL | Qt::Key_N}},
+    {Command::Previous, "Précédent", {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_PageUp}},
+    {Command::Next, "Suivant", {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::Key_PageDown}},
+    {Command::Print, "Imprimer", {Qt::CTRL | Qt::Key_P}},
+    {Command::Results, "Résultats", {Qt::CTRL | Qt::Key_R}},
+    {Command::About, "A propos", {}},
+    {Command::Help, "Aide", {}},
+    {Command::Quit, "Quitter", {Qt::CTRL | Qt::Key_Q}},
+    {Command::Bilan, "Bilan", {Qt::CTRL | Qt::Key_B}},
+    {Command::SaveAsPdf, "Enregistrer en PDF", {Qt::CTRL | Qt::Key_S}},
+    {Command::PrintWithDialog, "Imprimer…", {Qt::CTRL | Qt::SHIFT | Qt::Key_P}},
+    {Command::CopyResult, "Copier le résultat", {Qt::CTRL | Qt::SHIFT | Qt::Key_C}},
+};
+static_assert(std::size(kCommandDefinitions) == std::size_t(kCommandCount));
+
+// The command bar: the command, its picture, the picture's left, its artwork, the caption label
+// under it, the caption's left and width; the caption shows the command's name.
+struct CommandPicture
+{
+    Command command;
     const char *picture;
     int left;
     const char *artwork;
     const char *caption;
     int captionLeft;
     int captionWidth;
-    const char *text;
-    void (MainWindow::*handler)();
 };
 
-const Command kCommands[] = {
-    {"Image5", 146, "cmd-new", "Label30", 141, 57, "Nouveau", &MainWindow::newAssessment},
-    {"Image9", 207, "cmd-prev", "Label2", 203, 55, "Précédent", &MainWindow::previousSheet},
-    {"Image10", 268, "cmd-next", "Label36", 264, 55, "Suivant", &MainWindow::nextSheet},
-    {"Image11", 329, "cmd-print", "Label12", 326, 55, "Imprimer", &MainWindow::print},
-    {"Image2", 390, "cmd-results", "Label27", 387, 55, "Résultats", &MainWindow::showReference},
-    {"Image7", 451, "cmd-about", "Label25", 448, 55, "A propos", &MainWindow::showAbout},
-    {"Image8", 512, "cmd-help", "Label26", 508, 55, "Aide", &MainWindow::showHelp},
-    {"Image6", 573, "cmd-quit", "Label19", 570, 55, "Quitter", &MainWindow::askToQuit},
+const CommandPicture kCommandPictures[] = {
+    {Command::New, "Image5", 146, "cmd-new", "Label30", 141, 57},
+    {Command::Previous, "Image9", 207, "cmd-prev", "Label2", 203, 55},
+    {Command::Next, "Image10", 268, "cmd-next", "Label36", 264, 55},
+    {Command::Print, "Image11", 329, "cmd-print", "Label12", 326, 55},
+    {Command::Results, "Image2", 390, "cmd-results", "Label27", 387, 55},
+    {Command::About, "Image7", 451, "cmd-about", "Label25", 448, 55},
+    {Command::Help, "Image8", 512, "cmd-help", "Label26", 508, 55},
+    {Command::Quit, "Image6", 573, "cmd-quit", "Label19", 570, 55},
     // In the free space right of the eight commands, at their spacing: nothing of theirs moves.
-    {"ImageBilan", 634, "cmd-bilan", "LabelBilan", 631, 55, "Bilan", &MainWindow::showBilan},
+    {Command::Bilan, "ImageBilan", 634, "cmd-bilan", "LabelBilan", 631, 55},
 };
-
-// The keyboard shortcuts of the commands: they work wherever the focus is in the main window, and
-// each is shown in the tooltip of its command's picture. F1 belongs to the help component. The last
-// three commands take the result out of the program and have no picture: keyboard only.
-struct CommandShortcut
-{
-    void (MainWindow::*handler)();
-    QKeyCombination keys[2]; // the second one may be left out
-};
-
-const CommandShortcut kShortcuts[] = {
-    {&MainWindow::newAssessment, {Qt::CTRL | Qt::Key_N}},
-    {&MainWindow::previousSheet, {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_PageUp}},
-    {&MainWindow::nextSheet, {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::Key_PageDown}},
-    {&MainWindow::print, {Qt::CTRL | Qt::Key_P}},
-    {&MainWindow::showReference, {Qt::CTRL | Qt::Key_R}},
-    {&MainWindow::askToQuit, {Qt::CTRL | Qt::Key_Q}},
-    {&MainWindow::saveAsPdf, {Qt::CTRL | Qt::Key_S}},             // Enregistrer en PDF
-    {&MainWindow::printWithDialog, {Qt::CTRL | Qt::SHIFT | Qt::Key_P}}, // Imprimer…
-    {&MainWindow::copyResult, {Qt::CTRL | Qt::SHIFT | Qt::Key_C}},  // Copier le résultat
-    {&MainWindow::showBilan, {Qt::CTRL | Qt::Key_B}},                    // Bilan du patient
-};
-
-// A key combination as the French keyboard names it: "Alt+Gauche", "Ctrl+Page précédente", "Ctrl+Maj+P".
-QString frenchKeyText(QKeyCombination keys)
-{
-    static const QHash<QString, QString> names{
-        {QStringLiteral("Shift"), QStringLiteral("Maj")},
-        {QStringLiteral("Left"), QStringLiteral("Gauche")},
-        {QStringLiteral("Right"), QStringLiteral("Droite")},
-        {QStringLiteral("Up"), QStringLiteral("Haut")},
-        {QStringLiteral("Down"), QStringLiteral("Bas")},
-        {QStringLiteral("PgUp"), QStringLiteral("Page précédente")},
-        {QStringLiteral("PgDown"), QStringLiteral("Page suivante")},
-        {QStringLiteral("Del"), QStringLiteral("Suppr")},
-        {QStringLiteral("Ins"), QStringLiteral("Inser")},
-        {QStringLiteral("Home"), QStringLiteral("Origine")},
-        {QStringLiteral("End"), QStringLiteral("Fin")},
-        {QStringLiteral("Esc"), QStringLiteral("Echap")},
-        {QStringLiteral("Return"), QStringLiteral("Entrée")},
-        {QStringLiteral("Space"), QStringLiteral("Espace")},
-    };
-    QStringList parts = QKeySequence(keys).toString(QKeySequence::PortableText).split(u'+');
-    for (QString &part : parts)
-        part = names.value(part, part);
-    return parts.join(u'+');
-}
 
 // A press on these, or inside them, is meant for a control; anywhere else it is on the window's
 // background.
@@ -169,20 +148,6 @@ QAccessibleInterface *mainWindowAccessible(const QString &className, QObject *ob
 }
 
 } // namespace
-
-QString MainWindow::shortcutText(void (MainWindow::*handler)())
-{
-    QStringList texts;
-    for (const CommandShortcut &shortcut : kShortcuts) {
-        if (shortcut.handler != handler)
-            continue;
-        for (QKeyCombination keys : shortcut.keys) {
-            if (keys.key() != Qt::Key_unknown)
-                texts << frenchKeyText(keys);
-        }
-    }
-    return texts.join(QStringLiteral(" / "));
-}
 
 MainWindow::MainWindow(QWidget *parent, Contents sheets)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -230,8 +195,8 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
     buildIdentification();
     makeLabel(this, "Label38", kAuthorCredit, QRect(128, 512, 513, 25), Fonts::arial(19), kCreditColor,
               Qt::AlignHCenter | Qt::AlignTop);
+    buildActions();
     buildCommandBar();
-    buildShortcuts();
     buildBanner();
 
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
@@ -327,44 +292,61 @@ void MainWindow::buildIdentification()
     }
 }
 
+void MainWindow::buildActions()
+{
+    for (const CommandDefinition &definition : kCommandDefinitions) {
+        QList<QKeySequence> shortcuts;
+        for (QKeyCombination keys : definition.keys) {
+            if (keys.key() != Qt::Key_unknown)
+                shortcuts << QKeySequence(keys);
+        }
+        auto *action = new CommandAction(QString::fromUtf8(definition.text), shortcuts, this);
+        m_actions[std::size_t(definition.command)] = action;
+        connect(action, &QAction::triggered, this, [this, command = definition.command] { run(command); });
+        addAction(action);
+    }
+}
+
+CommandAction *MainWindow::action(Command command) const
+{
+    return m_actions.at(std::size_t(command));
+}
+
+void MainWindow::run(Command command)
+{
+    switch (command) {
+    case Command::New: newAssessment(); break;
+    case Command::Previous: previousSheet(); break;
+    case Command::Next: nextSheet(); break;
+    case Command::Print: print(); break;
+    case Command::Results: showReference(); break;
+    case Command::About: showAbout(); break;
+    case Command::Help: showHelp(); break;
+    case Command::Quit: askToQuit(); break;
+    case Command::Bilan: showBilan(); break;
+    case Command::SaveAsPdf: saveAsPdf(); break;
+    case Command::PrintWithDialog: printWithDialog(); break;
+    case Command::CopyResult: copyResult(); break;
+    }
+}
+
 void MainWindow::buildCommandBar()
 {
-    for (const Command &c : kCommands) {
+    for (const CommandPicture &c : kCommandPictures) {
+        CommandAction *command = action(c.command);
         auto *picture = new ClickableImage(this);
         picture->setObjectName(QString::fromLatin1(c.picture));
         picture->setGeometry(c.left, 360, 48, 48);
         picture->setPixmap(Picture::pixmap(QString::fromLatin1(c.artwork), QSize(48, 48)));
-        connect(picture, &ClickableImage::clicked, this, [this, handler = c.handler] {
-            (this->*handler)();
-        });
-        const QString caption = QString::fromUtf8(c.text);
+        connect(picture, &ClickableImage::clicked, command, &QAction::trigger);
+        const QString caption = command->text();
         picture->setAccessibleName(caption);
         // Reached with Tab after the sheet's answers; a click leaves the focus where it is.
         picture->setFocusPolicy(Qt::TabFocus);
-        const QString keys = shortcutText(c.handler);
-        if (!keys.isEmpty())
-            picture->setToolTip(QStringLiteral("%1 (%2)").arg(caption, keys));
-        makeLabel(this, c.caption, QString::fromUtf8(c.text), QRect(c.captionLeft, 408, c.captionWidth, 18),
-                  Fonts::arial(11), Qt::white, Qt::AlignCenter);
-    }
-}
-
-void MainWindow::buildShortcuts()
-{
-    for (const CommandShortcut &entry : kShortcuts) {
-        for (QKeyCombination keys : entry.keys) {
-            if (keys.key() == Qt::Key_unknown)
-                continue;
-            auto *shortcut = new QShortcut(QKeySequence(keys), this);
-            shortcut->setContext(Qt::WindowShortcut);
-            shortcut->setAutoRepeat(false);
-            connect(shortcut, &QShortcut::activated, this, [this, handler = entry.handler] {
-                // Nothing while a modal window (a question, the reference window) is open.
-                if (QApplication::activeModalWidget())
-                    return;
-                (this->*handler)();
-            });
-        }
+        if (!command->shortcutText().isEmpty())
+            picture->setToolTip(command->toolTip());
+        makeLabel(this, c.caption, caption, QRect(c.captionLeft, 408, c.captionWidth, 18), Fonts::arial(11),
+                  Qt::white, Qt::AlignCenter);
     }
 }
 
@@ -429,7 +411,7 @@ void MainWindow::buildTabOrder()
             chain += sheet->tabChain();
     }
     // Then the commands, left to right.
-    for (const Command &c : kCommands)
+    for (const CommandPicture &c : kCommandPictures)
         chain += findChild<ClickableImage *>(QString::fromLatin1(c.picture), Qt::FindDirectChildrenOnly);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));

@@ -2,6 +2,7 @@
 
 #include "base/firstframe.h"
 #include "scores/scoredefinition.h"
+#include "ui/main/commands.h"
 
 #include <QDate>
 #include <QList>
@@ -44,39 +45,25 @@ public:
 
     static constexpr int kPageCount = int(kSheetCount);
 
-    // Event handlers. Each ignores its sender.
-    void prepareFirstScreen();
+    // The evaluation of each sheet, run whenever one of its answers changes.
     void evaluateHasBled();     // HAS-BLED
     void evaluateHemorrhages(); // HEMORR2HAGES
     void evaluateShireman();    // Shireman
-    void evaluateDucrocq();    // Ducrocq
-    void evaluateBeyth();    // Beyth
-    void evaluateOrbit();    // ORBIT
-    void evaluateAtria();    // ATRIA
-    void newAssessment();           // Nouveau
-    void previousSheet();           // Précédent
-    void nextSheet();          // Suivant
-    void print();          // Imprimer
-    void showReference();           // Résultats
-    void showAbout();           // A propos
-    void showHelp();           // Aide
-    void askToQuit();       // Quitter, context menu
-    // The result out of the program, from the keyboard (no picture of their own).
-    void saveAsPdf();          // Enregistrer en PDF, Ctrl+S
-    void printWithDialog();      // Imprimer…, Ctrl+Maj+P
-    void copyResult();       // Copier le résultat, Ctrl+Maj+C
-    void showBilan();            // Bilan du patient, Ctrl+B
+    void evaluateDucrocq();     // Ducrocq
+    void evaluateBeyth();       // Beyth
+    void evaluateOrbit();       // ORBIT
+    void evaluateAtria();       // ATRIA
+
+    // The action of a command: its picture, its shortcuts and a trigger() all run it.
+    CommandAction *action(Command command) const;
+
     void chartMousePress(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
     // The windows the commands open and the report forms that print the sheets, once they exist.
     void setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports);
     // The report form that prints notebook page `page` (from 0), or null.
     ScoreReport *reportOfPage(int page) const;
-    // The keyboard shortcuts of a command, as its picture's tooltip shows them ("Alt+Gauche /
-    // Ctrl+Page précédente"); empty for a command without one.
-    static QString shortcutText(void (MainWindow::*handler)());
-
-    // The examination date: today's, set by prepareFirstScreen and taken again by "Nouveau" and by the first
+    // The examination date: today's, set at start and taken again by "Nouveau" and by the first
     // command after the day has changed.
     QDate examinationDate() const { return m_examinationDate; }
 
@@ -144,9 +131,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The commands, each run by its action.
+    void newAssessment();   // Nouveau
+    void previousSheet();   // Précédent
+    void nextSheet();       // Suivant
+    void print();           // Imprimer
+    void showReference();   // Résultats
+    void showAbout();       // A propos
+    void showHelp();        // Aide
+    void askToQuit();       // Quitter, and a right click on the window
+    void showBilan();       // Bilan du patient
+    void saveAsPdf();       // Enregistrer en PDF
+    void printWithDialog(); // Imprimer…
+    void copyResult();      // Copier le résultat
+    void run(Command command);
+
+    void prepareFirstScreen();
     void buildIdentification();
+    void buildActions();
     void buildCommandBar();
-    void buildShortcuts();
     void buildBanner();
     void buildTabOrder();
     // Builds the sheets not built yet; nothing if all are.
@@ -163,6 +166,7 @@ private:
     // Evaluates the sheet of `page` and shows its result in the chart.
     void showResult(int page);
 
+    std::array<CommandAction *, kCommandCount> m_actions{};
     std::array<ScoreSheet *, kPageCount> m_sheets{};
     QDate m_examinationDate;
     bool m_shown = false;
