@@ -7,6 +7,7 @@
 #include "widgets/flatedit.h"
 #include "report/assessmentreport.h"
 #include "scores/summary.h"
+#include "ui/main/exportcommands.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
@@ -572,17 +573,17 @@ void BilanWindow::printClick()
 {
     if (!MessageBox::confirm(this, QStringLiteral("Imprimer le bilan hémorragique\u00a0?")))
         return;
-    m_main->tellPrintOutcome(filledReport()->print(), this);
+    ExportCommands::tellPrintOutcome(filledReport()->print(), this);
 }
 
 void BilanWindow::printDialogClick()
 {
-    m_main->printThroughDialog([this] { return filledReport(); }, this);
+    ExportCommands::printThroughDialog([this] { return filledReport(); }, this);
 }
 
 void BilanWindow::savePdfClick()
 {
-    m_main->saveReportAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this);
+    ExportCommands::saveAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this);
 }
 
 void BilanWindow::copyClick()

@@ -4,7 +4,6 @@
 #include "widgets/chartwidget.h"
 #include "base/clock.h"
 #include "widgets/clickableimage.h"
-#include "widgets/exportdialogs.h"
 #include "widgets/filledpanel.h"
 #include "widgets/flatgroupbox.h"
 #include "widgets/flatedit.h"
@@ -22,6 +21,7 @@
 #include "ui/info/helplauncher.h"
 #include "ui/main/bilanwindow.h"
 #include "ui/main/commands.h"
+#include "ui/main/exportcommands.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "base/colors.h"
@@ -30,13 +30,10 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QCursor>
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QKeyEvent>
@@ -47,7 +44,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -718,22 +714,6 @@ ScoreReport *MainWindow::filledReport()
     return report;
 }
 
-void MainWindow::tellPrintOutcome(const ReportPrintResult &result, QWidget *parent)
-{
-    switch (result.status) {
-    case ReportPrintResult::Status::Printed:
-        if (!result.warning.isEmpty())
-            MessageBox::warning(parent, result.warning, result.details);
-        break;
-    case ReportPrintResult::Status::NoPrinter:
-        MessageBox::warning(parent, PrintCommand::kNoPrinter);
-        break;
-    case ReportPrintResult::Status::Failed:
-        MessageBox::error(parent, PrintCommand::failureText(result.printerName, result.reason), result.details);
-        break;
-    }
-}
-
 void MainWindow::print()
 {
     if (!identityAccepted())
@@ -743,7 +723,7 @@ void MainWindow::print()
     ScoreReport *report = filledReport();
     if (!report)
         return;
-    tellPrintOutcome(report->print(), this);
+    ExportCommands::tellPrintOutcome(report->print(), this);
 }
 
 namespace {
@@ -760,52 +740,15 @@ void MainWindow::saveAsPdf()
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
-    saveReportAsPdf(reportFileName(currentSheet()->definition(), identityOf(*this)), [this] { return filledReport(); },
-                    this);
-}
-
-void MainWindow::saveReportAsPdf(const QString &fileName, const FilledReport &filled, QWidget *parent)
-{
-    const QString chosen = ExportDialogs::savePdfFileName(parent, QDir(ExportDialogs::proposedFolder()).filePath(fileName));
-    if (chosen.isEmpty())
-        return;
-    const ReportSaveResult saved = filled()->savePdf(chosen);
-    if (!saved.saved)
-        MessageBox::error(parent, QStringLiteral("Le compte rendu n'a pas été enregistré : %1.").arg(saved.reason));
+    ExportCommands::saveAsPdf(reportFileName(currentSheet()->definition(), identityOf(*this)),
+                              [this] { return filledReport(); }, this);
 }
 
 void MainWindow::printWithDialog()
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
-    printThroughDialog([this] { return filledReport(); }, this);
-}
-
-void MainWindow::printThroughDialog(const FilledReport &filled, QWidget *parent)
-{
-    // The print service is asked with the wait "Imprimer" has, off the window's thread, and a
-    // service that does not answer or a missing printer is told as "Imprimer" tells it.
-    ReportPrintResult lookUp;
-    std::unique_ptr<QPrinter> printer = ReportForm::dialogPrinter(lookUp);
-    if (!printer) {
-        tellPrintOutcome(lookUp, parent);
-        return;
-    }
-    if (!ExportDialogs::choosePrinter(parent, *printer))
-        return;
-    ReportForm &report = *filled();
-    // The page decides everything but the printer and the number of copies the user chose.
-    const int chosenCopies = std::max(1, printer->copyCount());
-    if (ReportForm::printsThroughService(*printer)) {
-        // A queue of the print service: the job goes and is checked as the default printer's is.
-        tellPrintOutcome(report.printOnQueue(printer->printerName(), chosenCopies), parent);
-        return;
-    }
-    const int copies = report.page().copies;
-    report.page().copies = chosenCopies;
-    const ReportPrintResult result = report.print(*printer);
-    report.page().copies = copies;
-    tellPrintOutcome(result, parent);
+    ExportCommands::printThroughDialog([this] { return filledReport(); }, this);
 }
 
 void MainWindow::copyResult()
@@ -813,8 +756,7 @@ void MainWindow::copyResult()
     if (!identityAccepted())
         return;
     const ScoreSheet &sheet = *currentSheet();
-    QGuiApplication::clipboard()->setText(
-        resultSummary(sheet.definition(), sheet.answers(), sheet.result(), identityOf(*this)));
+    ExportCommands::copyText(resultSummary(sheet.definition(), sheet.answers(), sheet.result(), identityOf(*this)));
 }
 
 void MainWindow::showBilan()

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QDialog;
 class QLabel;
@@ -26,9 +25,7 @@ class FilledPanel;
 class FlatEdit;
 class LinkLabel;
 class MaskedDateEdit;
-class ReportForm;
 class ScoreReport;
-struct ReportPrintResult;
 class ScoreSheet;
 class HelpLauncher;
 
@@ -66,15 +63,6 @@ public:
     // The examination date: today's, set at start and taken again by "Nouveau" and by the first
     // command after the day has changed.
     QDate examinationDate() const { return m_examinationDate; }
-
-    // The ways out of the program any page takes, with the same French failure messages: the outcome
-    // of a print told to the user, a print through the printer dialog, a save as PDF proposing
-    // `fileName` in the folder the dialogs propose. `filled` writes the page once the user has said
-    // yes, and gives it. Boxes open over `parent`.
-    using FilledReport = std::function<ReportForm *()>;
-    void tellPrintOutcome(const ReportPrintResult &result, QWidget *parent);
-    void printThroughDialog(const FilledReport &filled, QWidget *parent);
-    void saveReportAsPdf(const QString &fileName, const FilledReport &filled, QWidget *parent);
 
     // The bilan window, once the command has opened it.
     BilanWindow *bilan() const { return m_bilan; }
