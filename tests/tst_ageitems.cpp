@@ -417,8 +417,8 @@ void TestAgeItems::refusedDate_data()
     QTest::addColumn<QString>("keys");    // typed into the emptied field
     QTest::addColumn<QString>("message"); // the error box
 
-    const QString impossible = MainWindow::kImpossibleBirthDate;
-    const QString later = MainWindow::kBirthAfterExamination;
+    const QString impossible = CurrentAssessment::kImpossibleBirthDate;
+    const QString later = CurrentAssessment::kBirthAfterExamination;
     QTest::newRow("99/99/1950") << "99991950" << impossible;
     QTest::newRow("00/00/1950") << "00001950" << impossible;
     QTest::newRow("29/02/1950, not a leap year") << "29021950" << impossible;

@@ -17,10 +17,10 @@
 #include "printing/reportform.h"
 #include "report/printcommand.h"
 #include "report/scorereports.h"
-#include "scores/age.h"
 #include "ui/info/helplauncher.h"
 #include "ui/main/bilanwindow.h"
 #include "ui/main/commands.h"
+#include "ui/main/currentassessment.h"
 #include "ui/main/exportcommands.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
@@ -206,7 +206,7 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
     connect(birthDateEdit, &MaskedDateEdit::dateEntered, this, &MainWindow::answerAgeItems);
     // A day the calendar lacks, or a birth after the examination, is refused on leaving the field
     // as an incomplete year is: it never answers the age items and never goes out.
-    birthDateEdit->setContentCheck([this](const QString &text) { return birthDateProblem(text); });
+    birthDateEdit->setContentCheck([this](const QString &text) { return m_assessment.birthDateProblem(text); });
 
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(400, 64, 348, 297);
@@ -416,17 +416,15 @@ void MainWindow::buildTabOrder()
 void MainWindow::prepareFirstScreen()
 {
     birthDateEdit->setMaskedText(QStringLiteral("18/05/1965"));
-    m_examinationDate = Clock::today();
-    examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(m_examinationDate, QLocale()));
+    m_assessment.takeExaminationDate(Clock::today());
+    examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
 }
 
 bool MainWindow::followToday()
 {
-    const QDate today = Clock::today();
-    if (!today.isValid() || today == m_examinationDate)
+    if (!m_assessment.takeExaminationDate(Clock::today()))
         return false;
-    m_examinationDate = today;
-    examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(m_examinationDate, QLocale()));
+    examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
     // A birthday may have passed with the day: the age items follow the new date. A date still
     // being typed is left to its own check.
     if (!birthDateEdit->hasFocus() && birthDateEdit->contentProblem().isEmpty())
@@ -434,56 +432,32 @@ bool MainWindow::followToday()
     return true;
 }
 
-QString MainWindow::birthDateProblem(const QString &text) const
-{
-    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(text);
-    if (!birth)
-        return QString();
-    const Age::AgeRange range = Age::ageRange(*birth, m_examinationDate);
-    if (range.dayImpossible || range.monthImpossible)
-        return kImpossibleBirthDate;
-    if (range.status == Age::AgeRange::Status::Future)
-        return kBirthAfterExamination;
-    return QString();
-}
-
 void MainWindow::answerAgeItems()
 {
-    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(birthDateEdit->maskedText());
-    if (!birth)
+    const std::optional<CurrentAssessment::AgeAnswers> decided =
+        m_assessment.ageAnswers(birthDateEdit->maskedText(), pageIndex());
+    if (!decided)
         return;
-    const Age::AgeRange range = Age::ageRange(*birth, m_examinationDate);
     bool changed = false;
-    // The sheet in view comes last: a sheet's evaluation redraws the chart.
-    for (int i = 1; i <= kPageCount; ++i) {
-        ScoreSheet &sheet = *sheets()[std::size_t((pageIndex() + i) % kPageCount)];
-        for (int row = 0; row < sheet.rowCount(); ++row) {
-            const int minimumAge = sheet.definition().items[std::size_t(row)].minimumAge;
-            if (minimumAge <= 0)
-                continue;
-            sheet.setItemNote(row, Age::undecidedReason(range, minimumAge));
-            QRadioButton *button = nullptr;
-            switch (Age::decideAtLeast(range, minimumAge)) {
-            case Age::Decision::Yes: button = sheet.yesButton(row); break;
-            case Age::Decision::No: button = sheet.noButton(row); break;
-            case Age::Decision::Undecided:
-            case Age::Decision::Refused: break;
-            }
-            if (!button || button->isChecked())
-                continue;
-            // A programmatic check: the sheet's evaluation runs at once, nested.
-            button->setChecked(true);
-            changed = true;
-        }
+    for (const CurrentAssessment::AgeAnswer &item : decided->items) {
+        ScoreSheet &sheet = *sheets()[std::size_t(item.page)];
+        sheet.setItemNote(item.row, item.note);
+        QRadioButton *button = item.answer == Answer::Yes  ? sheet.yesButton(item.row)
+                               : item.answer == Answer::No ? sheet.noButton(item.row)
+                                                           : nullptr;
+        if (!button || button->isChecked())
+            continue;
+        // A programmatic check: the sheet's evaluation runs at once, nested.
+        button->setChecked(true);
+        changed = true;
     }
     // The chart shows the sheet in view, whichever sheets were evaluated above.
     if (changed)
         writeBars(*Series1, currentSheet()->definition(), currentSheet()->result());
 
-    const QString refusal = Age::refusalText(range);
-    if (!refusal.isEmpty()) {
+    if (!decided->refusal.isEmpty()) {
         // After the event that left the field, so that no box opens inside a focus change.
-        QTimer::singleShot(0, this, [this, refusal] { MessageBox::warning(this, refusal); });
+        QTimer::singleShot(0, this, [this, refusal = decided->refusal] { MessageBox::warning(this, refusal); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/firstframe.h"
 #include "scores/scoredefinition.h"
 #include "ui/main/commands.h"
+#include "ui/main/currentassessment.h"
 
 #include <QDate>
 #include <QList>
@@ -62,20 +63,13 @@ public:
     ScoreReport *reportOfPage(int page) const;
     // The examination date: today's, set at start and taken again by "Nouveau" and by the first
     // command after the day has changed.
-    QDate examinationDate() const { return m_examinationDate; }
+    QDate examinationDate() const { return m_assessment.examinationDate(); }
 
     // The bilan window, once the command has opened it.
     BilanWindow *bilan() const { return m_bilan; }
 
     // Answers every age item of every sheet from the date of birth, as the user entered it.
     void answerAgeItems();
-    // Why the date of birth in `text` cannot be taken (a day the calendar lacks, a birth after the
-    // examination), as the error box says it; empty when it can.
-    QString birthDateProblem(const QString &text) const;
-    static inline const QString kImpossibleBirthDate =
-        QStringLiteral("Cette date de naissance n'existe pas. Utiliser Echap pour abandonner les modifications.");
-    static inline const QString kBirthAfterExamination = QStringLiteral(
-        "La date de naissance est postérieure à la date de l'examen. Utiliser Echap pour abandonner les modifications.");
 
     // Runs the evaluation handler of `page`.
     void evaluatePage(int page);
@@ -156,7 +150,7 @@ private:
 
     std::array<CommandAction *, kCommandCount> m_actions{};
     std::array<ScoreSheet *, kPageCount> m_sheets{};
-    QDate m_examinationDate;
+    CurrentAssessment m_assessment;
     bool m_shown = false;
     bool m_tabOrderBuilt = false;
     bool m_injectingClick = false;

@@ -4,6 +4,7 @@
 #include "base/fonts.h"
 #include "base/picture.h"
 #include "base/colors.h"
+#include "ui/main/currentassessment.h"
 
 #include <QAccessible>
 
@@ -33,17 +34,25 @@ void applyScreenLook(ChartModel &chart)
     chart.setSettings(s);
 }
 
+namespace {
+
+void writeBars(BarSeries &series, const std::array<CurrentAssessment::ChartBar, 2> &bars)
+{
+    series.clear();
+    for (const CurrentAssessment::ChartBar &bar : bars)
+        series.add(bar.value, bar.label, toQColor(bar.color));
+}
+
+} // namespace
+
 void writeBars(BarSeries &series, const QString &label, double total, const BandRow &row)
 {
-    const QColor color = toQColor(bandColor(row.band));
-    series.clear();
-    series.add(total, label, color);
-    series.add(row.risk, QStringLiteral("RISQUE"), color);
+    writeBars(series, CurrentAssessment::chartBars(label, total, row));
 }
 
 void writeBars(BarSeries &series, const ScoreDefinition &definition, const Evaluation &result)
 {
-    writeBars(series, QString::fromUtf8(definition.chartLabel), result.total(), result.band);
+    writeBars(series, CurrentAssessment::chartBars(definition, result));
 }
 
 QString resultText(const ScoreDefinition &definition, const Evaluation &result, const QLocale &locale)

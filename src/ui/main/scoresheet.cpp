@@ -5,6 +5,7 @@
 #include "widgets/itemtip.h"
 #include "base/picture.h"
 #include "base/colors.h"
+#include "ui/main/currentassessment.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -294,9 +295,9 @@ const Evaluation &ScoreSheet::evaluate()
 
 void ScoreSheet::answerAllNo()
 {
+    const std::vector<Answer> cleared = CurrentAssessment::newAnswers(answers());
     for (int row : readingOrder(m_definition)) {
-        // An item nobody has answered yet ("Facteurs génétiques") is left without an answer.
-        if (answer(row) != Answer::Unanswered)
+        if (cleared[std::size_t(row)] == Answer::No)
             m_rows.at(row).no->setChecked(true);
     }
 }
