@@ -45,12 +45,12 @@ int main(int argc, char *argv[])
         t.start();
         for (int i = 0; i < kPerRound; ++i) {
             (i % 2 ? no : yes)->click();
-            mainWindow->Chart1->repaint();
+            mainWindow->chart()->repaint();
         }
         click.push_back(t.nsecsElapsed() / kPerRound);
         t.restart();
         for (int i = 0; i < kPerRound; ++i)
-            mainWindow->Chart1->repaint();
+            mainWindow->chart()->repaint();
         paint.push_back(t.nsecsElapsed() / kPerRound);
     }
     const qint64 c = median(click), p = median(paint);

@@ -116,10 +116,10 @@ int throughTheSheets(const Answers &wanted, bool startNew)
 {
     int clicks = 0;
     if (startNew) {
-        const QString birthDate = mainWindow->birthDateEdit->maskedText();
+        const QString birthDate = mainWindow->birthDateEdit()->maskedText();
         click(mainWindow->findChild<ClickableImage *>(QStringLiteral("Image5")), QPoint(24, 24));
         ++clicks;
-        mainWindow->birthDateEdit->setMaskedText(birthDate);
+        mainWindow->birthDateEdit()->setMaskedText(birthDate);
         mainWindow->answerAgeItems();
     }
     auto *next = mainWindow->findChild<ClickableImage *>(QStringLiteral("Image10"));

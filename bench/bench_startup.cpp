@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     QWidget *bare = nullptr;
     if (full) {
         createWindows(Contents::Deferred);
-        mainWindow->Chart1->installEventFilter(&watcher);
+        mainWindow->chart()->installEventFilter(&watcher);
         mainWindow->show();
     } else {
         bare = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);

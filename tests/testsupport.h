@@ -217,14 +217,14 @@ inline QString checkInvariants(InvariantMemory &memory)
 
     // The chart shows the sheet in view. The zero-total bars of a new assessment are the same bars,
     // the sheet's total being 0 afterwards.
-    ChartModel *model = mainWindow->Chart1->model();
-    if (model->seriesCount() != 1 || model->series(0) != mainWindow->Series1)
+    ChartModel *model = mainWindow->chart()->model();
+    if (model->seriesCount() != 1 || model->series(0) != mainWindow->chartSeries())
         return QStringLiteral("chart: the chart holds %1 series, not Series1 alone").arg(model->seriesCount());
     const ScoreSheet &shown = *mainWindow->sheet(page);
     const ScoreDefinition &def = shown.definition();
     const BandRow &band = bandFor(def.bands, shown.sum());
     const QColor colour = toQColor(bandColor(band.band));
-    const BarSeries &series = *mainWindow->Series1;
+    const BarSeries &series = *mainWindow->chartSeries();
     auto describe = [&series] {
         QStringList points;
         for (const ChartPoint &pt : series.points())
@@ -245,8 +245,8 @@ inline QString checkInvariants(InvariantMemory &memory)
             .arg(band.risk)
             .arg(colour.name());
 
-    const QString naissance = mainWindow->birthDateEdit->maskedText();
-    const QString examen = mainWindow->examinationDateEdit->maskedText();
+    const QString naissance = mainWindow->birthDateEdit()->maskedText();
+    const QString examen = mainWindow->examinationDateEdit()->maskedText();
     if (!wellFormedDate(naissance))
         return QStringLiteral("date: EditNAISSANCE reads \"%1\"").arg(naissance);
     if (!wellFormedDate(examen))
@@ -255,7 +255,7 @@ inline QString checkInvariants(InvariantMemory &memory)
         return QStringLiteral("examination: EditEXAMEN changed from \"%1\" to \"%2\"").arg(memory.examination, examen);
     memory.examination = examen;
 
-    const QString surname = mainWindow->surnameEdit->text();
+    const QString surname = mainWindow->surnameEdit()->text();
     if (surname != surname.toUpper())
         return QStringLiteral("surname: EditNOM holds lower-case letters: \"%1\"").arg(surname.left(80));
 
@@ -329,8 +329,8 @@ inline Snapshot takeSnapshot()
         s.points << points;
         s.totals << sheet.total();
     }
-    s.identification << mainWindow->surnameEdit->text() << mainWindow->firstNameEdit->text()
-                     << mainWindow->birthDateEdit->maskedText() << mainWindow->examinationDateEdit->maskedText();
+    s.identification << mainWindow->surnameEdit()->text() << mainWindow->firstNameEdit()->text()
+                     << mainWindow->birthDateEdit()->maskedText() << mainWindow->examinationDateEdit()->maskedText();
     s.page = mainWindow->pageIndex();
     return s;
 }
@@ -390,7 +390,7 @@ inline void printToNumberedPdfs(const QString &dir, int &count)
 // Turns the notebook to `page` and runs its evaluation, as the page commands do.
 inline void showPage(int page)
 {
-    mainWindow->Notebook1->setCurrentIndex(page);
+    mainWindow->notebook()->setCurrentIndex(page);
     mainWindow->evaluatePage(page);
 }
 

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "app/windows.h"
+#include "widgets/clickableimage.h"
 #include "widgets/application.h"
 #include "widgets/exportdialogs.h"
 #include "printing/reportform.h"
@@ -176,12 +177,12 @@ void TestAgeItems::cleanup()
 // from the date until the user enters one, and only HAS-BLED has been evaluated.
 void TestAgeItems::startUp()
 {
-    QCOMPARE(mainWindow->birthDateEdit->maskedText(), QStringLiteral("18/05/1965"));
+    QCOMPARE(mainWindow->birthDateEdit()->maskedText(), QStringLiteral("18/05/1965"));
     QCOMPARE(answerLetters(), QStringLiteral("nnnnnnn"));
     QCOMPARE(noteLetters(), QStringLiteral("......."));
     for (int page = 1; page < MainWindow::kPageCount; ++page)
         QCOMPARE(mainWindow->sheet(page)->evaluationCount(), 0);
-    QCOMPARE(mainWindow->Series1->point(0).value, 2.0);
+    QCOMPARE(mainWindow->chartSeries()->point(0).value, 2.0);
     QCOMPARE(m_boxes->seen.size(), 0);
 }
 
@@ -201,12 +202,12 @@ void TestAgeItems::step(const QString &step)
     const QString verb = parts.first();
     auto showPage = [](int page) {
         while (mainWindow->pageIndex() < page)
-            clickOn(mainWindow->findChild<QWidget *>(QStringLiteral("Image10")));
+            clickOn(mainWindow->commandPicture(Command::Next));
         while (mainWindow->pageIndex() > page)
-            clickOn(mainWindow->findChild<QWidget *>(QStringLiteral("Image9")));
+            clickOn(mainWindow->commandPicture(Command::Previous));
     };
     auto typeDate = [this](const QString &keys, const QString &leave) {
-        MaskedDateEdit *field = mainWindow->birthDateEdit;
+        MaskedDateEdit *field = mainWindow->birthDateEdit();
         clickOn(field);
         pressKey(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
         pressKey(Qt::Key_Delete, QStringLiteral("\x7f"));
@@ -216,7 +217,7 @@ void TestAgeItems::step(const QString &step)
         if (leave == QLatin1String("enter"))
             pressKey(Qt::Key_Return, QStringLiteral("\r"));
         else if (leave == QLatin1String("click"))
-            clickOn(mainWindow->surnameEdit);
+            clickOn(mainWindow->surnameEdit());
         else
             pressKey(Qt::Key_Tab, QStringLiteral("\t"));
         settle();
@@ -226,7 +227,7 @@ void TestAgeItems::step(const QString &step)
     } else if (verb == QLatin1String("text")) {
         typeDate(parts.at(1), {});
     } else if (verb == QLatin1String("again")) {
-        clickOn(mainWindow->birthDateEdit);
+        clickOn(mainWindow->birthDateEdit());
         pressKey(Qt::Key_Tab, QStringLiteral("\t"));
         settle();
     } else if (verb == QLatin1String("hand")) {
@@ -240,7 +241,7 @@ void TestAgeItems::step(const QString &step)
     } else if (verb == QLatin1String("page")) {
         showPage(parts.at(1).toInt());
     } else if (verb == QLatin1String("nouveau")) {
-        clickOn(mainWindow->findChild<QWidget *>(QStringLiteral("Image5")));
+        clickOn(mainWindow->commandPicture(Command::New));
     } else {
         typeDate(birthDate(parts.at(0).toInt(), parts.at(1).toInt()), parts.value(2));
     }
@@ -342,7 +343,7 @@ void TestAgeItems::followDate()
         step(s);
         // A refused date stays as typed.
         if (m_boxes->seen.size() > boxes)
-            QCOMPARE(mainWindow->birthDateEdit->maskedText(), m_typed);
+            QCOMPARE(mainWindow->birthDateEdit()->maskedText(), m_typed);
         violation = TestSupport::checkInvariants(memory);
         QVERIFY2(violation.isEmpty(), qPrintable(s + QStringLiteral(": ") + violation));
         if (!s.at(0).isDigit() && !s.startsWith(QLatin1String("year")) && !s.startsWith(QLatin1String("text")))
@@ -374,8 +375,7 @@ void TestAgeItems::followDate()
         const ScoreSheet &sheet = *mainWindow->sheet(page);
         const ScoreDefinition &def = sheet.definition();
         while (mainWindow->pageIndex() != page)
-            clickOn(mainWindow->findChild<QWidget *>(
-                QLatin1String(mainWindow->pageIndex() < page ? "Image10" : "Image9")));
+            clickOn(mainWindow->commandPicture(mainWindow->pageIndex() < page ? Command::Next : Command::Previous));
         for (const AgeItem &item : ageItems()) {
             if (item.page != page)
                 continue;
@@ -383,8 +383,8 @@ void TestAgeItems::followDate()
             const bool yes = sheet.answer(item.row) == Answer::Yes;
             QCOMPARE(sheet.pointField(ri.field), yes ? ri.points : 0);
         }
-        QCOMPARE(mainWindow->Series1->point(0).label, QString::fromUtf8(def.chartLabel));
-        QCOMPARE(mainWindow->Series1->point(0).value, sheet.total());
+        QCOMPARE(mainWindow->chartSeries()->point(0).label, QString::fromUtf8(def.chartLabel));
+        QCOMPARE(mainWindow->chartSeries()->point(0).value, sheet.total());
         violation = TestSupport::checkInvariants(memory);
         QVERIFY2(violation.isEmpty(), qPrintable(violation));
     }
@@ -441,11 +441,11 @@ void TestAgeItems::refusedDate()
     QFETCH(QString, message);
     step(QStringLiteral("80:0"));
     QCOMPARE(answerLetters(), QStringLiteral("ooooooo"));
-    const QString accepted = mainWindow->birthDateEdit->maskedText();
-    const double chartTotal = mainWindow->Series1->point(0).value;
+    const QString accepted = mainWindow->birthDateEdit()->maskedText();
+    const double chartTotal = mainWindow->chartSeries()->point(0).value;
 
     step(QStringLiteral("text:") + keys);
-    MaskedDateEdit *field = mainWindow->birthDateEdit;
+    MaskedDateEdit *field = mainWindow->birthDateEdit();
     QCOMPARE(m_boxes->seen.size(), 1);
     QCOMPARE(m_boxes->seen.first().first, QMessageBox::Critical);
     QCOMPARE(m_boxes->seen.first().second, message);
@@ -453,7 +453,7 @@ void TestAgeItems::refusedDate()
     QCOMPARE(field->maskedText(), m_typed);
     QCOMPARE(answerLetters(), QStringLiteral("ooooooo"));
     QCOMPARE(noteLetters(), QStringLiteral("......."));
-    QCOMPARE(mainWindow->Series1->point(0).value, chartTotal);
+    QCOMPARE(mainWindow->chartSeries()->point(0).value, chartTotal);
 
     // Nothing goes out: no page, no PDF, no summary on the clipboard; each command says why.
     QTemporaryDir dir;

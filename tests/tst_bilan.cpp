@@ -156,16 +156,16 @@ void TestBilan::cleanupTestCase()
 void TestBilan::init()
 {
     mainWindow->action(Command::New)->trigger();
-    mainWindow->surnameEdit->setText(QStringLiteral("DURAND"));
-    mainWindow->firstNameEdit->setText(QStringLiteral("Paule"));
-    mainWindow->birthDateEdit->setMaskedText(QStringLiteral("07/02/1948"));
+    mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
+    mainWindow->firstNameEdit()->setText(QStringLiteral("Paule"));
+    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1948"));
     mainWindow->answerAgeItems();
 }
 
 // Beside the eight commands, at their spacing, moving none of them.
 void TestBilan::commandInFreeSpace()
 {
-    auto *picture = mainWindow->findChild<ClickableImage *>(QStringLiteral("ImageBilan"));
+    auto *picture = mainWindow->commandPicture(Command::Bilan);
     QVERIFY(picture);
     QCOMPARE(picture->geometry(), QRect(634, 360, 48, 48));
     QCOMPARE(picture->accessibleName(), QStringLiteral("Bilan"));
@@ -174,14 +174,14 @@ void TestBilan::commandInFreeSpace()
     QVERIFY(caption);
     QCOMPARE(caption->text(), QStringLiteral("Bilan"));
     QCOMPARE(caption->geometry(), QRect(631, 408, 55, 18));
-    auto *quit = mainWindow->findChild<ClickableImage *>(QStringLiteral("Image6"));
+    auto *quit = mainWindow->commandPicture(Command::Quit);
     QCOMPARE(quit->geometry(), QRect(573, 360, 48, 48));
     QVERIFY(QRect(0, 0, 769, 566).contains(picture->geometry()));
     // Nothing else of the window lies under it (its top row meets the chart's last, as the eight
     // commands' do).
     for (QWidget *other : mainWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (other != picture && other != caption && other->isVisible() && other->objectName() != QLatin1String("Image3")
-            && other != mainWindow->Chart1)
+            && other != mainWindow->chart())
             QVERIFY2(!other->geometry().intersects(picture->geometry()), qPrintable(other->objectName()));
     }
 }
@@ -200,7 +200,7 @@ void TestBilan::opensByKeyAndPicture()
             mainWindow->activateWindow();
             QTest::keyClick(mainWindow, Qt::Key_B, Qt::ControlModifier);
         } else {
-            auto *picture = mainWindow->findChild<ClickableImage *>(QStringLiteral("ImageBilan"));
+            auto *picture = mainWindow->commandPicture(Command::Bilan);
             QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(24, 24));
         }
         QCOMPARE(opened, QStringLiteral("Bilan du patient"));
@@ -429,8 +429,8 @@ void TestBilan::sheetsFollowTheFacts()
     // Beyth: age, digestive bleeding, creatinine > 133 (haematocrit 35 is not < 30).
     QCOMPARE(mainWindow->beythTotal(), 3);
     // The chart shows the sheet in view.
-    QCOMPARE(mainWindow->Series1->count(), 2);
-    QCOMPARE(mainWindow->Series1->point(0).value, mainWindow->currentSheet()->total());
+    QCOMPARE(mainWindow->chartSeries()->count(), 2);
+    QCOMPARE(mainWindow->chartSeries()->point(0).value, mainWindow->currentSheet()->total());
 
     const AssessmentReport report = bilan()->assessment();
     for (const ScoreLine &line : report.scores) {

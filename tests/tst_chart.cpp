@@ -309,7 +309,7 @@ void TestChart::wheelLeavesTheChart()
     MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    Chart *chart = form.Chart1;
+    Chart *chart = form.chart();
     const QImage before = chart->grab().toImage();
     sendWheel(chart, 120);
     sendWheel(chart, -360);
@@ -432,7 +432,7 @@ void TestChart::mouseDownClicksOnce()
     MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    Chart *chart = form.Chart1;
+    Chart *chart = form.chart();
     const QPoint local(170, 120);
     QCursor::setPos(chart->mapToGlobal(local));
     QCOMPARE(QApplication::widgetAt(QCursor::pos()), chart);

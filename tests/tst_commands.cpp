@@ -1,4 +1,5 @@
 #include "app/windows.h"
+#include "widgets/clickableimage.h"
 #include "widgets/chartwidget.h"
 #include "widgets/flatedit.h"
 #include "widgets/maskeddateedit.h"
@@ -234,16 +235,16 @@ QString TestCommands::snapshot() const
                      .arg(sheet->sum())
                      .arg(sheet->evaluationCount());
     }
-    for (const ChartPoint &p : m_form->Series1->points())
+    for (const ChartPoint &p : m_form->chartSeries()->points())
         parts << QStringLiteral("%1=%2 %3").arg(p.label).arg(p.value, 0, 'g', 17).arg(p.color.name());
-    parts << m_form->surnameEdit->text() << m_form->firstNameEdit->text() << m_form->birthDateEdit->maskedText()
-          << m_form->examinationDateEdit->maskedText();
+    parts << m_form->surnameEdit()->text() << m_form->firstNameEdit()->text() << m_form->birthDateEdit()->maskedText()
+          << m_form->examinationDateEdit()->maskedText();
     return parts.join(QStringLiteral(" | "));
 }
 
 void TestCommands::verifyBars(const QString &label, double total, const QColor &colour, double risk) const
 {
-    const BarSeries &series = *m_form->Series1;
+    const BarSeries &series = *m_form->chartSeries();
     QCOMPARE(series.count(), 2);
     QCOMPARE(series.point(0).label, label);
     QCOMPARE(series.point(0).value, total);
@@ -300,7 +301,7 @@ void TestCommands::navigationEnds()
 {
     QFETCH(int, page);
     QFETCH(bool, next);
-    m_form->Notebook1->setCurrentIndex(page);
+    m_form->notebook()->setCurrentIndex(page);
     m_form->evaluatePage(page);
     // Change an answer without its click, so only a fresh evaluation can bring the sheet up to date.
     ScoreSheet *sheet = m_form->sheet(page);
@@ -312,7 +313,7 @@ void TestCommands::navigationEnds()
     m_form->evaluateDucrocq(); // the chart now shows another sheet
     const int count = m_form->sheet(page)->evaluationCount();
 
-    QTest::mouseClick(child(next ? "Image10" : "Image9"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(next ? Command::Next : Command::Previous), Qt::LeftButton);
     QCOMPARE(m_form->pageIndex(), page);
     QCOMPARE(m_form->sheet(page)->evaluationCount(), count + 1);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -341,15 +342,15 @@ void TestCommands::walkOverSheets()
     verifyBars(QString::fromLatin1(firstVisit[0].label), firstVisit[0].total, firstVisit[0].colour,
                firstVisit[0].risk);
     for (int step = 1; step <= last + 1; ++step) {
-        QTest::mouseClick(child("Image10"), Qt::LeftButton);
+        QTest::mouseClick(m_form->commandPicture(Command::Next), Qt::LeftButton);
         const int page = qMin(step, last);
         QCOMPARE(m_form->pageIndex(), page);
-        QCOMPARE(m_form->Notebook1->currentWidget(), m_form->sheet(page));
+        QCOMPARE(m_form->notebook()->currentWidget(), m_form->sheet(page));
         const auto &v = firstVisit[page];
         verifyBars(QString::fromLatin1(v.label), v.total, v.colour, v.risk);
     }
     for (int step = 1; step <= last + 1; ++step) {
-        QTest::mouseClick(child("Image9"), Qt::LeftButton);
+        QTest::mouseClick(m_form->commandPicture(Command::Previous), Qt::LeftButton);
         const int page = qMax(last - step, 0);
         QCOMPARE(m_form->pageIndex(), page);
         const auto &v = firstVisit[page];
@@ -385,34 +386,34 @@ void TestCommands::focusFollowsPage()
                                       "RadioButton54", "RadioButton84",    "RadioButton94"};
     static_assert(std::size(firstStops) == MainWindow::kPageCount);
     for (int page = 1; page < MainWindow::kPageCount; ++page) {
-        QTest::mouseClick(child("Image10"), Qt::LeftButton);
+        QTest::mouseClick(m_form->commandPicture(Command::Next), Qt::LeftButton);
         QCOMPARE(focusName(), QString::fromLatin1(firstStops[page]));
     }
-    QTest::mouseClick(child("Image10"), Qt::LeftButton); // no page change: focus untouched
+    QTest::mouseClick(m_form->commandPicture(Command::Next), Qt::LeftButton); // no page change: focus untouched
     QCOMPARE(focusName(), QStringLiteral("RadioButton94"));
-    QTest::mouseClick(child("Image9"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::Previous), Qt::LeftButton);
     QCOMPARE(focusName(), QStringLiteral("RadioButton84"));
 
-    m_form->firstNameEdit->setFocus(Qt::MouseFocusReason);
+    m_form->firstNameEdit()->setFocus(Qt::MouseFocusReason);
     for (int page = MainWindow::kPageCount - 3; page >= 2; --page) {
-        QTest::mouseClick(child("Image9"), Qt::LeftButton);
+        QTest::mouseClick(m_form->commandPicture(Command::Previous), Qt::LeftButton);
         QCOMPARE(m_form->pageIndex(), page);
         QCOMPARE(focusName(), QStringLiteral("EditPRENOM"));
     }
 
     // Not the control that last had the focus on the new page: the first one in tab order.
-    QTest::mouseClick(child("Image9"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::Previous), Qt::LeftButton);
     m_form->findChild<QRadioButton *>(QStringLiteral("RadioButton3"))->setFocus(Qt::MouseFocusReason);
-    QTest::mouseClick(child("Image9"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::Previous), Qt::LeftButton);
     QCOMPARE(focusName(), QStringLiteral("RadioButton7"));
-    QTest::mouseClick(child("Image10"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::Next), Qt::LeftButton);
     QCOMPARE(focusName(), QStringLiteral("FlatRadioButton8"));
 }
 
 // A double-click on a command picture is one command: "Suivant" moves one page, not two.
 void TestCommands::doubleClickRunsOnce()
 {
-    QWidget *next = child("Image10");
+    QWidget *next = m_form->commandPicture(Command::Next);
     // What the window system delivers for a double-click.
     const QPointF at(next->rect().center());
     const QPointF global(next->mapToGlobal(at));
@@ -476,10 +477,10 @@ void TestCommands::newAssessment()
     QStringList others;
     for (int p = 0; p < MainWindow::kPageCount; ++p)
         others << answers(p);
-    const QString examen = m_form->examinationDateEdit->maskedText();
+    const QString examen = m_form->examinationDateEdit()->maskedText();
     const int count = sheet->evaluationCount();
 
-    QTest::mouseClick(child("Image5"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::New), Qt::LeftButton);
 
     QCOMPARE(sheet->evaluationCount() - count, evaluations);
     QString reset = others.at(page);
@@ -494,7 +495,7 @@ void TestCommands::newAssessment()
     QCOMPARE(sheet->total(), 0.0);
     verifyBars(label, 0, kLow, risk);
     QCOMPARE(m_form->pageIndex(), page);
-    QCOMPARE(m_form->examinationDateEdit->maskedText(), examen);
+    QCOMPARE(m_form->examinationDateEdit()->maskedText(), examen);
     // Every other sheet "non" throughout, but for an item nobody had answered, which stays so.
     for (int p = 0; p < MainWindow::kPageCount; ++p) {
         if (p == page)
@@ -507,7 +508,7 @@ void TestCommands::newAssessment()
         QCOMPARE(answers(p), expected);
         QCOMPARE(m_form->sheet(p)->sum(), 0);
     }
-    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit);
+    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit());
     verifyConsistent();
 }
 
@@ -519,9 +520,9 @@ void TestCommands::newAssessmentAllNo()
     m_form->action(Command::New)->trigger();
     const int count = m_form->sheet(2)->evaluationCount();
     m_form->evaluateHasBled(); // the chart shows HAS-BLED meanwhile
-    QSignalSpy redraws(m_form->Series1, &BarSeries::changed);
+    QSignalSpy redraws(m_form->chartSeries(), &BarSeries::changed);
 
-    QTest::mouseClick(child("Image5"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::New), Qt::LeftButton);
     QCOMPARE(m_form->sheet(2)->evaluationCount(), count);
     QVERIFY(redraws.count() > 0);
     verifyBars(QStringLiteral("SHIREMAN"), 0, kLow, 0.9);
@@ -529,17 +530,17 @@ void TestCommands::newAssessmentAllNo()
 
 void TestCommands::newAssessmentIdentity()
 {
-    const QString examen = m_form->examinationDateEdit->maskedText();
-    QCOMPARE(m_form->surnameEdit->text(), QStringLiteral("HEMORRAGIE"));
-    QTest::mouseClick(child("Image5"), Qt::LeftButton);
-    QCOMPARE(m_form->surnameEdit->text(), QString());
-    QCOMPARE(m_form->firstNameEdit->text(), QString());
-    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("  /  /    "));
-    QCOMPARE(m_form->examinationDateEdit->maskedText(), examen);
-    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit);
+    const QString examen = m_form->examinationDateEdit()->maskedText();
+    QCOMPARE(m_form->surnameEdit()->text(), QStringLiteral("HEMORRAGIE"));
+    QTest::mouseClick(m_form->commandPicture(Command::New), Qt::LeftButton);
+    QCOMPARE(m_form->surnameEdit()->text(), QString());
+    QCOMPARE(m_form->firstNameEdit()->text(), QString());
+    QCOMPARE(m_form->birthDateEdit()->maskedText(), QStringLiteral("  /  /    "));
+    QCOMPARE(m_form->examinationDateEdit()->maskedText(), examen);
+    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit());
     // A second time changes nothing more.
     const QString before = snapshot();
-    QTest::mouseClick(child("Image5"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::New), Qt::LeftButton);
     QCOMPARE(snapshot(), before);
 }
 
@@ -547,22 +548,22 @@ void TestCommands::newAssessmentIdentity()
 // field for the surname is no user change to check, so no error box comes up.
 void TestCommands::newAssessmentWhileTypingBirthDate()
 {
-    m_form->birthDateEdit->setFocus(Qt::MouseFocusReason);
-    m_form->birthDateEdit->setCursorPosition(6);
-    QTest::keyClick(m_form->birthDateEdit, Qt::Key_Delete);
-    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("18/05/ 965"));
+    m_form->birthDateEdit()->setFocus(Qt::MouseFocusReason);
+    m_form->birthDateEdit()->setCursorPosition(6);
+    QTest::keyClick(m_form->birthDateEdit(), Qt::Key_Delete);
+    QCOMPARE(m_form->birthDateEdit()->maskedText(), QStringLiteral("18/05/ 965"));
     BoxAnswerer answerer(BoxAnswerer::PressEscape);
-    QTest::mouseClick(child("Image5"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::New), Qt::LeftButton);
     QCoreApplication::processEvents();
     QCOMPARE(answerer.seen.count, 0);
-    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit);
-    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("  /  /    "));
+    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit());
+    QCOMPARE(m_form->birthDateEdit()->maskedText(), QStringLiteral("  /  /    "));
 }
 
 void TestCommands::quitQuestion()
 {
     BoxAnswerer answerer(BoxAnswerer::ClickNon);
-    QTest::mouseClick(child("Image6"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::Quit), Qt::LeftButton);
     QCOMPARE(answerer.seen.count, 1);
     QCOMPARE(answerer.seen.title, QStringLiteral("Confirmation"));
     QCOMPARE(answerer.seen.text, kQuitText);
@@ -679,8 +680,8 @@ void TestCommands::contextMenuKey()
         bool asks;
     } cases[] = {
         {m_form->findChild<QRadioButton *>(QStringLiteral("RadioButton7")), true},
-        {m_form->examinationCaption, true},
-        {m_form->surnameEdit, false},
+        {m_form->examinationCaption(), true},
+        {m_form->surnameEdit(), false},
     };
     for (const auto &c : cases) {
         c.focus->setFocus(Qt::OtherFocusReason);
@@ -736,7 +737,7 @@ void TestCommands::editMenuIsFrench()
 {
     createWindows();
     QVERIFY(mainWindow);
-    QMenu *menu = mainWindow->surnameEdit->createStandardContextMenu();
+    QMenu *menu = mainWindow->surnameEdit()->createStandardContextMenu();
     QStringList texts;
     for (QAction *action : menu->actions()) {
         if (!action->isSeparator())
@@ -753,7 +754,7 @@ void TestCommands::editMenuIsFrench()
 void TestCommands::stress()
 {
     QRandomGenerator random(20240615);
-    const char *const commands[] = {"Image5", "Image9", "Image10"};
+    const Command commands[] = {Command::New, Command::Previous, Command::Next};
     for (int step = 0; step < 600; ++step) {
         const quint32 choice = random.bounded(10);
         if (choice < 5) {
@@ -765,12 +766,12 @@ void TestCommands::stress()
             else
                 QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
         } else if (choice < 8) {
-            QTest::mouseClick(child(commands[random.bounded(3)]), Qt::LeftButton);
+            QTest::mouseClick(m_form->commandPicture(commands[random.bounded(3)]), Qt::LeftButton);
         } else if (choice == 8) {
-            QTest::mouseDClick(child(commands[random.bounded(3)]), Qt::LeftButton);
+            QTest::mouseDClick(m_form->commandPicture(commands[random.bounded(3)]), Qt::LeftButton);
         } else {
             BoxAnswerer answerer(BoxAnswerer::ClickNon);
-            QTest::mouseClick(child("Image6"), Qt::LeftButton);
+            QTest::mouseClick(m_form->commandPicture(Command::Quit), Qt::LeftButton);
             QCOMPARE(answerer.seen.count, 1);
         }
         verifyConsistent();
@@ -794,7 +795,7 @@ void TestCommands::commandsWhileQuitQuestionOpen()
         m_form->action(Command::Quit)->trigger();
         inner = second.seen.count;
     });
-    QTest::mouseClick(child("Image6"), Qt::LeftButton);
+    QTest::mouseClick(m_form->commandPicture(Command::Quit), Qt::LeftButton);
     QCOMPARE(outer.seen.count, 1);
     QCOMPARE(inner, 1);
     QCOMPARE(m_form->pageIndex(), 2);

@@ -183,7 +183,7 @@ QString chartShowsSheetInView()
         fields.push_back(sheet.pointField(field));
     const std::vector<Answer> answers = sheet.answers();
     const Evaluation expected = evaluate(def, answers, fields);
-    const BarSeries &series = *mainWindow->Series1;
+    const BarSeries &series = *mainWindow->chartSeries();
     const QString label = QString::fromUtf8(def.chartLabel);
     if (series.count() == 2 && series.point(0).label == label && series.point(0).value == expected.total()
         && series.point(1).label == QLatin1String("RISQUE") && series.point(1).value == expected.band.risk)
@@ -415,13 +415,13 @@ private:
             }
         }
         // Connected after the main window's own handler, so this runs once the answers are given.
-        QObject::connect(mainWindow->birthDateEdit, &MaskedDateEdit::dateEntered, this, [this] { dateEntered(); });
+        QObject::connect(mainWindow->birthDateEdit(), &MaskedDateEdit::dateEntered, this, [this] { dateEntered(); });
     }
 
     void dateEntered()
     {
         ++m_datesEntered;
-        const QString date = mainWindow->birthDateEdit->maskedText();
+        const QString date = mainWindow->birthDateEdit()->maskedText();
         for (AgeWatch &w : m_ages) {
             const ScoreSheet *sheet = mainWindow->sheet(w.page);
             w.expected = TestSupport::expectedAgeAnswer(date, mainWindow->examinationDate(), w.minimumAge);
@@ -448,7 +448,7 @@ private:
                 return QStringLiteral("age: \"%1\" on page %2 is %3, the date of birth \"%4\" says %5 and the user did not change it")
                     .arg(QString::fromUtf8(sheet->definition().items[std::size_t(w.row)].caption))
                     .arg(w.page)
-                    .arg(TestSupport::answerName(sheet->answer(w.row)), mainWindow->birthDateEdit->maskedText(),
+                    .arg(TestSupport::answerName(sheet->answer(w.row)), mainWindow->birthDateEdit()->maskedText(),
                          TestSupport::answerName(required));
         }
         return QString();
@@ -587,8 +587,8 @@ private:
                 aims << sheet->yesButton(row) << sheet->noButton(row);
             for (ClickableImage *image : mainWindow->findChildren<ClickableImage *>())
                 aims << image;
-            aims << mainWindow->surnameEdit << mainWindow->firstNameEdit << mainWindow->birthDateEdit
-                 << mainWindow->examinationDateEdit << mainWindow->Chart1 << mainWindow->examinationCaption;
+            aims << mainWindow->surnameEdit() << mainWindow->firstNameEdit() << mainWindow->birthDateEdit()
+                 << mainWindow->examinationDateEdit() << mainWindow->chart() << mainWindow->examinationCaption();
             for (LinkLabel *link : mainWindow->findChildren<LinkLabel *>())
                 aims << link;
             return aims;
@@ -769,7 +769,7 @@ private:
             if (mainWindow->pageIndex() == m_pageGoal)
                 m_pageGoal = random(MainWindow::kPageCount);
             const bool back = m_pageGoal < mainWindow->pageIndex();
-            auto *command = mainWindow->findChild<QWidget *>(back ? QStringLiteral("Image9") : QStringLiteral("Image10"));
+            auto *command = mainWindow->commandPicture(back ? Command::Previous : Command::Next);
             e.kind = Event::Click;
             e.button = Qt::LeftButton;
             e.pos = command->mapTo(mainWindow, command->rect().center());
@@ -808,7 +808,7 @@ private:
             e.text = randomPaste();
         } else {
             e.kind = Event::Wheel;
-            const QRect chart = mainWindow->Chart1->geometry();
+            const QRect chart = mainWindow->chart()->geometry();
             e.pos = chance(80) ? QPoint(chart.left() + random(chart.width()), chart.top() + random(chart.height()))
                                : randomPointIn(target);
             e.delta = (chance(50) ? 1 : -1) * 120 * (1 + random(3));
@@ -951,7 +951,7 @@ private:
             if (target != mainWindow)
                 break; // the main window takes no input while a box or a window is open
             activate(mainWindow);
-            click(mainWindow, mainWindow->birthDateEdit->geometry().center(), Qt::LeftButton, Qt::NoModifier);
+            click(mainWindow, mainWindow->birthDateEdit()->geometry().center(), Qt::LeftButton, Qt::NoModifier);
             key(mainWindow, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
             key(mainWindow, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
             for (const QChar c : e.text) {

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "app/windows.h"
+#include "widgets/clickableimage.h"
 #include "widgets/chartwidget.h"
 #include "widgets/exportdialogs.h"
 #include "widgets/flatedit.h"
@@ -133,7 +134,7 @@ struct ScreenSnapshot
 
 ScreenSnapshot screen()
 {
-    const ChartModel &chart = *mainWindow->Chart1->model();
+    const ChartModel &chart = *mainWindow->chart()->model();
     return {chart.settings().panelColor, chart.settings().backgroundImage, chart.series(0)->points(),
             mainWindow->focusWidget(), mainWindow->pageIndex()};
 }
@@ -155,7 +156,7 @@ void TestExport::initTestCase()
 void TestExport::init()
 {
     createWindows();
-    mainWindow->examinationDateEdit->setMaskedText(kExamination);
+    mainWindow->examinationDateEdit()->setMaskedText(kExamination);
     mainWindow->show();
     mainWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(mainWindow));
@@ -196,7 +197,7 @@ void TestExport::runCommand(const QString &command)
     }
     QWidget *target = mainWindow->focusWidget() ? mainWindow->focusWidget() : mainWindow;
     if (command == QLatin1String("picture"))
-        QTest::mouseClick(mainWindow->findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
+        QTest::mouseClick(mainWindow->commandPicture(Command::Print), Qt::LeftButton);
     else if (command == QLatin1String("save"))
         QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
     else if (command == QLatin1String("print dialog"))
@@ -341,7 +342,7 @@ void TestExport::copiedSummaryMatchesTheScreen()
     QCOMPARE(copied, text);
 
     // The words say what the two bars show.
-    const BarSeries &bars = *mainWindow->Series1;
+    const BarSeries &bars = *mainWindow->chartSeries();
     const ScoreDefinition &def = sheet->definition();
     const QString scoreBar = def.divisor == 1 ? QString::number(bars.point(0).value)
                                               : QLocale().toString(bars.point(0).value, 'g', 15);
@@ -381,12 +382,12 @@ void TestExport::newPatientCarriesNothingOfTheLast()
     QFETCH(int, page);
     auto turnTo = [](int target) {
         while (mainWindow->pageIndex() < target)
-            QTest::mouseClick(mainWindow->findChild<QWidget *>(QStringLiteral("Image10")), Qt::LeftButton);
+            QTest::mouseClick(mainWindow->commandPicture(Command::Next), Qt::LeftButton);
         while (mainWindow->pageIndex() > target)
-            QTest::mouseClick(mainWindow->findChild<QWidget *>(QStringLiteral("Image9")), Qt::LeftButton);
+            QTest::mouseClick(mainWindow->commandPicture(Command::Previous), Qt::LeftButton);
     };
-    mainWindow->surnameEdit->clear();
-    QTest::keyClicks(mainWindow->surnameEdit, QStringLiteral("PREMIER"));
+    mainWindow->surnameEdit()->clear();
+    QTest::keyClicks(mainWindow->surnameEdit(), QStringLiteral("PREMIER"));
     for (int p = 0; p < MainWindow::kPageCount; ++p) {
         turnTo(p);
         ScoreSheet *sheet = mainWindow->sheet(p);
@@ -395,8 +396,8 @@ void TestExport::newPatientCarriesNothingOfTheLast()
         QVERIFY(sheet->sum() > 0);
     }
     turnTo(page);
-    QTest::mouseClick(mainWindow->findChild<QWidget *>(QStringLiteral("Image5")), Qt::LeftButton);
-    QTest::keyClicks(mainWindow->surnameEdit, QStringLiteral("SECOND"));
+    QTest::mouseClick(mainWindow->commandPicture(Command::New), Qt::LeftButton);
+    QTest::keyClicks(mainWindow->surnameEdit(), QStringLiteral("SECOND"));
 
     for (int p = 0; p < MainWindow::kPageCount; ++p) {
         turnTo(p);
@@ -406,8 +407,8 @@ void TestExport::newPatientCarriesNothingOfTheLast()
         for (int row = 0; row < sheet->rowCount(); ++row)
             QVERIFY2(sheet->answer(row) == Answer::No, qPrintable(name + QStringLiteral(" row ") + QString::number(row)));
         QCOMPARE(sheet->sum(), 0);
-        QCOMPARE(mainWindow->Series1->point(0).value, 0.0);
-        QCOMPARE(mainWindow->Series1->point(1).value, def.bands.front().risk);
+        QCOMPARE(mainWindow->chartSeries()->point(0).value, 0.0);
+        QCOMPARE(mainWindow->chartSeries()->point(1).value, def.bands.front().risk);
 
         ModalDriver driver;
         runCommand(QStringLiteral("save"));
@@ -462,7 +463,7 @@ void TestExport::commandsCheckTheBirthDate_data()
 void TestExport::commandsCheckTheBirthDate()
 {
     QFETCH(QString, command);
-    MaskedDateEdit *birth = mainWindow->birthDateEdit;
+    MaskedDateEdit *birth = mainWindow->birthDateEdit();
     QTest::mouseClick(birth, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), birth);
     birth->selectAll();
@@ -510,7 +511,7 @@ void TestExport::commandsCheckTheBirthDate()
 void TestExport::savedPageLeavesTheScreenAlone()
 {
     showPage(1);
-    mainWindow->firstNameEdit->setFocus();
+    mainWindow->firstNameEdit()->setFocus();
     const ScreenSnapshot before = screen();
     const QImage look = mainWindow->grab().toImage();
     ModalDriver driver;
@@ -558,10 +559,10 @@ void TestExport::proposedNameFitsTheFileSystem()
         qunsetenv("HOME");
     else if (home != "keep")
         qputenv("HOME", home);
-    mainWindow->surnameEdit->setFocus(Qt::OtherFocusReason);
-    mainWindow->surnameEdit->selectAll();
-    QTest::keyClicks(mainWindow->surnameEdit, surname);
-    QCOMPARE(mainWindow->surnameEdit->text(), surname.toUpper());
+    mainWindow->surnameEdit()->setFocus(Qt::OtherFocusReason);
+    mainWindow->surnameEdit()->selectAll();
+    QTest::keyClicks(mainWindow->surnameEdit(), surname);
+    QCOMPARE(mainWindow->surnameEdit()->text(), surname.toUpper());
     ModalDriver driver;
     runCommand(QStringLiteral("save"));
     QCOMPARE(m_proposed.size(), 1);

@@ -150,16 +150,16 @@ void paste(QWidget *field, const QString &text)
     pressKey(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
 }
 
-QWidget *command(const char *name)
+QWidget *command(Command command)
 {
-    return mainWindow->findChild<QWidget *>(QLatin1String(name));
+    return mainWindow->commandPicture(command);
 }
 
 // Prints the sheet in view through "Imprimer", answering "Oui"; returns the boxes that followed.
 QStringList printNow()
 {
     BoxAnswerer answerer;
-    clickOn(command("Image11"));
+    clickOn(command(Command::Print));
     settle();
     QStringList texts = answerer.texts();
     if (answerer.printQuestions != 1)
@@ -560,8 +560,8 @@ void TestFaults::longNames(const QString &surname, const QString &firstName, Tes
     if (!havePoppler())
         SKIP_ROW("pdftoppm and pdftotext (poppler-utils) are needed to look at the printed page");
     // The page with empty names first: everything the names add must fall inside their boxes.
-    mainWindow->surnameEdit->clear();
-    mainWindow->firstNameEdit->clear();
+    mainWindow->surnameEdit()->clear();
+    mainWindow->firstNameEdit()->clear();
     QCOMPARE(printNow(), QStringList());
     constexpr int kDpi = 150;
     const QImage blank = renderPdf(pdf(), kDpi);
@@ -569,14 +569,14 @@ void TestFaults::longNames(const QString &surname, const QString &firstName, Tes
 
     {
         BoxAnswerer answerer;
-        paste(mainWindow->surnameEdit, surname);
-        paste(mainWindow->firstNameEdit, firstName);
+        paste(mainWindow->surnameEdit(), surname);
+        paste(mainWindow->firstNameEdit(), firstName);
         settle();
         QCOMPARE(answerer.texts(), QStringList());
     }
     // Nothing is cut off on the way in; the surname is in capitals.
-    QCOMPARE(mainWindow->surnameEdit->text(), keptSurname);
-    QCOMPARE(mainWindow->firstNameEdit->text(), keptFirstName);
+    QCOMPARE(mainWindow->surnameEdit()->text(), keptSurname);
+    QCOMPARE(mainWindow->firstNameEdit()->text(), keptFirstName);
     expected.identification[0] = keptSurname;
     expected.identification[1] = keptFirstName;
     // The window paints them.
@@ -619,7 +619,7 @@ void TestFaults::longNames(const QString &surname, const QString &firstName, Tes
 
 void TestFaults::pastedDate(const QString &text, TestSupport::Snapshot &expected)
 {
-    MaskedDateEdit *field = mainWindow->birthDateEdit;
+    MaskedDateEdit *field = mainWindow->birthDateEdit();
     const QString before = field->maskedText();
     BoxAnswerer answerer;
     // The usual gesture: into the field, select everything, paste over it.
@@ -665,11 +665,11 @@ void TestFaults::pastedDate(const QString &text, TestSupport::Snapshot &expected
 
 void TestFaults::pastedExaminationDate(const QString &text)
 {
-    MaskedDateEdit *field = mainWindow->examinationDateEdit;
+    MaskedDateEdit *field = mainWindow->examinationDateEdit();
     const QString before = field->maskedText();
     BoxAnswerer answerer;
     // Reached with Tab (a click only starts a drag), then pasted into, typed into, cut from.
-    clickOn(mainWindow->birthDateEdit);
+    clickOn(mainWindow->birthDateEdit());
     pressKey(Qt::Key_Tab, QStringLiteral("\t"));
     QCOMPARE(mainWindow->focusWidget(), field);
     QGuiApplication::clipboard()->setText(text);
@@ -724,13 +724,13 @@ void TestFaults::wholeNamesPrinted()
     QFETCH(bool, smaller);
     if (!havePoppler())
         QSKIP("pdftotext (poppler-utils) is needed to read the printed page");
-    for (FlatEdit *edit : {mainWindow->surnameEdit, mainWindow->firstNameEdit}) {
+    for (FlatEdit *edit : {mainWindow->surnameEdit(), mainWindow->firstNameEdit()}) {
         clickOn(edit);
         pressKey(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
         pressKey(Qt::Key_Delete, QStringLiteral("\x7f"));
-        QTest::keyClicks(edit, edit == mainWindow->surnameEdit ? surname : firstName);
+        QTest::keyClicks(edit, edit == mainWindow->surnameEdit() ? surname : firstName);
     }
-    QCOMPARE(mainWindow->surnameEdit->text(), surname);
+    QCOMPARE(mainWindow->surnameEdit()->text(), surname);
     QCOMPARE(printNow(), QStringList());
     const QString text = pdfText(pdf());
     QVERIFY2(text.contains(surname), qPrintable(text));
@@ -789,7 +789,7 @@ void TestFaults::pressOnAnswerAndFocus()
     if (unfinishedYear) {
         pressKey(Qt::Key_End);
         pressKey(Qt::Key_Backspace, QStringLiteral("\b"));
-        QCOMPARE(mainWindow->birthDateEdit->maskedText(), QStringLiteral("18/05/196 "));
+        QCOMPARE(mainWindow->birthDateEdit()->maskedText(), QStringLiteral("18/05/196 "));
     }
     QCOMPARE(QApplication::focusWidget(), edit);
     const QString typed = edit->text();
@@ -822,7 +822,7 @@ void TestFaults::pressOnAnswerAndFocus()
     if (unfinishedYear) {
         // The year is still to finish; Escape gives the date back.
         pressKey(Qt::Key_Escape, QStringLiteral("\x1b"));
-        QCOMPARE(mainWindow->birthDateEdit->maskedText(), QStringLiteral("18/05/1965"));
+        QCOMPARE(mainWindow->birthDateEdit()->maskedText(), QStringLiteral("18/05/1965"));
     }
     TestSupport::InvariantMemory memory;
     QCOMPARE(TestSupport::checkInvariants(memory), QString());
@@ -891,7 +891,7 @@ void TestFaults::currentDirectoryElsewhere()
     QCOMPARE(QFileInfo(helpWindows().first()->filePath()).canonicalFilePath(),
              QFileInfo(builtHelpFile()).canonicalFilePath());
 
-    clickOn(command("Image8"));
+    clickOn(command(Command::Help));
     settle();
     QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(helpWindows().size(), 1);
@@ -922,7 +922,7 @@ void TestFaults::printerFails(bool noPrinterAtAll)
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(QStringLiteral("n'a pas été imprimée")), qPrintable(messages.first()));
     // The report was filled in all the same, and the next print, on a printer that works, prints.
-    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel2"))->caption(), mainWindow->surnameEdit->text());
+    QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel2"))->caption(), mainWindow->surnameEdit()->text());
     QFile::remove(pdf());
     TestSupport::printToPdf(pdf(), &m_printers);
     QCOMPARE(printNow(), QStringList());
@@ -956,16 +956,16 @@ void TestFaults::acrossMidnight(TestSupport::Snapshot &expected)
     QDate today = QDate::currentDate();
     Clock::setTodaySource([&today] { return today; });
     auto restoreClock = qScopeGuard([] { Clock::setTodaySource({}); });
-    const QString started = mainWindow->examinationDateEdit->maskedText();
+    const QString started = mainWindow->examinationDateEdit()->maskedText();
     QCOMPARE(started, today.toString(QStringLiteral("dd/MM/yyyy")));
 
     // Midnight passes: nothing changes until a command runs.
     today = today.addDays(1);
     settle();
-    QCOMPARE(mainWindow->examinationDateEdit->maskedText(), started);
+    QCOMPARE(mainWindow->examinationDateEdit()->maskedText(), started);
     mainWindow->action(Command::Next)->trigger();
     const QString nextDay = today.toString(QStringLiteral("dd/MM/yyyy"));
-    QCOMPARE(mainWindow->examinationDateEdit->maskedText(), nextDay);
+    QCOMPARE(mainWindow->examinationDateEdit()->maskedText(), nextDay);
     QCOMPARE(mainWindow->examinationDate(), today);
     QCOMPARE(printNow(), QStringList());
     QCOMPARE(mainWindow->reportOfPage(1)->label(QStringLiteral("QRLabel5"))->caption(), nextDay);
@@ -974,7 +974,7 @@ void TestFaults::acrossMidnight(TestSupport::Snapshot &expected)
     // Another midnight: "Nouveau" dates the new assessment that day.
     today = today.addDays(1);
     mainWindow->action(Command::New)->trigger();
-    QCOMPARE(mainWindow->examinationDateEdit->maskedText(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(mainWindow->examinationDateEdit()->maskedText(), today.toString(QStringLiteral("dd/MM/yyyy")));
     expected = TestSupport::takeSnapshot();
 }
 
@@ -995,13 +995,13 @@ void TestFaults::locale(const QLocale &locale, TestSupport::Snapshot &expected)
     TestSupport::printToPdf(pdf(), &m_printers);
 
     // The examination date fills the day/month/year mask whatever the locale's own short format.
-    const QString examination = mainWindow->examinationDateEdit->maskedText();
+    const QString examination = mainWindow->examinationDateEdit()->maskedText();
     QVERIFY2(examination == before.toString(QStringLiteral("dd/MM/yyyy"))
                  || examination == after.toString(QStringLiteral("dd/MM/yyyy")),
              qPrintable(examination));
 
     // Chart marks: at most two decimals, the locale's separator.
-    const BarSeries &series = *mainWindow->Series1;
+    const BarSeries &series = *mainWindow->chartSeries();
     QCOMPARE(series.point(1).value, 1.88);
     QCOMPARE(ChartModel::formatMark(series.point(1).value), number("1", "88"));
     QCOMPARE(ChartModel::formatMark(series.point(0).value), QStringLiteral("2"));
@@ -1023,7 +1023,7 @@ void TestFaults::locale(const QLocale &locale, TestSupport::Snapshot &expected)
         QVERIFY2(page.contains(examination), qPrintable(page));
     }
     // The chart paints its marks in this locale too.
-    QVERIFY(!mainWindow->Chart1->grab().isNull());
+    QVERIFY(!mainWindow->chart()->grab().isNull());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1058,9 +1058,9 @@ void TestFaultsChild::cleanup()
 void TestFaultsChild::helpFile()
 {
     const QString mode = qEnvironmentVariable("QUILBRAN_FAULTS_CHILD");
-    QVERIFY(mainWindow->helpLauncher);
+    QVERIFY(mainWindow->helpLauncher());
     const QString besideMe = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(kHelpName);
-    QCOMPARE(QFileInfo(mainWindow->helpLauncher->installedPath()).absoluteFilePath(), besideMe);
+    QCOMPARE(QFileInfo(mainWindow->helpLauncher()->installedPath()).absoluteFilePath(), besideMe);
     QVERIFY(QDir::currentPath() != QCoreApplication::applicationDirPath());
 
     TestSupport::InvariantMemory memory;
@@ -1073,7 +1073,7 @@ void TestFaultsChild::helpFile()
     pressKey(Qt::Key_F1);
     settle();
     const int afterF1 = int(answerer.boxes.size());
-    clickOn(mainWindow->findChild<QWidget *>(QStringLiteral("Image8")));
+    clickOn(mainWindow->commandPicture(Command::Help));
     settle();
 
     if (mode == QLatin1String("truncated") && !helpWindows().isEmpty()) {

@@ -144,7 +144,7 @@ MainWindow *TestHelpViewer::showMainWindow()
     m_form->activateWindow();
     if (!QTest::qWaitForWindowActive(m_form))
         qWarning("main window not active");
-    m_form->surnameEdit->setFocus(Qt::OtherFocusReason);
+    m_form->surnameEdit()->setFocus(Qt::OtherFocusReason);
     return m_form;
 }
 
@@ -186,7 +186,7 @@ void TestHelpViewer::aideOpensTheIndexTab()
     help->showTopic(QStringLiteral("beyth.html"));
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->surnameEdit->setFocus(Qt::OtherFocusReason);
+    form->surnameEdit()->setFocus(Qt::OtherFocusReason);
     pressF1(form);
     QCOMPARE(helpWindows(), QList<HelpWindow *>{help});
     QCOMPARE(help->currentTab(), int(HelpWindow::ContentsTab));
@@ -272,8 +272,8 @@ void TestHelpViewer::f1OpensTheDefaultTopicFromTheExecutablesFolder()
     QTemporaryDir elsewhere;
     CurrentDir cd(elsewhere.path());
     MainWindow *form = showMainWindow();
-    QCOMPARE(form->helpLauncher->fileName(), QStringLiteral("quilbran.chm"));
-    QCOMPARE(form->helpLauncher->installedPath(),
+    QCOMPARE(form->helpLauncher()->fileName(), QStringLiteral("quilbran.chm"));
+    QCOMPARE(form->helpLauncher()->installedPath(),
              QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator()
                  + QStringLiteral("quilbran.chm"));
 
@@ -285,7 +285,7 @@ void TestHelpViewer::f1OpensTheDefaultTopicFromTheExecutablesFolder()
     QCOMPARE(windows.first()->currentTopic(), QStringLiteral("/accueil.html"));
     QCOMPARE(windows.first()->filePath(), QFileInfo(builtHelpFile()).canonicalFilePath());
     // F1 went no further than the help component.
-    QCOMPARE(form->surnameEdit->text(), QStringLiteral("HEMORRAGIE"));
+    QCOMPARE(form->surnameEdit()->text(), QStringLiteral("HEMORRAGIE"));
     QTest::qWait(20);
     QVERIFY(boxes.texts.isEmpty());
 }
@@ -308,7 +308,7 @@ void TestHelpViewer::aideAndF1OpenOnlyTheInstalledFile()
 
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->surnameEdit->setFocus(Qt::OtherFocusReason);
+    form->surnameEdit()->setFocus(Qt::OtherFocusReason);
     pressF1(form);
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(helpWindows().first()->filePath(), QFileInfo(builtHelpFile()).canonicalFilePath());
@@ -346,9 +346,9 @@ void TestHelpViewer::modifiedF1IsNotIntercepted()
             return false;
         }
     } filter(&reachedControl);
-    form->surnameEdit->installEventFilter(&filter);
+    form->surnameEdit()->installEventFilter(&filter);
     pressF1(form, modifiers);
-    form->surnameEdit->removeEventFilter(&filter);
+    form->surnameEdit()->removeEventFilter(&filter);
     QVERIFY(reachedControl);
     QTest::qWait(10);
     QVERIFY(helpWindows().isEmpty());
@@ -365,7 +365,7 @@ void TestHelpViewer::f1WhileAModalWindowIsOpenDoesNothing()
         field->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(field, Qt::Key_F1);
         // Even a key that reached a control of the main window while the modal window is up.
-        QTest::keyClick(form->surnameEdit, Qt::Key_F1);
+        QTest::keyClick(form->surnameEdit(), Qt::Key_F1);
         pressed = true;
         modal.reject();
     });

@@ -122,11 +122,11 @@ void TestIdentification::firstContent()
     const QDate before = QDate::currentDate();
     MainWindow form;
     const QDate after = QDate::currentDate();
-    QCOMPARE(form.surnameEdit->text(), QStringLiteral("HEMORRAGIE"));
-    QCOMPARE(form.firstNameEdit->text(), QStringLiteral("Jean Pierre"));
-    QCOMPARE(form.birthDateEdit->maskedText(), QStringLiteral("18/05/1965"));
+    QCOMPARE(form.surnameEdit()->text(), QStringLiteral("HEMORRAGIE"));
+    QCOMPARE(form.firstNameEdit()->text(), QStringLiteral("Jean Pierre"));
+    QCOMPARE(form.birthDateEdit()->maskedText(), QStringLiteral("18/05/1965"));
     // Whatever the user's short-date format, the examination date fills the mask as day, month, year.
-    const QString examination = form.examinationDateEdit->maskedText();
+    const QString examination = form.examinationDateEdit()->maskedText();
     QVERIFY2(examination == before.toString(QStringLiteral("dd/MM/yyyy"))
                  || examination == after.toString(QStringLiteral("dd/MM/yyyy")),
              qPrintable(examination));
@@ -176,41 +176,41 @@ void TestIdentification::look()
 void TestIdentification::nameFields()
 {
     showWindow();
-    m_form->surnameEdit->setFocus(Qt::MouseFocusReason);
-    m_form->surnameEdit->end(false);
-    QTest::keyClicks(m_form->surnameEdit, QStringLiteral(" dupont"));
-    QCOMPARE(m_form->surnameEdit->text(), QStringLiteral("HEMORRAGIE DUPONT"));
-    m_form->firstNameEdit->setFocus(Qt::MouseFocusReason);
-    m_form->firstNameEdit->end(false);
-    QTest::keyClicks(m_form->firstNameEdit, QStringLiteral("-marie"));
-    QCOMPARE(m_form->firstNameEdit->text(), QStringLiteral("Jean Pierre-marie"));
+    m_form->surnameEdit()->setFocus(Qt::MouseFocusReason);
+    m_form->surnameEdit()->end(false);
+    QTest::keyClicks(m_form->surnameEdit(), QStringLiteral(" dupont"));
+    QCOMPARE(m_form->surnameEdit()->text(), QStringLiteral("HEMORRAGIE DUPONT"));
+    m_form->firstNameEdit()->setFocus(Qt::MouseFocusReason);
+    m_form->firstNameEdit()->end(false);
+    QTest::keyClicks(m_form->firstNameEdit(), QStringLiteral("-marie"));
+    QCOMPARE(m_form->firstNameEdit()->text(), QStringLiteral("Jean Pierre-marie"));
 }
 
 void TestIdentification::examinationDateIsADisplay()
 {
     showWindow();
-    MaskedDateEdit *examen = m_form->examinationDateEdit;
+    MaskedDateEdit *examen = m_form->examinationDateEdit();
     const QString today = examen->maskedText();
     QVERIFY(examen->isReadOnly());
     QCOMPARE(examen->cursor().shape(), Qt::ArrowCursor);
 
     // Reached with Tab from the date of birth; typing there changes nothing.
-    m_form->birthDateEdit->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(m_form->birthDateEdit, Qt::Key_Tab);
+    m_form->birthDateEdit()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(m_form->birthDateEdit(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), examen);
     QTest::keyClicks(examen, QStringLiteral("01"));
     QTest::keyClick(examen, Qt::Key_Delete);
     QCOMPARE(examen->maskedText(), today);
 
     // A left press starts a drag and leaves the focus in the surname.
-    m_form->surnameEdit->setFocus(Qt::OtherFocusReason);
+    m_form->surnameEdit()->setFocus(Qt::OtherFocusReason);
     QTimer release;
     release.setSingleShot(true);
     connect(&release, &QTimer::timeout, examen, [examen] { QTest::mouseRelease(examen, Qt::LeftButton); });
     release.start(0);
     QTest::mousePress(examen, Qt::LeftButton, {}, QPoint(30, 9));
     QVERIFY(examen->findChild<QDrag *>());
-    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit);
+    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit());
     QTest::mouseRelease(examen, Qt::LeftButton);
     QCOMPARE(examen->maskedText(), today);
 }
@@ -218,21 +218,21 @@ void TestIdentification::examinationDateIsADisplay()
 void TestIdentification::commandPictureDoesNotCheckBirthDate()
 {
     showWindow();
-    m_form->birthDateEdit->setFocus(Qt::TabFocusReason);
-    m_form->birthDateEdit->setCursorPosition(9);
-    QTest::keyClick(m_form->birthDateEdit, Qt::Key_Delete);
-    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("18/05/196 "));
+    m_form->birthDateEdit()->setFocus(Qt::TabFocusReason);
+    m_form->birthDateEdit()->setCursorPosition(9);
+    QTest::keyClick(m_form->birthDateEdit(), Qt::Key_Delete);
+    QCOMPARE(m_form->birthDateEdit()->maskedText(), QStringLiteral("18/05/196 "));
 
     // "Nouveau" runs at once, the half-typed date is not checked, and the new empty date is not
     // checked either when the focus goes to the surname.
     BoxCloser closer;
-    auto *nouveau = m_form->findChild<ClickableImage *>(QStringLiteral("Image5"));
+    auto *nouveau = m_form->commandPicture(Command::New);
     QVERIFY(nouveau);
     QTest::mouseClick(nouveau, Qt::LeftButton, {}, QPoint(24, 24));
     QCOMPARE(closer.texts, QStringList());
-    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("  /  /    "));
-    QCOMPARE(m_form->surnameEdit->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit);
+    QCOMPARE(m_form->birthDateEdit()->maskedText(), QStringLiteral("  /  /    "));
+    QCOMPARE(m_form->surnameEdit()->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), m_form->surnameEdit());
 }
 
 void TestIdentification::scoreAnswerWaitsForBirthDate()
@@ -248,22 +248,22 @@ void TestIdentification::scoreAnswerWaitsForBirthDate()
     QVERIFY(answer);
     const int total = m_form->hasBledTotal();
 
-    m_form->birthDateEdit->setFocus(Qt::TabFocusReason);
-    m_form->birthDateEdit->setCursorPosition(6);
-    QTest::keyClicks(m_form->birthDateEdit, QStringLiteral("2"));
-    QTest::keyClick(m_form->birthDateEdit, Qt::Key_Delete);
-    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("18/05/2 65"));
+    m_form->birthDateEdit()->setFocus(Qt::TabFocusReason);
+    m_form->birthDateEdit()->setCursorPosition(6);
+    QTest::keyClicks(m_form->birthDateEdit(), QStringLiteral("2"));
+    QTest::keyClick(m_form->birthDateEdit(), Qt::Key_Delete);
+    QCOMPARE(m_form->birthDateEdit()->maskedText(), QStringLiteral("18/05/2 65"));
 
     BoxCloser closer;
     QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(4, answer->height() / 2));
     QCOMPARE(closer.texts, QStringList{MaskedDateEdit::kInvalidEntryText});
     QVERIFY(!answer->isChecked());
     QCOMPARE(m_form->hasBledTotal(), total);
-    QCOMPARE(m_form->focusWidget(), m_form->birthDateEdit);
-    QCOMPARE(m_form->birthDateEdit->cursorPosition(), 7);
+    QCOMPARE(m_form->focusWidget(), m_form->birthDateEdit());
+    QCOMPARE(m_form->birthDateEdit()->cursorPosition(), 7);
 
-    QTest::keyClick(m_form->birthDateEdit, Qt::Key_Escape);
-    QCOMPARE(m_form->birthDateEdit->maskedText(), QStringLiteral("18/05/1965"));
+    QTest::keyClick(m_form->birthDateEdit(), Qt::Key_Escape);
+    QCOMPARE(m_form->birthDateEdit()->maskedText(), QStringLiteral("18/05/1965"));
     QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(4, answer->height() / 2));
     QCOMPARE(closer.texts.size(), 1);
     QVERIFY(answer->isChecked());
@@ -274,7 +274,7 @@ void TestIdentification::scoreAnswerWaitsForBirthDate()
 void TestIdentification::examinationCaptionStaysPut()
 {
     m_form = std::make_unique<MainWindow>();
-    QLabel *caption = m_form->examinationCaption;
+    QLabel *caption = m_form->examinationCaption();
     auto *prenom = m_form->findChild<QLabel *>(QStringLiteral("Label39"));
     QVERIFY(prenom);
     QCOMPARE(caption->geometry().top(), prenom->geometry().top());
@@ -290,7 +290,7 @@ void TestIdentification::examinationCaptionStaysPut()
     QVERIFY(caption->grab().toImage() == before);
 
     // Focus away and back.
-    m_form->surnameEdit->setFocus(Qt::TabFocusReason);
+    m_form->surnameEdit()->setFocus(Qt::TabFocusReason);
     caption->setFocus(Qt::OtherFocusReason);
     QVERIFY(caption->grab().toImage() == before);
 }

@@ -176,7 +176,7 @@ void TestItemTips::everyItemShowsItsDefinition()
     QFETCH(int, page);
     QFETCH(int, row);
     QFETCH(int, target);
-    m_form->Notebook1->setCurrentIndex(page);
+    m_form->notebook()->setCurrentIndex(page);
     const RiskItem &item = m_form->sheet(page)->definition().items[std::size_t(row)];
     const QString definition = QString::fromUtf8(item.definition);
     QVERIFY(!definition.isEmpty());
@@ -209,7 +209,7 @@ void TestItemTips::aboveTheRowAtTheScreensFoot()
     const QRect screen = m_form->screen()->availableGeometry();
     const int page = 1;
     const int row = m_form->sheet(page)->rowCount() - 1;
-    m_form->Notebook1->setCurrentIndex(page);
+    m_form->notebook()->setCurrentIndex(page);
     const QRect box = globalRect(target(page, row, Target::Box));
     // The last row's box three pixels above the screen's bottom edge.
     m_form->move(m_form->pos() + QPoint(0, screen.bottom() - 3 - box.bottom()));
@@ -230,7 +230,7 @@ void TestItemTips::noteAfterTheDefinition()
 {
     const int page = 4;
     const int row = 0;
-    m_form->Notebook1->setCurrentIndex(page);
+    m_form->notebook()->setCurrentIndex(page);
     ScoreSheet *sheet = m_form->sheet(page);
     const QString definition = QString::fromUtf8(sheet->definition().items[0].definition);
     const QString note = QStringLiteral("Une note sur l'item.");
@@ -250,7 +250,7 @@ void TestItemTips::noteAfterTheDefinition()
 void TestItemTips::sheetUnchangedByTips()
 {
     for (int page = 0; page < MainWindow::kPageCount; ++page) {
-        m_form->Notebook1->setCurrentIndex(page);
+        m_form->notebook()->setCurrentIndex(page);
         ScoreSheet *sheet = m_form->sheet(page);
         QList<QRect> before;
         // The tip is a window of its own, whatever its parent.

@@ -181,16 +181,16 @@ void TestKeyboardAccess::answerButtonsNamed()
 void TestKeyboardAccess::fieldsNamed()
 {
     const std::pair<QWidget *, QString> fields[] = {
-        {m_form->surnameEdit, QStringLiteral("Nom")},
-        {m_form->firstNameEdit, QStringLiteral("Prénom")},
-        {m_form->birthDateEdit, QStringLiteral("Date de naissance")},
-        {m_form->examinationDateEdit, QStringLiteral("Date de l' examen")},
+        {m_form->surnameEdit(), QStringLiteral("Nom")},
+        {m_form->firstNameEdit(), QStringLiteral("Prénom")},
+        {m_form->birthDateEdit(), QStringLiteral("Date de naissance")},
+        {m_form->examinationDateEdit(), QStringLiteral("Date de l' examen")},
     };
     for (const auto &[field, name] : fields) {
         QAccessibleInterface *iface = accessible(field);
         QCOMPARE(iface->role(), QAccessible::EditableText);
         QCOMPARE(iface->text(QAccessible::Name), name);
-        const bool examination = field == m_form->examinationDateEdit;
+        const bool examination = field == m_form->examinationDateEdit();
         QCOMPARE(bool(iface->state().readOnly), examination);
         QCOMPARE(bool(iface->state().editable), !examination);
         QVERIFY(iface->textInterface());
@@ -203,35 +203,35 @@ void TestKeyboardAccess::fieldsNamed()
         QCOMPARE(labels.first().first->text(QAccessible::Name), name);
     }
     // Still reached by Tab, still refusing a typed digit, still showing the date.
-    QVERIFY(m_form->examinationDateEdit->focusPolicy() & Qt::TabFocus);
-    const QString before = m_form->examinationDateEdit->maskedText();
-    m_form->examinationDateEdit->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(m_form->examinationDateEdit, QStringLiteral("1"));
-    QCOMPARE(m_form->examinationDateEdit->maskedText(), before);
+    QVERIFY(m_form->examinationDateEdit()->focusPolicy() & Qt::TabFocus);
+    const QString before = m_form->examinationDateEdit()->maskedText();
+    m_form->examinationDateEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(m_form->examinationDateEdit(), QStringLiteral("1"));
+    QCOMPARE(m_form->examinationDateEdit()->maskedText(), before);
 }
 
 void TestKeyboardAccess::commandPictures_data()
 {
-    QTest::addColumn<QString>("picture");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("Nouveau") << "Image5" << "Nouveau" << "Nouveau (Ctrl+N)";
-    QTest::newRow("Précédent") << "Image9" << "Précédent" << "Précédent (Alt+Gauche / Ctrl+Page précédente)";
-    QTest::newRow("Suivant") << "Image10" << "Suivant" << "Suivant (Alt+Droite / Ctrl+Page suivante)";
-    QTest::newRow("Imprimer") << "Image11" << "Imprimer" << "Imprimer (Ctrl+P)";
-    QTest::newRow("Résultats") << "Image2" << "Résultats" << "Résultats (Ctrl+R)";
-    QTest::newRow("A propos") << "Image7" << "A propos" << "";
-    QTest::newRow("Aide") << "Image8" << "Aide" << "";
-    QTest::newRow("Quitter") << "Image6" << "Quitter" << "Quitter (Ctrl+Q)";
+    QTest::newRow("Nouveau") << Command::New << "Nouveau" << "Nouveau (Ctrl+N)";
+    QTest::newRow("Précédent") << Command::Previous << "Précédent" << "Précédent (Alt+Gauche / Ctrl+Page précédente)";
+    QTest::newRow("Suivant") << Command::Next << "Suivant" << "Suivant (Alt+Droite / Ctrl+Page suivante)";
+    QTest::newRow("Imprimer") << Command::Print << "Imprimer" << "Imprimer (Ctrl+P)";
+    QTest::newRow("Résultats") << Command::Results << "Résultats" << "Résultats (Ctrl+R)";
+    QTest::newRow("A propos") << Command::About << "A propos" << "";
+    QTest::newRow("Aide") << Command::Help << "Aide" << "";
+    QTest::newRow("Quitter") << Command::Quit << "Quitter" << "Quitter (Ctrl+Q)";
 }
 
 // Each picture is a push button named after its caption, with a press action, reached with Tab only.
 void TestKeyboardAccess::commandPictures()
 {
-    QFETCH(QString, picture);
+    QFETCH(Command, command);
     QFETCH(QString, caption);
     QFETCH(QString, tooltip);
-    auto *image = m_form->findChild<ClickableImage *>(picture);
+    ClickableImage *image = m_form->commandPicture(command);
     QVERIFY(image);
     QAccessibleInterface *iface = accessible(image);
     QCOMPARE(iface->role(), QAccessible::Button);
@@ -245,7 +245,7 @@ void TestKeyboardAccess::commandPictures()
 // The press action of "Suivant" turns the page, once, after the call has returned.
 void TestKeyboardAccess::pressActionRunsCommand()
 {
-    QAccessibleInterface *iface = accessible(child("Image10"));
+    QAccessibleInterface *iface = accessible(m_form->commandPicture(Command::Next));
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(m_form->pageIndex(), 0);
     QTRY_COMPARE(m_form->pageIndex(), 1);
@@ -258,7 +258,7 @@ void TestKeyboardAccess::mainWindowFrame()
     QAccessibleInterface *iface = accessible(m_form);
     QCOMPARE(iface->role(), QAccessible::Window);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("QUILBRAN"));
-    QAccessibleInterface *chart = accessible(m_form->Chart1);
+    QAccessibleInterface *chart = accessible(m_form->chart());
     QCOMPARE(chart->role(), QAccessible::Chart);
     QCOMPARE(chart->parent()->object(), m_form);
 }
@@ -284,8 +284,8 @@ void TestKeyboardAccess::resultInWords()
     for (int i = 0; i < page; ++i)
         m_form->action(Command::Next)->trigger();
     QCOMPARE(m_form->pageIndex(), page);
-    QCOMPARE(accessible(m_form->Chart1)->text(QAccessible::Name), text);
-    QCOMPARE(m_form->Chart1->toolTip(), text);
+    QCOMPARE(accessible(m_form->chart())->text(QAccessible::Name), text);
+    QCOMPARE(m_form->chart()->toolTip(), text);
 }
 
 // An answer changes the words at once; so does a new assessment. The numbers follow the chart's own
@@ -294,11 +294,11 @@ void TestKeyboardAccess::resultInWords()
 void TestKeyboardAccess::resultFollowsAnswer()
 {
     QTest::mouseClick(m_form->sheet(0)->yesButton(1), Qt::LeftButton, {}, QPoint(5, 8));
-    QCOMPARE(m_form->Chart1->toolTip(), QStringLiteral("Score HAS-BLED 3 ; risque hémorragique 3,74 % : élevé"));
-    QCOMPARE(accessible(m_form->Chart1)->text(QAccessible::Name), m_form->Chart1->toolTip());
+    QCOMPARE(m_form->chart()->toolTip(), QStringLiteral("Score HAS-BLED 3 ; risque hémorragique 3,74 % : élevé"));
+    QCOMPARE(accessible(m_form->chart())->text(QAccessible::Name), m_form->chart()->toolTip());
 
     m_form->action(Command::New)->trigger();
-    QCOMPARE(m_form->Chart1->toolTip(), QStringLiteral("Score HAS-BLED 0 ; risque hémorragique 1,13 % : faible"));
+    QCOMPARE(m_form->chart()->toolTip(), QStringLiteral("Score HAS-BLED 0 ; risque hémorragique 1,13 % : faible"));
 
     const Evaluation result = m_form->sheet(0)->result();
     QCOMPARE(resultText(m_form->sheet(0)->definition(), result, QLocale::c()),
@@ -332,24 +332,24 @@ void TestKeyboardAccess::shortcuts()
     QFETCH(bool, identityCleared);
     for (int i = 0; i < startPage; ++i)
         m_form->action(Command::Next)->trigger();
-    QWidget *target = focus.isEmpty() ? m_form->examinationCaption : m_form->findChild<QWidget *>(focus);
+    QWidget *target = focus.isEmpty() ? m_form->examinationCaption() : m_form->findChild<QWidget *>(focus);
     QVERIFY(target);
     if (!focus.isEmpty()) {
         target->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), target);
     }
     const int evaluations = m_form->sheet(page)->evaluationCount();
-    const QString birth = m_form->birthDateEdit->maskedText();
+    const QString birth = m_form->birthDateEdit()->maskedText();
     QTest::keySequence(m_form->focusWidget() ? m_form->focusWidget() : m_form, keys);
     QCOMPARE(m_form->pageIndex(), page);
-    QCOMPARE(m_form->surnameEdit->text().isEmpty(), identityCleared);
-    QCOMPARE(m_form->birthDateEdit->maskedText() == QStringLiteral("  /  /    "), identityCleared);
+    QCOMPARE(m_form->surnameEdit()->text().isEmpty(), identityCleared);
+    QCOMPARE(m_form->birthDateEdit()->maskedText() == QStringLiteral("  /  /    "), identityCleared);
     if (!identityCleared) {
-        QCOMPARE(m_form->birthDateEdit->maskedText(), birth);
+        QCOMPARE(m_form->birthDateEdit()->maskedText(), birth);
         // The page commands evaluate the sheet in view, as their pictures do.
         QVERIFY(m_form->sheet(page)->evaluationCount() > evaluations);
     } else {
-        QCOMPARE(m_form->focusWidget(), m_form->surnameEdit);
+        QCOMPARE(m_form->focusWidget(), m_form->surnameEdit());
         for (int row = 0; row < m_form->sheet(page)->rowCount(); ++row)
             QCOMPARE(m_form->sheet(page)->answer(row), Answer::No);
     }
@@ -372,12 +372,12 @@ void TestKeyboardAccess::shortcutsOpenModal()
     QFETCH(QKeySequence, keys);
     QFETCH(QString, modal);
     QFETCH(QString, text);
-    m_form->surnameEdit->setFocus(Qt::TabFocusReason);
+    m_form->surnameEdit()->setFocus(Qt::TabFocusReason);
     ModalWatcher watcher(nullptr);
-    QTest::keySequence(m_form->surnameEdit, keys);
+    QTest::keySequence(m_form->surnameEdit(), keys);
     QCOMPARE(watcher.seenClass, modal);
     QCOMPARE(watcher.seenText, text);
-    QCOMPARE(m_form->surnameEdit->text(), QStringLiteral("HEMORRAGIE"));
+    QCOMPARE(m_form->surnameEdit()->text(), QStringLiteral("HEMORRAGIE"));
     QVERIFY(m_form->isVisible());
 }
 
@@ -386,16 +386,16 @@ void TestKeyboardAccess::shortcutsIdleWhileModal()
 {
     int nested = 0;
     ModalWatcher watcher([this, &nested](QWidget *) {
-        QTest::keySequence(m_form->surnameEdit, QKeySequence(Qt::CTRL | Qt::Key_N));
-        QTest::keySequence(m_form->surnameEdit, QKeySequence(Qt::ALT | Qt::Key_Right));
-        QTest::keySequence(m_form->surnameEdit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QTest::keySequence(m_form->surnameEdit(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QTest::keySequence(m_form->surnameEdit(), QKeySequence(Qt::ALT | Qt::Key_Right));
+        QTest::keySequence(m_form->surnameEdit(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         for (QWidget *w : QApplication::topLevelWidgets())
             nested += w->isVisible() && qobject_cast<QMessageBox *>(w);
     });
-    QTest::keySequence(m_form->surnameEdit, QKeySequence(Qt::CTRL | Qt::Key_R));
+    QTest::keySequence(m_form->surnameEdit(), QKeySequence(Qt::CTRL | Qt::Key_R));
     QCOMPARE(watcher.seenClass, QStringLiteral("QDialog"));
     QCOMPARE(nested, 0);
-    QCOMPARE(m_form->surnameEdit->text(), QStringLiteral("HEMORRAGIE"));
+    QCOMPARE(m_form->surnameEdit()->text(), QStringLiteral("HEMORRAGIE"));
     QCOMPARE(m_form->pageIndex(), 0);
 }
 
@@ -417,7 +417,7 @@ void TestKeyboardAccess::unansweredItemByKeyboard()
     QVERIFY(yes->isChecked());
     QCOMPARE(m_form->sheet(1)->answer(8), Answer::Yes);
     QCOMPARE(m_form->hemorrhagesTotal(), 3);
-    QCOMPARE(m_form->Chart1->toolTip(), QStringLiteral("Score HEMORR2HAGES 3 ; risque hémorragique 8,4 % : élevé"));
+    QCOMPARE(m_form->chart()->toolTip(), QStringLiteral("Score HEMORR2HAGES 3 ; risque hémorragique 8,4 % : élevé"));
     // Answered, it follows the rule of every box: only the checked button is a tab stop.
     QTest::keyClick(yes, Qt::Key_Right);
     QVERIFY(no->isChecked());
@@ -442,21 +442,22 @@ void TestKeyboardAccess::tabGoesDownTheSheetThenToTheCommands()
     for (int p = 0; p < page; ++p)
         m_form->action(Command::Next)->trigger();
     ScoreSheet *sheet = m_form->currentSheet();
-    m_form->examinationDateEdit->setFocus(Qt::TabFocusReason);
+    m_form->examinationDateEdit()->setFocus(Qt::TabFocusReason);
     for (int row = 0; row < sheet->rowCount(); ++row) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(focus == sheet->yesButton(row) || focus == sheet->noButton(row),
                  qPrintable(QStringLiteral("row %1: %2").arg(row).arg(focus ? focus->objectName() : QString())));
     }
-    for (const char *picture : {"Image5", "Image9", "Image10", "Image11", "Image2", "Image7", "Image8", "Image6"}) {
+    for (Command command : {Command::New, Command::Previous, Command::Next, Command::Print, Command::Results,
+                            Command::About, Command::Help, Command::Quit}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), child(picture));
+        QCOMPARE(QApplication::focusWidget(), m_form->commandPicture(command));
     }
     // Back to "Suivant", and Space runs it.
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), child("Image10"));
+    QCOMPARE(QApplication::focusWidget(), m_form->commandPicture(Command::Next));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(m_form->pageIndex(), std::min(page + 1, MainWindow::kPageCount - 1));
 }

@@ -76,7 +76,7 @@ int placeWindows()
     QCoreApplication::processEvents();
     printRect("ProposForm", aboutWindow->frameGeometry());
     aboutWindow->hide();
-    mainWindow->helpLauncher->showIndex();
+    mainWindow->helpLauncher()->showIndex();
     QCoreApplication::processEvents();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<HelpWindow *>(w) && w->isVisible()) {

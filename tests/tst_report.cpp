@@ -301,18 +301,18 @@ void TestReport::identification()
 
     for (int page = 0; page < MainWindow::kPageCount; ++page) {
         showPage(page);
-        mainWindow->surnameEdit->setText(surname);
-        mainWindow->firstNameEdit->setText(firstName);
+        mainWindow->surnameEdit()->setText(surname);
+        mainWindow->firstNameEdit()->setText(firstName);
         if (birth.isEmpty())
-            mainWindow->birthDateEdit->clearMask();
+            mainWindow->birthDateEdit()->clearMask();
         else
-            mainWindow->birthDateEdit->setMaskedText(birth);
+            mainWindow->birthDateEdit()->setMaskedText(birth);
         QCOMPARE(printAnswering(true), QStringList());
         ScoreReport *form = mainWindow->reportOfPage(page);
         QCOMPARE(form->label(QStringLiteral("QRLabel2"))->caption(), surname);
         QCOMPARE(form->label(QStringLiteral("QRLabel3"))->caption(), firstName);
         QCOMPARE(form->label(QStringLiteral("QRLabel4"))->caption(), printedBirth);
-        QCOMPARE(form->label(QStringLiteral("QRLabel5"))->caption(), mainWindow->examinationDateEdit->maskedText());
+        QCOMPARE(form->label(QStringLiteral("QRLabel5"))->caption(), mainWindow->examinationDateEdit()->maskedText());
         QCOMPARE(form->label(QStringLiteral("QRLabel5"))->caption().size(), 10);
     }
 }
@@ -375,15 +375,15 @@ void TestReport::clipboardIsLeftAlone()
     QCOMPARE(clipboard->mimeData()->formats(), formats);
     QCOMPARE(clipboard->text(), QStringLiteral("Ordonnance : 5 mg le soir"));
     QVERIFY(clipboard->image().isNull());
-    QCOMPARE(mainWindow->Chart1->model()->settings().panelColor, kWindowColor);
-    QVERIFY(!mainWindow->Chart1->model()->settings().backgroundImage.isNull());
+    QCOMPARE(mainWindow->chart()->model()->settings().panelColor, kWindowColor);
+    QVERIFY(!mainWindow->chart()->model()->settings().backgroundImage.isNull());
 }
 
 void TestReport::noPrinterSaysSo()
 {
     ReportForm::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
     showPage(2);
-    const LookSnapshot before = snapshot(*mainWindow->Chart1->model());
+    const LookSnapshot before = snapshot(*mainWindow->chart()->model());
     const QStringList messages = printAnswering(true);
     QCOMPARE(messages, QStringList{QStringLiteral("Aucune imprimante n'est installée : la fiche n'a pas été imprimée.")});
     // The labels are written all the same; the chart transfer never ran.
@@ -392,7 +392,7 @@ void TestReport::noPrinterSaysSo()
     QCOMPARE(reportWindow(2)->riskChart()->chart()->seriesCount(), 1);
     QCOMPARE(reportWindow(2)->riskChart()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
     QCOMPARE(reportWindow(0)->label(QStringLiteral("QRLabel8"))->caption(), QStringLiteral("QRLabel8"));
-    QVERIFY(snapshot(*mainWindow->Chart1->model()) == before);
+    QVERIFY(snapshot(*mainWindow->chart()->model()) == before);
 }
 
 void TestReport::failedJobSaysWhy()
@@ -403,12 +403,12 @@ void TestReport::failedJobSaysWhy()
         printer->setOutputFileName(QStringLiteral("/nonexistent-folder/page.pdf"));
         return printer;
     });
-    const LookSnapshot before = snapshot(*mainWindow->Chart1->model());
+    const LookSnapshot before = snapshot(*mainWindow->chart()->model());
     const QStringList messages = printAnswering(true);
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(QStringLiteral("La fiche n'a pas été imprimée")), qPrintable(messages.first()));
     QVERIFY2(messages.first().contains(QStringLiteral("travail d'impression")), qPrintable(messages.first()));
-    QVERIFY(snapshot(*mainWindow->Chart1->model()) == before);
+    QVERIFY(snapshot(*mainWindow->chart()->model()) == before);
 
     // The next print works as usual.
     TestSupport::printToNumberedPdfs(m_dir.path(), m_printers);
@@ -424,7 +424,7 @@ void TestReport::reportChartHoldsOneSeries()
     ChartModel *copy = reportWindow(3)->riskChart()->chart();
     QCOMPARE(copy->seriesCount(), 1);
     BarSeries *clone = copy->series(0);
-    QVERIFY(clone != mainWindow->Series1);
+    QVERIFY(clone != mainWindow->chartSeries());
     QCOMPARE(clone->parent(), mainWindow);
     // The earlier clones are gone: the main window holds its own series and the one copy.
     QCOMPARE(mainWindow->findChildren<BarSeries *>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
@@ -439,14 +439,14 @@ void TestReport::reportChartHoldsOneSeries()
     QCOMPARE(s.panelColor, QColor(Qt::white));
     QVERIFY(s.backgroundImage.isNull());
     QCOMPARE(s.bottomAxis.labelColor, QColor(Qt::black));
-    QCOMPARE(s.depthPercent, mainWindow->Chart1->model()->settings().depthPercent);
+    QCOMPARE(s.depthPercent, mainWindow->chart()->model()->settings().depthPercent);
     // The other reports were not touched.
     QCOMPARE(reportWindow(0)->riskChart()->chart()->series(0)->objectName(), QStringLiteral("Series1"));
 }
 
 void TestReport::mainChartUnchangedByPrint()
 {
-    Chart *chart = mainWindow->Chart1;
+    Chart *chart = mainWindow->chart();
     const LookSnapshot before = snapshot(*chart->model());
     const QImage picture = chart->grab().toImage();
 
@@ -474,7 +474,7 @@ void TestReport::mainChartUnchangedByPrint()
     QCOMPARE(paintedInPrintLook, 0);
     QVERIFY(snapshot(*chart->model()) == before);
     QCOMPARE(chart->model()->seriesCount(), 1);
-    QCOMPARE(chart->model()->series(0), mainWindow->Series1);
+    QCOMPARE(chart->model()->series(0), mainWindow->chartSeries());
     QCOMPARE(chart->grab().toImage(), picture);
 }
 
@@ -522,7 +522,7 @@ void TestReport::restoredWindowPrintsSheetInView()
 
     const ScoreDefinition &def = sheet->definition();
     const BandRow &band = bandFor(def.bands, sheet->sum());
-    const BarSeries &series = *mainWindow->Series1;
+    const BarSeries &series = *mainWindow->chartSeries();
     QCOMPARE(series.count(), 2);
     QCOMPARE(series.point(0).label, QString::fromUtf8(def.chartLabel));
     QCOMPARE(series.point(0).value, sheet->total());

@@ -215,7 +215,7 @@ QRadioButton *TestSheets::button(const char *name) const
 
 void TestSheets::visit(int page)
 {
-    m_form->Notebook1->setCurrentIndex(page);
+    m_form->notebook()->setCurrentIndex(page);
     (m_form->*kHandlers[page])();
 }
 
@@ -269,7 +269,7 @@ void TestSheets::click(QRadioButton *button)
 
 void TestSheets::verifyBars(int page, double total, const QColor &colour, double risk) const
 {
-    const BarSeries &series = *m_form->Series1;
+    const BarSeries &series = *m_form->chartSeries();
     QCOMPARE(series.count(), 2);
     QCOMPARE(series.point(0).label, QString::fromLatin1(kSheets[page].chartLabel));
     QVERIFY2(series.point(0).value == total, qPrintable(QString::number(series.point(0).value, 'g', 17)));
@@ -361,7 +361,7 @@ void TestSheets::titleAndBackground()
 {
     QFETCH(int, page);
     const ExpectedSheet &expected = kSheets[page];
-    QCOMPARE(m_form->Notebook1->widget(page), sheet(page));
+    QCOMPARE(m_form->notebook()->widget(page), sheet(page));
 
     auto *title = sheet(page)->findChild<QLabel *>(QString::fromLatin1(expected.title));
     QVERIFY(title);
@@ -442,7 +442,7 @@ void TestSheets::points()
         QCOMPARE(field(page, other.field), &other == &items[row] ? other.points : 0);
     const int points = items[row].points;
     QVERIFY(total(page) == (page == kShireman ? points / 100.0 : double(points)));
-    QCOMPARE(m_form->Series1->point(0).value, total(page));
+    QCOMPARE(m_form->chartSeries()->point(0).value, total(page));
     click(button(items[row].no));
     QCOMPARE(field(page, items[row].field), 0);
     QCOMPARE(total(page), 0.0);
@@ -636,7 +636,7 @@ void TestSheets::evaluationCount()
     QRadioButton *unchecked = yes->isChecked() ? no : yes;
     const QString before = answers(page);
     const int count = sheet(page)->evaluationCount();
-    QSignalSpy redraws(m_form->Series1, &BarSeries::changed);
+    QSignalSpy redraws(m_form->chartSeries(), &BarSeries::changed);
 
     switch (Action(action)) {
     case Action::CheckUncheckedFromCode:

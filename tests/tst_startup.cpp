@@ -74,7 +74,7 @@ QStringList aboutTree()
 QStringList tabSequence(const MainWindow *window)
 {
     QStringList names;
-    QWidget *const first = window->surnameEdit;
+    QWidget *const first = window->surnameEdit();
     QWidget *w = first;
     do {
         if (w->focusPolicy() & Qt::TabFocus)
@@ -160,13 +160,13 @@ void TestStartup::showingBeforeFirstFrameBuildsFirst()
 void TestStartup::sheetsCompleteAfterFirstFrame()
 {
     createWindows(Contents::Deferred);
-    QCOMPARE(mainWindow->Notebook1->count(), 1);
+    QCOMPARE(mainWindow->notebook()->count(), 1);
     mainWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
-    QTRY_COMPARE(mainWindow->Notebook1->count(), MainWindow::kPageCount);
+    QTRY_COMPARE(mainWindow->notebook()->count(), MainWindow::kPageCount);
     QCOMPARE(mainWindowTree(mainWindow), builtMainWindowTree());
     for (int page = 0; page < MainWindow::kPageCount; ++page)
-        QCOMPARE(mainWindow->Notebook1->widget(page), mainWindow->sheet(page));
+        QCOMPARE(mainWindow->notebook()->widget(page), mainWindow->sheet(page));
 }
 
 void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt_data()
@@ -191,7 +191,7 @@ void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt()
         break;
     case 2: QCOMPARE(mainWindow->beythTotal(), 0); break;
     }
-    QCOMPARE(mainWindow->Notebook1->count(), MainWindow::kPageCount);
+    QCOMPARE(mainWindow->notebook()->count(), MainWindow::kPageCount);
     QCOMPARE(mainWindowTree(mainWindow), builtMainWindowTree());
     mainWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow));

@@ -160,7 +160,7 @@ private:
 // Shows `page` and runs its evaluation handler, as the page commands do.
 void showSheet(int page)
 {
-    mainWindow->Notebook1->setCurrentIndex(page);
+    mainWindow->notebook()->setCurrentIndex(page);
     mainWindow->evaluatePage(page);
 }
 
@@ -203,10 +203,10 @@ void TestPrint::initTestCase()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     createWindows();
     mainWindow->show();
-    mainWindow->surnameEdit->setText(QStringLiteral("DURAND"));
-    mainWindow->firstNameEdit->setText(QStringLiteral("Paul"));
-    mainWindow->birthDateEdit->setMaskedText(QStringLiteral("07/02/1938"));
-    mainWindow->examinationDateEdit->setMaskedText(QStringLiteral("15/06/2026"));
+    mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
+    mainWindow->firstNameEdit()->setText(QStringLiteral("Paul"));
+    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1938"));
+    mainWindow->examinationDateEdit()->setMaskedText(QStringLiteral("15/06/2026"));
 }
 
 void TestPrint::cleanupTestCase()

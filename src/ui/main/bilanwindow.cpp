@@ -368,7 +368,7 @@ QWidget *BilanWindow::editor(const QString &objectName) const
 PatientFacts BilanWindow::facts() const
 {
     PatientFacts f;
-    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(m_main->birthDateEdit->maskedText());
+    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(m_main->birthDateEdit()->maskedText());
     if (birth) {
         const Age::AgeRange range = Age::ageRange(*birth, m_main->examinationDate());
         if (range.status == Age::AgeRange::Status::Known)
@@ -486,23 +486,23 @@ void BilanWindow::applyFacts()
         last = decided;
     }
     if (changed)
-        writeBars(*m_main->Series1, m_main->currentSheet()->definition(), m_main->currentSheet()->result());
+        writeBars(*m_main->chartSeries(), m_main->currentSheet()->definition(), m_main->currentSheet()->result());
 }
 
 AssessmentReport BilanWindow::assessment() const
 {
     const PatientFacts f = facts();
     AssessmentReport report;
-    const QString surname = m_main->surnameEdit->text().trimmed();
-    const QString firstName = m_main->firstNameEdit->text().trimmed();
+    const QString surname = m_main->surnameEdit()->text().trimmed();
+    const QString firstName = m_main->firstNameEdit()->text().trimmed();
     QStringList who;
     if (!surname.isEmpty() || !firstName.isEmpty())
         who << QStringList{surname, firstName}.join(u' ').trimmed();
-    const QString born = m_main->birthDateEdit->maskedText();
+    const QString born = m_main->birthDateEdit()->maskedText();
     if (born.contains(QRegularExpression(QStringLiteral("\\d"))))
         who << QStringLiteral("né(e) le ") + born;
     QString identity = who.join(QStringLiteral(", "));
-    const QString examined = m_main->examinationDateEdit->maskedText().trimmed();
+    const QString examined = m_main->examinationDateEdit()->maskedText().trimmed();
     if (!examined.isEmpty())
         identity += (identity.isEmpty() ? QString() : QStringLiteral(" — ")) + QStringLiteral("examen du ") + examined;
     report.identity = identity;
@@ -556,8 +556,8 @@ void BilanWindow::showEvent(QShowEvent *event)
 
 QString BilanWindow::documentName() const
 {
-    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), {m_main->surnameEdit->text(), m_main->firstNameEdit->text(),
-                                          m_main->birthDateEdit->maskedText(), m_main->examinationDateEdit->maskedText(),
+    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), {m_main->surnameEdit()->text(), m_main->firstNameEdit()->text(),
+                                          m_main->birthDateEdit()->maskedText(), m_main->examinationDateEdit()->maskedText(),
                                           QString()});
     name.chop(4); // ".pdf"
     return name;

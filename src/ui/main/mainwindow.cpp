@@ -100,31 +100,65 @@ const CommandDefinition kCommandDefinitions[] = {
 };
 static_assert(std::size(kCommandDefinitions) == std::size_t(kCommandCount));
 
-// The command bar: the command, its picture, the picture's left, its artwork, the caption label
-// under it, the caption's left and width; the caption shows the command's name.
+// The object names the window's controls keep from the form the window once was: tests and
+// assistive technology find the controls by them. The sheets' controls are named by their layout.
+struct ObjectNames
+{
+    const char *window = "programform";
+    const char *ecg = "Image3";
+    const char *authorLink = "AsUrlLabel1";
+    const char *authorCredit = "Label38";
+    const char *surnameCaption = "Label3";
+    const char *firstNameCaption = "Label39";
+    const char *birthDateCaption = "Label40";
+    const char *examinationCaption = "Panel1";
+    const char *surnameEdit = "EditNOM";
+    const char *firstNameEdit = "EditPRENOM";
+    const char *birthDateEdit = "EditNAISSANCE";
+    const char *examinationDateEdit = "EditEXAMEN";
+    const char *banner = "GradPan1";
+    const char *wordmark = "Image1";
+    const char *trademark = "Image4";
+    const char *notebook = "Notebook1";
+    const char *chart = "Chart1";
+    // The command bar's pictures and their captions, in command order.
+    const char *commandPictures[9] = {"Image5", "Image9", "Image10", "Image11", "Image2",
+                                      "Image7", "Image8", "Image6", "ImageBilan"};
+    const char *commandCaptions[9] = {"Label30", "Label2", "Label36", "Label12", "Label27",
+                                      "Label25", "Label26", "Label19", "LabelBilan"};
+};
+constexpr ObjectNames kNames;
+
+QString nameOf(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// The command bar: the command, its picture's left and artwork, its caption's left and width; the
+// caption shows the command's name.
 struct CommandPicture
 {
     Command command;
-    const char *picture;
     int left;
     const char *artwork;
-    const char *caption;
     int captionLeft;
     int captionWidth;
 };
 
 const CommandPicture kCommandPictures[] = {
-    {Command::New, "Image5", 146, "cmd-new", "Label30", 141, 57},
-    {Command::Previous, "Image9", 207, "cmd-prev", "Label2", 203, 55},
-    {Command::Next, "Image10", 268, "cmd-next", "Label36", 264, 55},
-    {Command::Print, "Image11", 329, "cmd-print", "Label12", 326, 55},
-    {Command::Results, "Image2", 390, "cmd-results", "Label27", 387, 55},
-    {Command::About, "Image7", 451, "cmd-about", "Label25", 448, 55},
-    {Command::Help, "Image8", 512, "cmd-help", "Label26", 508, 55},
-    {Command::Quit, "Image6", 573, "cmd-quit", "Label19", 570, 55},
+    {Command::New, 146, "cmd-new", 141, 57},
+    {Command::Previous, 207, "cmd-prev", 203, 55},
+    {Command::Next, 268, "cmd-next", 264, 55},
+    {Command::Print, 329, "cmd-print", 326, 55},
+    {Command::Results, 390, "cmd-results", 387, 55},
+    {Command::About, 451, "cmd-about", 448, 55},
+    {Command::Help, 512, "cmd-help", 508, 55},
+    {Command::Quit, 573, "cmd-quit", 570, 55},
     // In the free space right of the eight commands, at their spacing: nothing of theirs moves.
-    {Command::Bilan, "ImageBilan", 634, "cmd-bilan", "LabelBilan", 631, 55},
+    {Command::Bilan, 634, "cmd-bilan", 631, 55},
 };
+static_assert(std::size(kCommandPictures) == std::size(kNames.commandPictures)
+              && std::size(kCommandPictures) == std::size(kNames.commandCaptions));
 
 // A press on these, or inside them, is meant for a control; anywhere else it is on the window's
 // background.
@@ -147,20 +181,20 @@ QAccessibleInterface *mainWindowAccessible(const QString &className, QObject *ob
 
 MainWindow::MainWindow(QWidget *parent, Contents sheets)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , surnameEdit(new FlatEdit(this))
-    , firstNameEdit(new FlatEdit(this))
-    , birthDateEdit(new MaskedDateEdit(this))
-    , examinationDateEdit(new MaskedDateEdit(this))
-    , examinationCaption(new CaptionPanel(this))
-    , Notebook1(new QStackedWidget(this))
-    , Chart1(new Chart(this))
+    , m_surnameEdit(new FlatEdit(this))
+    , m_firstNameEdit(new FlatEdit(this))
+    , m_birthDateEdit(new MaskedDateEdit(this))
+    , m_examinationDateEdit(new MaskedDateEdit(this))
+    , m_examinationCaption(new CaptionPanel(this))
+    , m_notebook(new QStackedWidget(this))
+    , m_chart(new Chart(this))
 {
     static const bool accessibleFrame = [] {
         QAccessible::installFactory(mainWindowAccessible);
         return true;
     }();
     Q_UNUSED(accessibleFrame);
-    setObjectName(QStringLiteral("programform"));
+    setObjectName(nameOf(kNames.window));
     setWindowTitle(kApplicationTitle);
     setAccessibleName(QStringLiteral("QUILBRAN"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -171,56 +205,21 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    // Drawn first, so under everything else.
-    auto *ecg = new QLabel(this);
-    ecg->setObjectName(QStringLiteral("Image3"));
-    ecg->setGeometry(48, 56, 307, 320);
-    ecg->setPixmap(Picture::pixmap(QStringLiteral("ecg"), QSize(307, 320)));
-
-    auto *link = new LinkLabel(this);
-    link->setObjectName(QStringLiteral("AsUrlLabel1"));
-    link->setGeometry(271, 532, 227, 22);
-    link->setText(kAuthorEmail);
-    link->setAlignment(Qt::AlignCenter);
-    QFont hover = Fonts::arial(19);
-    hover.setUnderline(true);
-    link->setNormalLook(Fonts::arial(19), kCreditColor);
-    link->setHoverLook(hover, kLinkHoverColor);
-    link->setUrl(QStringLiteral("mailto:") + kAuthorEmail);
-
+    // In this order: each control is drawn above those built before it.
+    buildEcgPicture();
+    buildAuthorLink();
     buildIdentification();
-    makeLabel(this, "Label38", kAuthorCredit, QRect(128, 512, 513, 25), Fonts::arial(19), kCreditColor,
-              Qt::AlignHCenter | Qt::AlignTop);
+    buildAuthorCredit();
     buildActions();
     buildCommandBar();
     buildBanner();
-
-    Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    Notebook1->setGeometry(16, 66, 369, 295);
-    Notebook1->setAutoFillBackground(true);
-    if (sheets == Contents::Built)
-        buildSheets();
-    else
-        buildSheet(0);
-    Notebook1->setCurrentIndex(0);
-    connect(birthDateEdit, &MaskedDateEdit::dateEntered, this, &MainWindow::answerAgeItems);
-    // A day the calendar lacks, or a birth after the examination, is refused on leaving the field
-    // as an incomplete year is: it never answers the age items and never goes out.
-    birthDateEdit->setContentCheck([this](const QString &text) { return m_assessment.birthDateProblem(text); });
-
-    Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setGeometry(400, 64, 348, 297);
-    setupRiskChart(*Chart1);
-    Series1 = Chart1->model()->series(0);
-    connect(Chart1, &Chart::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint &pos) {
-                chartMousePress(Chart1, button, mods, pos.x(), pos.y());
-            });
+    buildNotebook(sheets);
+    buildChart();
 
     // Windowed controls are drawn above the labels and pictures.
-    for (QWidget *w : std::initializer_list<QWidget *>{surnameEdit, firstNameEdit, birthDateEdit, examinationDateEdit, examinationCaption,
-                                                      findChild<QWidget *>(QStringLiteral("GradPan1")),
-                                                      Notebook1, Chart1})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_surnameEdit, m_firstNameEdit, m_birthDateEdit,
+                                                      m_examinationDateEdit, m_examinationCaption, m_banner,
+                                                      m_notebook, m_chart})
         w->raise();
     buildTabOrder();
     if (sheets == Contents::Deferred)
@@ -232,56 +231,113 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
         move(WindowPlacement::centred(screen->geometry(), size(), screen->availableGeometry()));
 
     // The help component loads once the controls exist, before the window's own creation event.
-    helpLauncher = new HelpLauncher(this, QStringLiteral("quilbran.chm"));
+    m_helpLauncher = new HelpLauncher(this, QStringLiteral("quilbran.chm"));
 
     prepareFirstScreen();
 }
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::buildEcgPicture()
+{
+    // Drawn first, so under everything else.
+    auto *ecg = new QLabel(this);
+    ecg->setObjectName(nameOf(kNames.ecg));
+    ecg->setGeometry(48, 56, 307, 320);
+    ecg->setPixmap(Picture::pixmap(QStringLiteral("ecg"), QSize(307, 320)));
+}
+
+void MainWindow::buildAuthorLink()
+{
+    auto *link = new LinkLabel(this);
+    link->setObjectName(nameOf(kNames.authorLink));
+    link->setGeometry(271, 532, 227, 22);
+    link->setText(kAuthorEmail);
+    link->setAlignment(Qt::AlignCenter);
+    QFont hover = Fonts::arial(19);
+    hover.setUnderline(true);
+    link->setNormalLook(Fonts::arial(19), kCreditColor);
+    link->setHoverLook(hover, kLinkHoverColor);
+    link->setUrl(QStringLiteral("mailto:") + kAuthorEmail);
+}
+
+void MainWindow::buildAuthorCredit()
+{
+    makeLabel(this, kNames.authorCredit, kAuthorCredit, QRect(128, 512, 513, 25), Fonts::arial(19), kCreditColor,
+              Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void MainWindow::buildNotebook(Contents sheets)
+{
+    m_notebook->setObjectName(nameOf(kNames.notebook));
+    m_notebook->setGeometry(16, 66, 369, 295);
+    m_notebook->setAutoFillBackground(true);
+    if (sheets == Contents::Built)
+        buildSheets();
+    else
+        buildSheet(0);
+    m_notebook->setCurrentIndex(0);
+    connect(m_birthDateEdit, &MaskedDateEdit::dateEntered, this, &MainWindow::answerAgeItems);
+    // A day the calendar lacks, or a birth after the examination, is refused on leaving the field
+    // as an incomplete year is: it never answers the age items and never goes out.
+    m_birthDateEdit->setContentCheck([this](const QString &text) { return m_assessment.birthDateProblem(text); });
+}
+
+void MainWindow::buildChart()
+{
+    m_chart->setObjectName(nameOf(kNames.chart));
+    m_chart->setGeometry(400, 64, 348, 297);
+    setupRiskChart(*m_chart);
+    m_chartSeries = m_chart->model()->series(0);
+    connect(m_chart, &Chart::mouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint &pos) {
+                chartMousePress(m_chart, button, mods, pos.x(), pos.y());
+            });
+}
+
 void MainWindow::buildIdentification()
 {
     const Qt::Alignment vcentre = Qt::AlignLeft | Qt::AlignVCenter;
-    QLabel *surname = makeLabel(this, "Label3", QStringLiteral("Nom"), QRect(26, 19, 55, 20), Fonts::arial(11),
+    QLabel *surname = makeLabel(this, kNames.surnameCaption, QStringLiteral("Nom"), QRect(26, 19, 55, 20), Fonts::arial(11),
                                 Qt::white, vcentre);
-    QLabel *firstName = makeLabel(this, "Label39", QStringLiteral("Prénom"), QRect(26, 43, 55, 20),
+    QLabel *firstName = makeLabel(this, kNames.firstNameCaption, QStringLiteral("Prénom"), QRect(26, 43, 55, 20),
                                   Fonts::arial(11), Qt::white, vcentre);
-    QLabel *birth = makeLabel(this, "Label40", QStringLiteral("Date de naissance"), QRect(402, 19, 111, 20),
+    QLabel *birth = makeLabel(this, kNames.birthDateCaption, QStringLiteral("Date de naissance"), QRect(402, 19, 111, 20),
                               Fonts::arial(11), Qt::white, vcentre);
 
-    examinationCaption->setObjectName(QStringLiteral("Panel1"));
-    examinationCaption->setText(QStringLiteral("Date de l' examen"));
-    examinationCaption->setGeometry(400, 43, 97, 20);
-    examinationCaption->setFont(Fonts::msSansSerif());
-    examinationCaption->setAlignment(vcentre);
-    examinationCaption->setAutoFillBackground(true);
-    examinationCaption->setFocusPolicy(Qt::NoFocus);
-    Labels::setTextColor(examinationCaption, Qt::white);
+    m_examinationCaption->setObjectName(nameOf(kNames.examinationCaption));
+    m_examinationCaption->setText(QStringLiteral("Date de l' examen"));
+    m_examinationCaption->setGeometry(400, 43, 97, 20);
+    m_examinationCaption->setFont(Fonts::msSansSerif());
+    m_examinationCaption->setAlignment(vcentre);
+    m_examinationCaption->setAutoFillBackground(true);
+    m_examinationCaption->setFocusPolicy(Qt::NoFocus);
+    Labels::setTextColor(m_examinationCaption, Qt::white);
 
-    surnameEdit->setObjectName(QStringLiteral("EditNOM"));
-    surnameEdit->setGeometry(272, 19, 105, 19);
-    surnameEdit->setCharCase(FlatEdit::CharCase::Upper);
-    surnameEdit->setText(QStringLiteral("HEMORRAGIE"));
+    m_surnameEdit->setObjectName(nameOf(kNames.surnameEdit));
+    m_surnameEdit->setGeometry(272, 19, 105, 19);
+    m_surnameEdit->setCharCase(FlatEdit::CharCase::Upper);
+    m_surnameEdit->setText(QStringLiteral("HEMORRAGIE"));
 
-    firstNameEdit->setObjectName(QStringLiteral("EditPRENOM"));
-    firstNameEdit->setGeometry(272, 43, 105, 19);
-    firstNameEdit->setText(QStringLiteral("Jean Pierre"));
+    m_firstNameEdit->setObjectName(nameOf(kNames.firstNameEdit));
+    m_firstNameEdit->setGeometry(272, 43, 105, 19);
+    m_firstNameEdit->setText(QStringLiteral("Jean Pierre"));
 
-    birthDateEdit->setObjectName(QStringLiteral("EditNAISSANCE"));
-    birthDateEdit->setGeometry(640, 19, 105, 19);
+    m_birthDateEdit->setObjectName(nameOf(kNames.birthDateEdit));
+    m_birthDateEdit->setGeometry(640, 19, 105, 19);
 
-    examinationDateEdit->setObjectName(QStringLiteral("EditEXAMEN"));
-    examinationDateEdit->setGeometry(640, 43, 105, 19);
-    examinationDateEdit->setDisplayOnly(true);
+    m_examinationDateEdit->setObjectName(nameOf(kNames.examinationDateEdit));
+    m_examinationDateEdit->setGeometry(640, 43, 105, 19);
+    m_examinationDateEdit->setDisplayOnly(true);
 
-    for (FlatEdit *edit : {surnameEdit, firstNameEdit, static_cast<FlatEdit *>(birthDateEdit),
-                           static_cast<FlatEdit *>(examinationDateEdit)})
+    for (FlatEdit *edit : {m_surnameEdit, m_firstNameEdit, static_cast<FlatEdit *>(m_birthDateEdit),
+                           static_cast<FlatEdit *>(m_examinationDateEdit)})
         edit->setFont(Fonts::msSansSerif());
 
     // Each field is labelled by its caption for assistive technology; the captions carry no access
     // key, so the buddies change nothing for the keyboard.
     const std::pair<QLabel *, FlatEdit *> captions[] = {
-        {surname, surnameEdit}, {firstName, firstNameEdit}, {birth, birthDateEdit}, {examinationCaption, examinationDateEdit}};
+        {surname, m_surnameEdit}, {firstName, m_firstNameEdit}, {birth, m_birthDateEdit}, {m_examinationCaption, m_examinationDateEdit}};
     for (const auto &[caption, edit] : captions) {
         caption->setBuddy(edit);
         edit->setAccessibleName(caption->text());
@@ -331,7 +387,8 @@ void MainWindow::buildCommandBar()
     for (const CommandPicture &c : kCommandPictures) {
         CommandAction *command = action(c.command);
         auto *picture = new ClickableImage(this);
-        picture->setObjectName(QString::fromLatin1(c.picture));
+        m_pictures[std::size_t(c.command)] = picture;
+        picture->setObjectName(nameOf(kNames.commandPictures[std::size_t(c.command)]));
         picture->setGeometry(c.left, 360, 48, 48);
         picture->setPixmap(Picture::pixmap(QString::fromLatin1(c.artwork), QSize(48, 48)));
         connect(picture, &ClickableImage::clicked, command, &QAction::trigger);
@@ -341,7 +398,7 @@ void MainWindow::buildCommandBar()
         picture->setFocusPolicy(Qt::TabFocus);
         if (!command->shortcutText().isEmpty())
             picture->setToolTip(command->toolTip());
-        makeLabel(this, c.caption, caption, QRect(c.captionLeft, 408, c.captionWidth, 18), Fonts::arial(11),
+        makeLabel(this, kNames.commandCaptions[std::size_t(c.command)], caption, QRect(c.captionLeft, 408, c.captionWidth, 18), Fonts::arial(11),
                   Qt::white, Qt::AlignCenter);
     }
 }
@@ -349,17 +406,18 @@ void MainWindow::buildCommandBar()
 void MainWindow::buildBanner()
 {
     auto *band = new FilledPanel(this);
-    band->setObjectName(QStringLiteral("GradPan1"));
+    m_banner = band;
+    band->setObjectName(nameOf(kNames.banner));
     band->setGeometry(-8, 432, 785, 73);
     band->setColor(kDarkRed);
 
     auto *wordmark = new QLabel(band);
-    wordmark->setObjectName(QStringLiteral("Image1"));
+    wordmark->setObjectName(nameOf(kNames.wordmark));
     wordmark->setGeometry(160, 7, 465, 59);
     wordmark->setPixmap(Picture::pixmap(QStringLiteral("wordmark"), QSize(465, 59)));
 
     auto *mark = new QLabel(band);
-    mark->setObjectName(QStringLiteral("Image4"));
+    mark->setObjectName(nameOf(kNames.trademark));
     mark->setGeometry(550, 8, 105, 105);
     mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mark->setPixmap(Picture::pixmap(QStringLiteral("trademark"), QSize(107, 37)));
@@ -367,10 +425,10 @@ void MainWindow::buildBanner()
 
 void MainWindow::buildSheet(int page)
 {
-    auto *sheet = new ScoreSheet(*sheetDefinitions()[std::size_t(page)], Notebook1);
+    auto *sheet = new ScoreSheet(*sheetDefinitions()[std::size_t(page)], m_notebook);
     m_sheets[std::size_t(page)] = sheet;
     // The pages are built in their order: each one's index is its page.
-    Notebook1->addWidget(sheet);
+    m_notebook->addWidget(sheet);
     connect(sheet, &ScoreSheet::answered, this, [this, page] { evaluatePage(page); });
 }
 
@@ -378,7 +436,7 @@ void MainWindow::buildSheets()
 {
     if (m_sheets.back())
         return;
-    for (int page = Notebook1->count(); page < kPageCount; ++page)
+    for (int page = m_notebook->count(); page < kPageCount; ++page)
         buildSheet(page);
     if (m_tabOrderBuilt)
         buildTabOrder();
@@ -401,33 +459,33 @@ ScoreSheet *MainWindow::sheet(int page) const
 void MainWindow::buildTabOrder()
 {
     m_tabOrderBuilt = true;
-    QList<QWidget *> chain{surnameEdit, firstNameEdit, birthDateEdit, examinationDateEdit, examinationCaption};
+    QList<QWidget *> chain{m_surnameEdit, m_firstNameEdit, m_birthDateEdit, m_examinationDateEdit, m_examinationCaption};
     for (ScoreSheet *sheet : m_sheets) {
         if (sheet)
             chain += sheet->tabChain();
     }
     // Then the commands, left to right.
     for (const CommandPicture &c : kCommandPictures)
-        chain += findChild<ClickableImage *>(QString::fromLatin1(c.picture), Qt::FindDirectChildrenOnly);
+        chain += commandPicture(c.command);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 void MainWindow::prepareFirstScreen()
 {
-    birthDateEdit->setMaskedText(QStringLiteral("18/05/1965"));
+    m_birthDateEdit->setMaskedText(QStringLiteral("18/05/1965"));
     m_assessment.takeExaminationDate(Clock::today());
-    examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
+    m_examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
 }
 
 bool MainWindow::followToday()
 {
     if (!m_assessment.takeExaminationDate(Clock::today()))
         return false;
-    examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
+    m_examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
     // A birthday may have passed with the day: the age items follow the new date. A date still
     // being typed is left to its own check.
-    if (!birthDateEdit->hasFocus() && birthDateEdit->contentProblem().isEmpty())
+    if (!m_birthDateEdit->hasFocus() && m_birthDateEdit->contentProblem().isEmpty())
         answerAgeItems();
     return true;
 }
@@ -435,7 +493,7 @@ bool MainWindow::followToday()
 void MainWindow::answerAgeItems()
 {
     const std::optional<CurrentAssessment::AgeAnswers> decided =
-        m_assessment.ageAnswers(birthDateEdit->maskedText(), pageIndex());
+        m_assessment.ageAnswers(m_birthDateEdit->maskedText(), pageIndex());
     if (!decided)
         return;
     bool changed = false;
@@ -453,7 +511,7 @@ void MainWindow::answerAgeItems()
     }
     // The chart shows the sheet in view, whichever sheets were evaluated above.
     if (changed)
-        writeBars(*Series1, currentSheet()->definition(), currentSheet()->result());
+        writeBars(*m_chartSeries, currentSheet()->definition(), currentSheet()->result());
 
     if (!decided->refusal.isEmpty()) {
         // After the event that left the field, so that no box opens inside a focus change.
@@ -469,13 +527,13 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    examinationCaption->setFocus(Qt::OtherFocusReason);
+    m_examinationCaption->setFocus(Qt::OtherFocusReason);
     evaluateHasBled();
 }
 
 int MainWindow::pageIndex() const
 {
-    return Notebook1->currentIndex();
+    return m_notebook->currentIndex();
 }
 
 void MainWindow::evaluatePage(int page)
@@ -500,7 +558,7 @@ void MainWindow::showResult(int page)
     ScoreSheet &sheet = *this->sheet(page);
     // Nested evaluations (linked items) have written their bars already; these are the last word.
     const Evaluation &result = sheet.evaluate();
-    writeResult(*Chart1, sheet.definition(), result);
+    writeResult(*m_chart, sheet.definition(), result);
 }
 
 void MainWindow::evaluateHasBled()
@@ -590,9 +648,9 @@ std::int32_t MainWindow::atriaTotal() const
 void MainWindow::newAssessment()
 {
     followToday();
-    surnameEdit->clear();
-    firstNameEdit->clear();
-    birthDateEdit->clearMask();
+    m_surnameEdit->clear();
+    m_firstNameEdit->clear();
+    m_birthDateEdit->clearMask();
     // The notes on age items spoke of the date just emptied.
     for (ScoreSheet *each : sheets()) {
         for (int row = 0; row < each->rowCount(); ++row)
@@ -607,8 +665,8 @@ void MainWindow::newAssessment()
     }
     sheet->answerAllNo();
     // The zero-total bars, both green, whatever the evaluations above left in the chart.
-    writeResult(*Chart1, sheet->definition(), zeroEvaluation(sheet->definition()));
-    surnameEdit->setFocus(Qt::OtherFocusReason);
+    writeResult(*m_chart, sheet->definition(), zeroEvaluation(sheet->definition()));
+    m_surnameEdit->setFocus(Qt::OtherFocusReason);
     emit assessmentCleared();
 }
 
@@ -643,7 +701,7 @@ void MainWindow::previousSheet()
 {
     followToday();
     buildSheets();
-    showPage(Notebook1, pageIndex() - 1);
+    showPage(m_notebook, pageIndex() - 1);
     evaluatePage(pageIndex());
 }
 
@@ -651,7 +709,7 @@ void MainWindow::nextSheet()
 {
     followToday();
     buildSheets();
-    showPage(Notebook1, pageIndex() + 1);
+    showPage(m_notebook, pageIndex() + 1);
     evaluatePage(pageIndex());
 }
 
@@ -675,7 +733,7 @@ bool MainWindow::identityAccepted()
     // A command picture or a shortcut leaves the focus where it is: a date still being typed is
     // checked here as it would be on leaving its field.
     followToday();
-    return birthDateEdit->acceptEdit() && examinationDateEdit->acceptEdit();
+    return m_birthDateEdit->acceptEdit() && m_examinationDateEdit->acceptEdit();
 }
 
 ScoreReport *MainWindow::filledReport()
@@ -683,8 +741,8 @@ ScoreReport *MainWindow::filledReport()
     const int page = pageIndex();
     ScoreReport *report = reportOfPage(page);
     if (report)
-        report->fill({surnameEdit->text(), firstNameEdit->text(), birthDateEdit->maskedText(), examinationDateEdit->maskedText(),
-                      sheet(page)->result(), Chart1});
+        report->fill({m_surnameEdit->text(), m_firstNameEdit->text(), m_birthDateEdit->maskedText(), m_examinationDateEdit->maskedText(),
+                      sheet(page)->result(), m_chart});
     return report;
 }
 
@@ -704,8 +762,8 @@ namespace {
 
 SummaryIdentity identityOf(const MainWindow &form)
 {
-    return {form.surnameEdit->text(), form.firstNameEdit->text(), form.birthDateEdit->maskedText(),
-            form.examinationDateEdit->maskedText(), kApplicationTitle.trimmed()};
+    return {form.surnameEdit()->text(), form.firstNameEdit()->text(), form.birthDateEdit()->maskedText(),
+            form.examinationDateEdit()->maskedText(), kApplicationTitle.trimmed()};
 }
 
 } // namespace
@@ -759,7 +817,7 @@ void MainWindow::showAbout()
 void MainWindow::showHelp()
 {
     followToday();
-    helpLauncher->showIndex();
+    m_helpLauncher->showIndex();
 }
 
 void MainWindow::askToQuit()

@@ -88,16 +88,21 @@ public:
     std::int32_t orbitTotal() const;
     std::int32_t atriaTotal() const;
 
-    // Controls other parts of the program use.
-    FlatEdit *const surnameEdit;
-    FlatEdit *const firstNameEdit;
-    MaskedDateEdit *const birthDateEdit;
-    MaskedDateEdit *const examinationDateEdit;
-    QLabel *const examinationCaption;
-    QStackedWidget *const Notebook1;
-    Chart *const Chart1;
-    BarSeries *Series1 = nullptr;
-    HelpLauncher *helpLauncher = nullptr;
+    // The controls other parts of the program use.
+    FlatEdit *surnameEdit() const { return m_surnameEdit; }
+    FlatEdit *firstNameEdit() const { return m_firstNameEdit; }
+    MaskedDateEdit *birthDateEdit() const { return m_birthDateEdit; }
+    MaskedDateEdit *examinationDateEdit() const { return m_examinationDateEdit; }
+    // "Date de l' examen", the caption that holds the focus when the window is first shown.
+    QLabel *examinationCaption() const { return m_examinationCaption; }
+    // The notebook of the score sheets, one page a sheet.
+    QStackedWidget *notebook() const { return m_notebook; }
+    // The risk chart and its one series, the two bars of the sheet in view.
+    Chart *chart() const { return m_chart; }
+    BarSeries *chartSeries() const { return m_chartSeries; }
+    // The picture of a command of the command bar; null for the keyboard-only commands.
+    ClickableImage *commandPicture(Command command) const { return m_pictures.at(std::size_t(command)); }
+    HelpLauncher *helpLauncher() const { return m_helpLauncher; }
 
 signals:
     // "Nouveau" emptied the identity: what was known of the previous patient is forgotten.
@@ -129,10 +134,15 @@ private:
     void run(Command command);
 
     void prepareFirstScreen();
+    void buildEcgPicture();
+    void buildAuthorLink();
     void buildIdentification();
+    void buildAuthorCredit();
     void buildActions();
     void buildCommandBar();
     void buildBanner();
+    void buildNotebook(Contents sheets);
+    void buildChart();
     void buildTabOrder();
     // Builds the sheets not built yet; nothing if all are.
     void buildSheets();
@@ -148,7 +158,18 @@ private:
     // Evaluates the sheet of `page` and shows its result in the chart.
     void showResult(int page);
 
+    FlatEdit *const m_surnameEdit;
+    FlatEdit *const m_firstNameEdit;
+    MaskedDateEdit *const m_birthDateEdit;
+    MaskedDateEdit *const m_examinationDateEdit;
+    QLabel *const m_examinationCaption;
+    QStackedWidget *const m_notebook;
+    Chart *const m_chart;
+    BarSeries *m_chartSeries = nullptr;
+    HelpLauncher *m_helpLauncher = nullptr;
+    FilledPanel *m_banner = nullptr;
     std::array<CommandAction *, kCommandCount> m_actions{};
+    std::array<ClickableImage *, kCommandCount> m_pictures{};
     std::array<ScoreSheet *, kPageCount> m_sheets{};
     CurrentAssessment m_assessment;
     bool m_shown = false;
