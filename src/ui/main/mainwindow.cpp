@@ -289,10 +289,7 @@ void MainWindow::buildChart()
     m_chart->setGeometry(400, 64, 348, 297);
     setupRiskChart(*m_chart);
     m_chartSeries = m_chart->model()->series(0);
-    connect(m_chart, &Chart::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint &pos) {
-                chartMousePress(m_chart, button, mods, pos.x(), pos.y());
-            });
+    connect(m_chart, &Chart::mouseDown, this, &MainWindow::clickAtPointer);
 }
 
 void MainWindow::buildIdentification()
@@ -890,10 +887,10 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void MainWindow::chartMousePress(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+void MainWindow::clickAtPointer()
 {
-    // A press on the chart is followed at once by a full left click at the pointer. The injected
-    // press reaches this handler again; the guard keeps it from injecting another.
+    // The injected press, on the chart, reaches this function again; the guard keeps it from
+    // injecting another.
     if (m_injectingClick)
         return;
     m_injectingClick = true;

@@ -55,8 +55,6 @@ public:
     // The action of a command: its picture, its shortcuts and a trigger() all run it.
     CommandAction *action(Command command) const;
 
-    void chartMousePress(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-
     // The windows the commands open and the report forms that print the sheets, once they exist.
     void setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports);
     // The report form that prints notebook page `page` (from 0), or null.
@@ -132,6 +130,8 @@ private:
     void printWithDialog(); // Imprimer…
     void copyResult();      // Copier le résultat
     void run(Command command);
+    // A press on the chart is followed at once by a full left click at the pointer.
+    void clickAtPointer();
 
     void prepareFirstScreen();
     void buildEcgPicture();
