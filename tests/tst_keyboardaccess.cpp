@@ -91,6 +91,8 @@ private slots:
     void fieldsNamed();
     void commandPictures_data();
     void commandPictures();
+    void keyboardOnlyCommands_data();
+    void keyboardOnlyCommands();
     void pressActionRunsCommand();
     void mainWindowFrame();
     void resultInWords_data();
@@ -240,6 +242,29 @@ void TestKeyboardAccess::commandPictures()
     QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     QCOMPARE(image->toolTip(), tooltip);
     QCOMPARE(image->focusPolicy(), Qt::TabFocus);
+}
+
+void TestKeyboardAccess::keyboardOnlyCommands_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("Bilan") << Command::Bilan << "Bilan (Ctrl+B)";
+    QTest::newRow("Enregistrer en PDF") << Command::SaveAsPdf << "Enregistrer en PDF (Ctrl+S)";
+    QTest::newRow("Imprimer…") << Command::PrintWithDialog << "Imprimer… (Ctrl+Maj+P)";
+    QTest::newRow("Copier le résultat") << Command::CopyResult << "Copier le résultat (Ctrl+Maj+C)";
+}
+
+// The commands that take the result out of the program name their keys as the French keyboard
+// does; only "Bilan" has a picture.
+void TestKeyboardAccess::keyboardOnlyCommands()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, tooltip);
+    QCOMPARE(m_form->action(command)->toolTip(), tooltip);
+    QVERIFY(m_form->actions().contains(m_form->action(command)));
+    QCOMPARE(m_form->commandPicture(command) != nullptr, command == Command::Bilan);
+    if (command == Command::Bilan)
+        QCOMPARE(m_form->commandPicture(command)->toolTip(), tooltip);
 }
 
 // The press action of "Suivant" turns the page, once, after the call has returned.
