@@ -393,6 +393,8 @@ void TestAgeItems::followDate()
 // The note says why, on the item's label and answer box, and goes when the date decides.
 void TestAgeItems::noteShownAsTooltip()
 {
+    if (mainWindow->examinationDate().month() == 12 && mainWindow->examinationDate().day() == 31)
+        QSKIP("on 31 December the year alone gives the age");
     step(QStringLiteral("year:66"));
     ScoreSheet *sheet = mainWindow->sheet(0);
     int row = -1;
