@@ -15,15 +15,4 @@ FontPreload::FontPreload()
     }
 }
 
-FontPreload::~FontPreload()
-{
-    wait();
-}
-
-void FontPreload::wait()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
 } // namespace Quilbran
