@@ -309,9 +309,10 @@ void TestFormules::captionsAgreeEverywhere()
     const ScoreReport *report = reportWindow(page);
     QVERIFY(report);
     const char *printed = nullptr;
-    for (const ReportItemRow &row : report->definition().rows) {
-        if (row.field == field)
-            printed = row.captionName;
+    const ReportDefinition &definition = report->definition();
+    for (std::size_t i = 0; i < definition.rows.size(); ++i) {
+        if (definition.rows[i].field == field)
+            printed = definition.places[i].captionName;
     }
     QVERIFY(printed);
     QCOMPARE(report->label(QString::fromLatin1(printed))->caption(), caption);

@@ -266,8 +266,8 @@ void TestReport::values()
     QVERIFY(form);
     const ReportDefinition &def = form->definition();
     QStringList valueNames{QString::fromLatin1(def.totalName)};
-    for (const ReportItemRow &row : def.rows)
-        valueNames << QString::fromLatin1(row.valueName);
+    for (std::size_t i = 0; i < def.rows.size(); ++i)
+        valueNames << QString::fromLatin1(def.places[i].valueName);
     QCOMPARE(valueNames.size(), sheet->pointFieldCount() + 1);
     for (const QString &name : std::as_const(valueNames)) {
         ReportLabel *label = form->label(name);

@@ -8,6 +8,9 @@
 #include "report/printcommand.h"
 #include "scores/summary.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Quilbran {
 
 namespace {
@@ -114,102 +117,65 @@ void colourStrip(ReportBand &band, const char *name, const QRectF &geometry, con
     // No caption: a filled rectangle is all the strip is, and no text of it reaches the page.
 }
 
-// The item rows of each score's page, top to bottom as on its sheet.
+// The places of the item rows, top to bottom: the pages of the scores with few items start at
+// 123.3 mm, the others at 122.5 mm with a 7.1 mm step between their eighth and ninth rows; rows are
+// 6.35 mm apart otherwise. A page's rows take the places of its grid in order.
+constexpr ReportRowPlace kRowsFrom123[] = {
+    {123.3, "QRLabel7", 5.3, "QRLabel10"},
+    {129.6, "QRLabel21", 5.3, "QRLabel12"},
+    {136.0, "QRLabel26", 5.3, "QRLabel18"},
+    {142.3, "QRLabel39", 5.3, "QRLabel45"},
+    {148.7, "QRLabel40", 5.3, "QRLabel46"},
+    {155.0, "QRLabel41", 5.3, "QRLabel47"},
+    {161.4, "QRLabel42", 5.3, "QRLabel48"},
+    {167.7, "QRLabel44", 5.3, "QRLabel50"},
+    {174.1, "QRLabel43", 5.3, "QRLabel49"},
+};
+constexpr ReportRowPlace kRowsFrom122[] = {
+    {122.5, "QRLabel27", 5.0, "QRLabel35"},
+    {128.9, "QRLabel22", 5.0, "QRLabel29"},
+    {135.2, "QRLabel23", 5.0, "QRLabel30"},
+    {141.6, "QRLabel9", 5.0, "QRLabel31"},
+    {147.9, "QRLabel32", 5.0, "QRLabel28"},
+    {154.3, "QRLabel1", 5.0, "QRLabel36"},
+    {160.6, "QRLabel25", 5.0, "QRLabel37"},
+    {167.0, "QRLabel34", 5.0, "QRLabel38"},
+    {174.1, "QRLabel7", 5.3, "QRLabel10"},
+    {180.4, "QRLabel21", 5.3, "QRLabel12"},
+    {186.8, "QRLabel26", 5.3, "QRLabel18"},
+};
+
+// Each score's item rows, top to bottom as on its sheet: the caption's width and the point field.
 
 // HAS-BLED. The drugs row comes before the alcohol row, as on screen, so row 8 prints the ninth point field.
-constexpr ReportItemRow kHasBledRows[] = {
-    {123.3, "QRLabel7", 55.3, 5.3, "QRLabel10", 1},
-    {129.6, "QRLabel21", 55.3, 5.3, "QRLabel12", 2},
-    {136.0, "QRLabel26", 55.3, 5.3, "QRLabel18", 3},
-    {142.3, "QRLabel39", 55.3, 5.3, "QRLabel45", 4},
-    {148.7, "QRLabel40", 55.3, 5.3, "QRLabel46", 5},
-    {155.0, "QRLabel41", 55.3, 5.3, "QRLabel47", 6},
-    {161.4, "QRLabel42", 55.3, 5.3, "QRLabel48", 7},
-    {167.7, "QRLabel44", 118.8, 5.3, "QRLabel50", 9},
-    {174.1, "QRLabel43", 76.5, 5.3, "QRLabel49", 8},
-};
-
-// HEMORR2HAGES. Rows 6.35 mm apart, with a 7.1 mm step between rows 8 and 9.
-constexpr ReportItemRow kHemorrhagesRows[] = {
-    {122.5, "QRLabel27", 65.9, 5.0, "QRLabel35", 1},
-    {128.9, "QRLabel22", 74.3, 5.0, "QRLabel29", 2},
-    {135.2, "QRLabel23", 55.3, 5.0, "QRLabel30", 3},
-    {141.6, "QRLabel9", 55.3, 5.0, "QRLabel31", 4},
-    {147.9, "QRLabel32", 65.9, 5.0, "QRLabel28", 5},
-    {154.3, "QRLabel1", 76.5, 5.0, "QRLabel36", 6},
-    {160.6, "QRLabel25", 65.9, 5.0, "QRLabel37", 7},
-    {167.0, "QRLabel34", 65.9, 5.0, "QRLabel38", 8},
-    {174.1, "QRLabel7", 55.3, 5.3, "QRLabel10", 9},
-    {180.4, "QRLabel21", 55.3, 5.3, "QRLabel12", 10},
-    {186.8, "QRLabel26", 76.5, 5.3, "QRLabel18", 11},
-};
-
-// Shireman. The values are weighted points printed as reals; this form has no QRLabel49, the eighth item goes to QRLabel50.
-constexpr ReportItemRow kShiremanRows[] = {
-    {123.3, "QRLabel7", 55.3, 5.3, "QRLabel10", 1},
-    {129.6, "QRLabel21", 87.0, 5.3, "QRLabel12", 2},
-    {136.0, "QRLabel26", 55.3, 5.3, "QRLabel18", 3},
-    {142.3, "QRLabel39", 80.7, 5.3, "QRLabel45", 4},
-    {148.7, "QRLabel40", 78.6, 5.3, "QRLabel46", 5},
-    {155.0, "QRLabel41", 55.3, 5.3, "QRLabel47", 6},
-    {161.4, "QRLabel42", 82.8, 5.3, "QRLabel48", 7},
-    {167.7, "QRLabel44", 118.8, 5.3, "QRLabel50", 8},
-};
-
-// Ducrocq.
-constexpr ReportItemRow kDucrocqRows[] = {
-    {122.5, "QRLabel27", 65.9, 5.0, "QRLabel35", 1},
-    {128.9, "QRLabel22", 55.3, 5.0, "QRLabel29", 2},
-    {135.2, "QRLabel23", 55.3, 5.0, "QRLabel30", 3},
-    {141.6, "QRLabel9", 55.3, 5.0, "QRLabel31", 4},
-    {147.9, "QRLabel32", 65.9, 5.0, "QRLabel28", 5},
-    {154.3, "QRLabel1", 76.5, 5.0, "QRLabel36", 6},
-    {160.6, "QRLabel25", 65.9, 5.0, "QRLabel37", 7},
-    {167.0, "QRLabel34", 65.9, 5.0, "QRLabel38", 8},
-    {174.1, "QRLabel7", 68.0, 5.3, "QRLabel10", 9},
-    // Widened from 55.3 mm for its caption, which names every oral anticoagulant.
-    {180.4, "QRLabel21", 65.9, 5.3, "QRLabel12", 10},
-};
-
-// Beyth.
-constexpr ReportItemRow kBeythRows[] = {
-    {122.5, "QRLabel27", 65.9, 5.0, "QRLabel35", 1},
-    {128.9, "QRLabel22", 87.0, 5.0, "QRLabel29", 2},
-    {135.2, "QRLabel23", 93.4, 5.0, "QRLabel30", 3},
-    {141.6, "QRLabel9", 74.3, 5.0, "QRLabel31", 4},
-    {147.9, "QRLabel32", 65.9, 5.0, "QRLabel28", 5},
-    {154.3, "QRLabel1", 82.8, 5.0, "QRLabel36", 6},
-    {160.6, "QRLabel25", 65.9, 5.0, "QRLabel37", 7},
-};
-
-// ORBIT.
-constexpr ReportItemRow kOrbitRows[] = {
-    {123.3, "QRLabel7", 55.3, 5.3, "QRLabel10", 1},
-    {129.6, "QRLabel21", 87.0, 5.3, "QRLabel12", 2},
-    {136.0, "QRLabel26", 87.0, 5.3, "QRLabel18", 3},
-    {142.3, "QRLabel39", 76.5, 5.3, "QRLabel45", 4},
-    {148.7, "QRLabel40", 74.3, 5.3, "QRLabel46", 5},
-};
-
-// ATRIA.
-constexpr ReportItemRow kAtriaRows[] = {
-    {123.3, "QRLabel7", 55.3, 5.3, "QRLabel10", 1},
-    {129.6, "QRLabel21", 74.3, 5.3, "QRLabel12", 2},
-    {136.0, "QRLabel26", 55.3, 5.3, "QRLabel18", 3},
-    {142.3, "QRLabel39", 55.3, 5.3, "QRLabel45", 4},
-    {148.7, "QRLabel40", 65.9, 5.3, "QRLabel46", 5},
-};
+constexpr ReportItemRow kHasBledRows[] = {{55.3, 1}, {55.3, 2}, {55.3, 3}, {55.3, 4}, {55.3, 5},
+                                          {55.3, 6}, {55.3, 7}, {118.8, 9}, {76.5, 8}};
+constexpr ReportItemRow kHemorrhagesRows[] = {{65.9, 1}, {74.3, 2}, {55.3, 3}, {55.3, 4}, {65.9, 5}, {76.5, 6},
+                                              {65.9, 7}, {65.9, 8}, {55.3, 9}, {55.3, 10}, {76.5, 11}};
+// Shireman. The values are weighted points printed as reals; this page has no QRLabel49, the eighth
+// item goes to QRLabel50.
+constexpr ReportItemRow kShiremanRows[] = {{55.3, 1}, {87.0, 2}, {55.3, 3}, {80.7, 4},
+                                           {78.6, 5}, {55.3, 6}, {82.8, 7}, {118.8, 8}};
+// Ducrocq. The tenth caption is widened from 55.3 mm: it names every oral anticoagulant.
+constexpr ReportItemRow kDucrocqRows[] = {{65.9, 1}, {55.3, 2}, {55.3, 3}, {55.3, 4}, {65.9, 5},
+                                          {76.5, 6}, {65.9, 7}, {65.9, 8}, {68.0, 9}, {65.9, 10}};
+constexpr ReportItemRow kBeythRows[] = {{65.9, 1}, {87.0, 2}, {93.4, 3}, {74.3, 4}, {65.9, 5}, {82.8, 6}, {65.9, 7}};
+constexpr ReportItemRow kOrbitRows[] = {{55.3, 1}, {87.0, 2}, {87.0, 3}, {76.5, 4}, {74.3, 5}};
+constexpr ReportItemRow kAtriaRows[] = {{55.3, 1}, {74.3, 2}, {55.3, 3}, {55.3, 4}, {65.9, 5}};
 
 constexpr ReportDefinition kReports[] = {
-    {"QuickReportImage", &hasBledDefinition, "Score HAS BLED", "QRLabel8", kHasBledRows},
-    {"QuickReportImage1", &hemorrhagesDefinition, "Score HEMORR2HAGES", "QRLabel33", kHemorrhagesRows},
-    {"QuickReportImage4", &shiremanDefinition, "Score de SHIREMAN", "QRLabel8", kShiremanRows},
-    {"QuickReportImage2", &ducrocqDefinition, "Score de DUCROCQ", "QRLabel33", kDucrocqRows},
-    {"QuickReportImage3", &beythDefinition, "Score de BEYTH", "QRLabel33", kBeythRows},
-    {"QuickReportImage5", &orbitDefinition, "Score ORBIT", "QRLabel8", kOrbitRows},
-    {"QuickReportImage6", &atriaDefinition, "Score ATRIA", "QRLabel8", kAtriaRows},
+    {"QuickReportImage", &hasBledDefinition, "Score HAS BLED", "QRLabel8", kRowsFrom123, kHasBledRows},
+    {"QuickReportImage1", &hemorrhagesDefinition, "Score HEMORR2HAGES", "QRLabel33", kRowsFrom122, kHemorrhagesRows},
+    {"QuickReportImage4", &shiremanDefinition, "Score de SHIREMAN", "QRLabel8", kRowsFrom123, kShiremanRows},
+    {"QuickReportImage2", &ducrocqDefinition, "Score de DUCROCQ", "QRLabel33", kRowsFrom122, kDucrocqRows},
+    {"QuickReportImage3", &beythDefinition, "Score de BEYTH", "QRLabel33", kRowsFrom122, kBeythRows},
+    {"QuickReportImage5", &orbitDefinition, "Score ORBIT", "QRLabel8", kRowsFrom123, kOrbitRows},
+    {"QuickReportImage6", &atriaDefinition, "Score ATRIA", "QRLabel8", kRowsFrom123, kAtriaRows},
 };
 static_assert(std::size(kReports) == kSheetCount);
+static_assert(std::all_of(std::begin(kReports), std::end(kReports),
+                          [](const ReportDefinition &r) { return r.rows.size() <= r.places.size(); }),
+              "a page has a place for each of its rows");
 
 } // namespace
 
@@ -261,13 +227,15 @@ ScoreReport::ScoreReport(const ReportDefinition &definition, QObject *parent)
 
     addLabel(band, {"QRLabel19", kCaptionLeft, 113.2, 59.5, 6.1, Look::Title, definition.title});
     addLabel(band, {definition.totalName, kValueLeft, 113.2, kValueWidth, 6.1, Look::Total, nullptr});
-    for (const ReportItemRow &row : definition.rows) {
+    for (std::size_t i = 0; i < definition.rows.size(); ++i) {
+        const ReportItemRow &row = definition.rows[i];
+        const ReportRowPlace &place = definition.places[i];
         const auto item = std::find_if(score.items.begin(), score.items.end(),
-                                       [&row](const RiskItem &i) { return i.field == row.field; });
+                                       [&row](const RiskItem &it) { return it.field == row.field; });
         Q_ASSERT(item != score.items.end());
-        addLabel(band, {row.captionName, kCaptionLeft, row.top, row.captionWidth, row.captionHeight, Look::Caption,
-                        reportCaption(*item)});
-        addLabel(band, {row.valueName, kValueLeft, row.top, kValueWidth, kValueHeight, Look::Value, nullptr});
+        addLabel(band, {place.captionName, kCaptionLeft, place.top, row.captionWidth, place.captionHeight,
+                        Look::Caption, reportCaption(*item)});
+        addLabel(band, {place.valueName, kValueLeft, place.top, kValueWidth, kValueHeight, Look::Value, nullptr});
     }
 
     // The risk class in words, for a page printed without colour: below the longest sheet's last row
@@ -305,9 +273,9 @@ ReportLabel *ScoreReport::label(const QString &name) const
 
 ReportLabel *ScoreReport::valueLabel(int field) const
 {
-    for (const ReportItemRow &row : m_definition.rows) {
-        if (row.field == field)
-            return label(QString::fromLatin1(row.valueName));
+    for (std::size_t i = 0; i < m_definition.rows.size(); ++i) {
+        if (m_definition.rows[i].field == field)
+            return label(QString::fromLatin1(m_definition.places[i].valueName));
     }
     return nullptr;
 }

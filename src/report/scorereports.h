@@ -13,16 +13,22 @@ class Chart;
 class ReportChart;
 class ReportLabel;
 
-// One item row of a printed score: the caption at 33.9 mm and the value at 154.5 mm (15.1 x 5.3 mm),
-// both at the row's top. The caption is the item's, from the score's definition.
-struct ReportItemRow
+// Where an item row prints: its top, the object names of its caption and value labels, and the
+// caption's height. The caption stands at 33.9 mm, the value at 154.5 mm (15.1 x 5.3 mm).
+struct ReportRowPlace
 {
     double top;
     const char *captionName;
-    double captionWidth;
     double captionHeight;
     const char *valueName;
-    int field;  // number of the point field the row prints (from 1)
+};
+
+// One item row of a printed score: its caption's width and the number of the point field it prints
+// (from 1). The caption is the item's, from the score's definition.
+struct ReportItemRow
+{
+    double captionWidth;
+    int field;
 };
 
 // What sets one score's page apart from the others; everything else is the shared layout.
@@ -32,7 +38,8 @@ struct ReportDefinition
     const ScoreDefinition &(*score)();  // the score printed: its captions and its result
     const char *title;                  // the title row's caption, "Score HAS BLED"
     const char *totalName;              // the label of the total, in the title row
-    std::span<const ReportItemRow> rows;
+    std::span<const ReportRowPlace> places;  // where the rows print, top to bottom
+    std::span<const ReportItemRow> rows;     // the item rows, top to bottom: row i takes places[i]
 };
 
 // The report definitions, one per sheet, in notebook page order.
