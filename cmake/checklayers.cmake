@@ -20,8 +20,8 @@ set(allowed_ui/info "ui/info;helpviewer;widgets;base;scores")
 set(allowed_ui/main "ui/main;ui/info;report;printing;widgets;chart;base;scores")
 set(allowed_app "app;ui/main;ui/info;report;widgets;base")
 # Circles still to be parted, each named as the check names it (its units sorted, joined by " <-> ");
-# one that is gone must leave the list.
-set(known_circles "ui/main/bilanwindow <-> ui/main/mainwindow")
+# one that is gone must leave the list. None now: any circle fails.
+set(known_circles "")
 set(circles "")
 set(failures "")
 set(units "")

@@ -2,13 +2,11 @@
 
 #include "base/authors.h"
 #include "widgets/exportdialogs.h"
-#include "widgets/maskeddateedit.h"
 #include "widgets/messagebox.h"
-#include "widgets/flatedit.h"
 #include "report/assessmentreport.h"
 #include "scores/summary.h"
+#include "ui/main/assessmentsource.h"
 #include "ui/main/exportcommands.h"
-#include "ui/main/mainwindow.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 
@@ -180,9 +178,9 @@ protected:
 
 } // namespace
 
-BilanWindow::BilanWindow(MainWindow *main)
-    : QDialog(main)
-    , m_main(main)
+BilanWindow::BilanWindow(AssessmentSource *source, QWidget *parent)
+    : QDialog(parent)
+    , m_source(source)
     , m_results(new QTextBrowser(this))
     , m_identity(new QLabel(this))
     , m_age(new QLabel(this))
@@ -258,11 +256,9 @@ BilanWindow::BilanWindow(MainWindow *main)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
 
-    connect(m_main, &MainWindow::assessmentCleared, this, &BilanWindow::clearFacts);
-
     const QSize wanted(1040, 800);
     QSize size = wanted;
-    if (QScreen *screen = m_main->screen())
+    if (QScreen *screen = (parent ? parent : this)->screen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
     resize(size);
 }
@@ -368,9 +364,9 @@ QWidget *BilanWindow::editor(const QString &objectName) const
 PatientFacts BilanWindow::facts() const
 {
     PatientFacts f;
-    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(m_main->birthDateEdit()->maskedText());
+    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(m_source->birthDateText());
     if (birth) {
-        const Age::AgeRange range = Age::ageRange(*birth, m_main->examinationDate());
+        const Age::AgeRange range = Age::ageRange(*birth, m_source->examinationDate());
         if (range.status == Age::AgeRange::Status::Known)
             f.age = range;
     }
@@ -437,14 +433,14 @@ void BilanWindow::factsChanged()
 void BilanWindow::applyFacts()
 {
     const PatientFacts f = facts();
-    const int pages = MainWindow::kPageCount;
+    const int pages = int(kSheetCount);
     m_decided.resize(std::size_t(pages));
     m_fromFacts.resize(std::size_t(pages));
     bool changed = false;
     // The sheet in view comes last: a sheet's evaluation redraws the chart.
     for (int i = 1; i <= pages; ++i) {
-        const int page = (m_main->pageIndex() + i) % pages;
-        ScoreSheet &sheet = *m_main->sheet(page);
+        const int page = (m_source->pageIndex() + i) % pages;
+        ScoreSheet &sheet = *m_source->sheet(page);
         const std::vector<std::optional<bool>> decided = ruleAnswers(sheet.definition(), f);
         std::vector<std::optional<bool>> &last = m_decided[std::size_t(page)];
         std::vector<Answer> &fromFacts = m_fromFacts[std::size_t(page)];
@@ -485,30 +481,32 @@ void BilanWindow::applyFacts()
         }
         last = decided;
     }
-    if (changed)
-        writeBars(*m_main->chartSeries(), m_main->currentSheet()->definition(), m_main->currentSheet()->result());
+    if (changed) {
+        const ScoreSheet &inView = *m_source->sheet(m_source->pageIndex());
+        writeBars(*m_source->chartSeries(), inView.definition(), inView.result());
+    }
 }
 
 AssessmentReport BilanWindow::assessment() const
 {
     const PatientFacts f = facts();
     AssessmentReport report;
-    const QString surname = m_main->surnameEdit()->text().trimmed();
-    const QString firstName = m_main->firstNameEdit()->text().trimmed();
+    const QString surname = m_source->surnameText().trimmed();
+    const QString firstName = m_source->firstNameText().trimmed();
     QStringList who;
     if (!surname.isEmpty() || !firstName.isEmpty())
         who << QStringList{surname, firstName}.join(u' ').trimmed();
-    const QString born = m_main->birthDateEdit()->maskedText();
+    const QString born = m_source->birthDateText();
     if (born.contains(QRegularExpression(QStringLiteral("\\d"))))
         who << QStringLiteral("né(e) le ") + born;
     QString identity = who.join(QStringLiteral(", "));
-    const QString examined = m_main->examinationDateEdit()->maskedText().trimmed();
+    const QString examined = m_source->examinationDateText().trimmed();
     if (!examined.isEmpty())
         identity += (identity.isEmpty() ? QString() : QStringLiteral(" — ")) + QStringLiteral("examen du ") + examined;
     report.identity = identity;
     report.facts = factLines(f);
-    for (int page = 0; page < MainWindow::kPageCount; ++page) {
-        const ScoreSheet &sheet = *m_main->sheet(page);
+    for (int page = 0; page < int(kSheetCount); ++page) {
+        const ScoreSheet &sheet = *m_source->sheet(page);
         const std::vector<Answer> answers = sheet.answers();
         const std::vector<Answer> none;
         const std::vector<Answer> &fromFacts =
@@ -556,8 +554,8 @@ void BilanWindow::showEvent(QShowEvent *event)
 
 QString BilanWindow::documentName() const
 {
-    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), {m_main->surnameEdit()->text(), m_main->firstNameEdit()->text(),
-                                          m_main->birthDateEdit()->maskedText(), m_main->examinationDateEdit()->maskedText(),
+    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), {m_source->surnameText(), m_source->firstNameText(),
+                                          m_source->birthDateText(), m_source->examinationDateText(),
                                           QString()});
     name.chop(4); // ".pdf"
     return name;

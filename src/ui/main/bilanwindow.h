@@ -18,10 +18,10 @@ class QTextBrowser;
 namespace Quilbran {
 
 class AssessmentReportForm;
-class MainWindow;
+class AssessmentSource;
 
 // "Bilan du patient": each fact of the patient asked once, each allowed to stay "non renseigné"; every
-// sheet of the main window answered from them as the facts change, through the same programmatic
+// sheet of the assessment on screen answered from them as the facts change, through the same programmatic
 // checks as the age items; all scores side by side, the published REACH grid, the modifiable factors;
 // and the one-page "Bilan hémorragique" printed, saved as PDF, printed through the dialog or copied as
 // a note. Modal, like the program's other windows.
@@ -29,15 +29,16 @@ class BilanWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit BilanWindow(MainWindow *main);
+    // Over `parent`, on the assessment `source` shows (the main window is both).
+    BilanWindow(AssessmentSource *source, QWidget *parent);
     ~BilanWindow() override;
 
-    // The facts as the window holds them, the age from the main window's date of birth.
+    // The facts as the window holds them, the age from the assessment's date of birth.
     PatientFacts facts() const;
     // The whole assessment as the page prints it, from the sheets as they stand.
     AssessmentReport assessment() const;
 
-    // Checks on the main window's sheets the answers that the facts now decide differently from the
+    // Checks on the assessment's sheets the answers that the facts now decide differently from the
     // last time; undecided items stay as they are.
     void applyFacts();
     // A new patient: every fact back to "non renseigné", nothing applied yet.
@@ -68,7 +69,7 @@ private:
     void refresh();
     AssessmentReportForm *filledReport();
 
-    MainWindow *const m_main;
+    AssessmentSource *const m_source;
     QTextBrowser *const m_results;
     QLabel *const m_identity;
     QLabel *const m_age;

@@ -533,6 +533,26 @@ int MainWindow::pageIndex() const
     return m_notebook->currentIndex();
 }
 
+QString MainWindow::surnameText() const
+{
+    return m_surnameEdit->text();
+}
+
+QString MainWindow::firstNameText() const
+{
+    return m_firstNameEdit->text();
+}
+
+QString MainWindow::birthDateText() const
+{
+    return m_birthDateEdit->maskedText();
+}
+
+QString MainWindow::examinationDateText() const
+{
+    return m_examinationDateEdit->maskedText();
+}
+
 void MainWindow::evaluatePage(int page)
 {
     // A switch rather than a table of member pointers: GCC 12's bounds sanitizer misreads the index
@@ -792,8 +812,10 @@ void MainWindow::showBilan()
 {
     if (!identityAccepted())
         return;
-    if (!m_bilan)
-        m_bilan = new BilanWindow(this);
+    if (!m_bilan) {
+        m_bilan = new BilanWindow(this, this);
+        connect(this, &MainWindow::assessmentCleared, m_bilan, &BilanWindow::clearFacts);
+    }
     m_bilan->exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/firstframe.h"
 #include "scores/scoredefinition.h"
+#include "ui/main/assessmentsource.h"
 #include "ui/main/commands.h"
 #include "ui/main/currentassessment.h"
 
@@ -34,7 +35,7 @@ class HelpLauncher;
 // command bar, the banner band and the credit line. With Contents::Deferred only the sheet in view
 // is built with the window; the others right after its first frame, or as soon as anything
 // reads them or turns the page, whichever comes first.
-class MainWindow : public QWidget
+class MainWindow : public QWidget, public AssessmentSource
 {
     Q_OBJECT
 public:
@@ -61,7 +62,7 @@ public:
     ScoreReport *reportOfPage(int page) const;
     // The examination date: today's, set at start and taken again by "Nouveau" and by the first
     // command after the day has changed.
-    QDate examinationDate() const { return m_assessment.examinationDate(); }
+    QDate examinationDate() const override { return m_assessment.examinationDate(); }
 
     // The bilan window, once the command has opened it.
     BilanWindow *bilan() const { return m_bilan; }
@@ -71,9 +72,9 @@ public:
 
     // Runs the evaluation handler of `page`.
     void evaluatePage(int page);
-    int pageIndex() const;
+    int pageIndex() const override;
 
-    ScoreSheet *sheet(int page) const;
+    ScoreSheet *sheet(int page) const override;
     ScoreSheet *currentSheet() const { return sheet(pageIndex()); }
 
     // Point fields and totals of the current assessment, by their names ("HasBledItem9").
@@ -91,13 +92,18 @@ public:
     FlatEdit *firstNameEdit() const { return m_firstNameEdit; }
     MaskedDateEdit *birthDateEdit() const { return m_birthDateEdit; }
     MaskedDateEdit *examinationDateEdit() const { return m_examinationDateEdit; }
+    // What those fields hold, as the bilan window reads them.
+    QString surnameText() const override;
+    QString firstNameText() const override;
+    QString birthDateText() const override;
+    QString examinationDateText() const override;
     // "Date de l' examen", the caption that holds the focus when the window is first shown.
     QLabel *examinationCaption() const { return m_examinationCaption; }
     // The notebook of the score sheets, one page a sheet.
     QStackedWidget *notebook() const { return m_notebook; }
     // The risk chart and its one series, the two bars of the sheet in view.
     Chart *chart() const { return m_chart; }
-    BarSeries *chartSeries() const { return m_chartSeries; }
+    BarSeries *chartSeries() const override { return m_chartSeries; }
     // The picture of a command of the command bar; null for the keyboard-only commands.
     ClickableImage *commandPicture(Command command) const { return m_pictures.at(std::size_t(command)); }
     HelpLauncher *helpLauncher() const { return m_helpLauncher; }
