@@ -758,8 +758,7 @@ ScoreReport *MainWindow::filledReport()
     const int page = pageIndex();
     ScoreReport *report = reportOfPage(page);
     if (report)
-        report->fill({m_surnameEdit->text(), m_firstNameEdit->text(), m_birthDateEdit->maskedText(), m_examinationDateEdit->maskedText(),
-                      sheet(page)->result(), m_chart});
+        report->fill({surnameText(), firstNameText(), birthDateText(), examinationDateText(), sheet(page)->result(), m_chart});
     return report;
 }
 
@@ -779,8 +778,8 @@ namespace {
 
 SummaryIdentity identityOf(const MainWindow &form)
 {
-    return {form.surnameEdit()->text(), form.firstNameEdit()->text(), form.birthDateEdit()->maskedText(),
-            form.examinationDateEdit()->maskedText(), kApplicationTitle.trimmed()};
+    return {form.surnameText(), form.firstNameText(), form.birthDateText(), form.examinationDateText(),
+            kApplicationTitle.trimmed()};
 }
 
 } // namespace
