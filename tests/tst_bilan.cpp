@@ -516,7 +516,7 @@ void TestBilan::pageSavedAsPdf()
         proposed = name;
         return path;
     });
-    bilan()->savePdfClick();
+    bilan()->saveAsPdf();
     ExportDialogs::setSaveFileNameProvider({});
     const QString date = mainWindow->examinationDate().toString(QStringLiteral("yyyy-MM-dd"));
     QVERIFY2(proposed.endsWith(QStringLiteral("/QUILBRAN Bilan hémorragique DURAND Paule %1.pdf").arg(date)),
@@ -554,7 +554,7 @@ void TestBilan::pagePrinted()
     enterReferencePatient();
     {
         BoxAnswerer answerer;
-        bilan()->printClick();
+        bilan()->print();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Imprimer le bilan hémorragique\u00a0?")});
     }
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
@@ -567,13 +567,13 @@ void TestBilan::pagePrinted()
         asked = true;
         return false;
     });
-    bilan()->printDialogClick();
+    bilan()->printWithDialog();
     QVERIFY(asked);
     QVERIFY(!QFileInfo::exists(path));
     ExportDialogs::setPrinterChoiceProvider([](QWidget *, QPrinter &) { return true; });
     {
         BoxAnswerer answerer;
-        bilan()->printDialogClick();
+        bilan()->printWithDialog();
         QCOMPARE(answerer.texts, QStringList());
     }
     ExportDialogs::setPrinterChoiceProvider({});
@@ -584,7 +584,7 @@ void TestBilan::pagePrinted()
 void TestBilan::noteOnClipboard()
 {
     enterReferencePatient();
-    bilan()->copyClick();
+    bilan()->copyNote();
     const QString note = QGuiApplication::clipboard()->text();
     QVERIFY2(note.startsWith(QStringLiteral("Bilan hémorragique — DURAND Paule, né(e) le 07/02/1948 — examen du ")),
              qPrintable(note));

@@ -1,7 +1,6 @@
 #include "ui/main/bilanwindow.h"
 
 #include "base/authors.h"
-#include "widgets/exportdialogs.h"
 #include "widgets/messagebox.h"
 #include "report/assessmentreport.h"
 #include "scores/summary.h"
@@ -11,11 +10,9 @@
 #include "ui/main/scoresheet.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -231,11 +228,11 @@ BilanWindow::BilanWindow(AssessmentSource *source, QWidget *parent)
         void (BilanWindow::*handler)();
     };
     const Command commands[] = {
-        {"BilanPrint", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_P), &BilanWindow::printClick},
+        {"BilanPrint", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_P), &BilanWindow::print},
         {"BilanPrintDialog", "Imprimer a&vec choix…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-         &BilanWindow::printDialogClick},
-        {"BilanSavePdf", "Enregistrer en &PDF…", QKeySequence(Qt::CTRL | Qt::Key_S), &BilanWindow::savePdfClick},
-        {"BilanCopy", "&Copier le bilan", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &BilanWindow::copyClick},
+         &BilanWindow::printWithDialog},
+        {"BilanSavePdf", "Enregistrer en &PDF…", QKeySequence(Qt::CTRL | Qt::Key_S), &BilanWindow::saveAsPdf},
+        {"BilanCopy", "&Copier le bilan", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &BilanWindow::copyNote},
     };
     for (const Command &command : commands) {
         auto *button = new QPushButton(QString::fromUtf8(command.text), this);
@@ -567,26 +564,26 @@ AssessmentReportForm *BilanWindow::filledReport()
     return m_report;
 }
 
-void BilanWindow::printClick()
+void BilanWindow::print()
 {
     if (!MessageBox::confirm(this, QStringLiteral("Imprimer le bilan hémorragique\u00a0?")))
         return;
     ExportCommands::tellPrintOutcome(filledReport()->print(), this);
 }
 
-void BilanWindow::printDialogClick()
+void BilanWindow::printWithDialog()
 {
     ExportCommands::printThroughDialog([this] { return filledReport(); }, this);
 }
 
-void BilanWindow::savePdfClick()
+void BilanWindow::saveAsPdf()
 {
     ExportCommands::saveAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this);
 }
 
-void BilanWindow::copyClick()
+void BilanWindow::copyNote()
 {
-    QGuiApplication::clipboard()->setText(assessmentNote(assessment(), kApplicationTitle.trimmed()));
+    ExportCommands::copyText(assessmentNote(assessment(), kApplicationTitle.trimmed()));
 }
 
 } // namespace Quilbran

@@ -50,10 +50,10 @@ public:
     QString documentName() const;
 
     // The commands of the window's buttons.
-    void printClick();
-    void savePdfClick();
-    void printDialogClick();
-    void copyClick();
+    void print();
+    void saveAsPdf();
+    void printWithDialog();
+    void copyNote();
 
     // The editor of a fact, by object name (tests and the exerciser reach them so).
     QWidget *editor(const QString &objectName) const;
