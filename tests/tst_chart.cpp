@@ -205,7 +205,7 @@ void TestChart::firstScreen()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     std::unique_ptr<Chart> chart(riskChart());
     const BandRow &row = bandFor(sheetDefinitions()[0]->bands, 2);
-    writeBars(*chart->model()->series(0), QStringLiteral("HAS BLED"), 2.0, row);
+    writeBars(*chart->model()->series(0), CurrentAssessment::chartBars(QStringLiteral("HAS BLED"), 2.0, row));
     QCOMPARE(chart->model()->series(0)->point(1).value, 1.88);
     const QImage image = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), QSize(348, 297));

@@ -117,9 +117,10 @@ void colourStrip(ReportBand &band, const char *name, const QRectF &geometry, con
     // No caption: a filled rectangle is all the strip is, and no text of it reaches the page.
 }
 
-// The places of the item rows, top to bottom: the pages of the scores with few items start at
-// 123.3 mm, the others at 122.5 mm with a 7.1 mm step between their eighth and ninth rows; rows are
-// 6.35 mm apart otherwise. A page's rows take the places of its grid in order.
+// The places of the item rows, top to bottom, on two grids: one from 123.3 mm (HAS-BLED, Shireman,
+// ORBIT, ATRIA), one from 122.5 mm with a 7.1 mm step between its eighth and ninth rows
+// (HEMORR2HAGES, Ducrocq, Beyth); rows are 6.35 mm apart otherwise. A page's rows take the places
+// of its grid in order.
 constexpr ReportRowPlace kRowsFrom123[] = {
     {123.3, "QRLabel7", 5.3, "QRLabel10"},
     {129.6, "QRLabel21", 5.3, "QRLabel12"},

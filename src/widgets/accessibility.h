@@ -13,7 +13,7 @@ namespace Accessibility {
 
 // Makes `make` describe the objects whose class is exactly the one `meta` describes (a subclass is
 // asked for under its own name first). `make` may answer null: the object is then described as the
-// class above its own would be. Registering a class again changes nothing.
+// class above its own would be. Registering a class again replaces its maker.
 using Maker = QAccessibleInterface *(*)(QObject *object);
 void install(const QMetaObject &meta, Maker make);
 

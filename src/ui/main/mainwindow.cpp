@@ -75,7 +75,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
 
 // The commands: their French names and keyboard shortcuts. The shortcuts work wherever the focus is
 // in the main window, and each is shown in the tooltip of its command's picture. F1 belongs to the
-// help component. The last three commands take the result out of the program and have no picture:
+// help launcher. The last three commands take the result out of the program and have no picture:
 // keyboard only.
 struct CommandDefinition
 {
@@ -230,7 +230,7 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(WindowPlacement::centred(screen->geometry(), size(), screen->availableGeometry()));
 
-    // The help component loads once the controls exist, before the window's own creation event.
+    // The help launcher is made once the controls exist, before the first screen is prepared.
     m_helpLauncher = new HelpLauncher(this, QStringLiteral("quilbran.chm"));
 
     prepareFirstScreen();

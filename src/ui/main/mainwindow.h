@@ -25,7 +25,6 @@ class Chart;
 class ClickableImage;
 class FilledPanel;
 class FlatEdit;
-class LinkLabel;
 class MaskedDateEdit;
 class ScoreReport;
 class ScoreSheet;

@@ -4,7 +4,6 @@
 #include "base/fonts.h"
 #include "base/picture.h"
 #include "base/colors.h"
-#include "ui/main/currentassessment.h"
 
 #include <QAccessible>
 
@@ -34,20 +33,11 @@ void applyScreenLook(ChartModel &chart)
     chart.setSettings(s);
 }
 
-namespace {
-
 void writeBars(BarSeries &series, const std::array<CurrentAssessment::ChartBar, 2> &bars)
 {
     series.clear();
     for (const CurrentAssessment::ChartBar &bar : bars)
         series.add(bar.value, bar.label, toQColor(bar.color));
-}
-
-} // namespace
-
-void writeBars(BarSeries &series, const QString &label, double total, const BandRow &row)
-{
-    writeBars(series, CurrentAssessment::chartBars(label, total, row));
 }
 
 void writeBars(BarSeries &series, const ScoreDefinition &definition, const Evaluation &result)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "scores/evaluation.h"
+#include "ui/main/currentassessment.h"
 
 #include <QColor>
 #include <QLocale>
 #include <QString>
+
+#include <array>
 
 namespace Quilbran {
 
@@ -21,13 +24,12 @@ inline QColor toQColor(Rgb rgb)
 // Gives the risk chart every fixed setting of its screen look and creates its series `Series1`.
 void setupRiskChart(Chart &chart);
 
-// The screen look: background picture, panel colour, title colours, bottom labels (the printed copy
+// The screen look: background picture, panel colour, bottom labels (the printed copy
 // gets its own look from the report).
 void applyScreenLook(ChartModel &chart);
 
-// Clears `series` and adds the score bar (`label`, `total`) and the risk bar ("RISQUE", the row's
-// risk), both in the row's band colour.
-void writeBars(BarSeries &series, const QString &label, double total, const BandRow &row);
+// Clears `series` and adds the two bars, the score's and the risk's, as the assessment gives them.
+void writeBars(BarSeries &series, const std::array<CurrentAssessment::ChartBar, 2> &bars);
 
 // The two bars of `result`, an evaluation of `definition`.
 void writeBars(BarSeries &series, const ScoreDefinition &definition, const Evaluation &result);

@@ -148,11 +148,6 @@ static_assert(std::size(kSheets) == kSheetCount);
 
 } // namespace
 
-std::span<const SheetLayout> sheetLayouts()
-{
-    return kSheets;
-}
-
 const SheetLayout &sheetLayout(const ScoreDefinition &definition)
 {
     for (const SheetLayout &layout : kSheets) {

@@ -38,8 +38,6 @@ struct SheetLayout
     std::span<const ItemWidgets> items; // one per item of the score, in the same (on-screen) order
 };
 
-// The sheet layouts, one per sheet, in notebook page order.
-std::span<const SheetLayout> sheetLayouts();
 // The layout of the sheet that asks `definition`'s score.
 const SheetLayout &sheetLayout(const ScoreDefinition &definition);
 
