@@ -107,8 +107,8 @@ constexpr StrokeScoreDefinition kVasc{
     .scoreName = "CHA2DS2-VASc",
     .source = "Lip 2010",
     .adviceSource = "ESC 2020",
-    .rateSource = "cohorte suédoise de Friberg 2012 (182 678 patients en fibrillation atriale), "
-                  "AVC ischémique par an",
+    .rateSource = "cohorte suédoise de Friberg 2012 (182 678 patients en fibrillation atriale, analysés "
+                  "surtout parmi les 90 490 jamais anticoagulés), AVC ischémique par an",
     .items = kVascItems,
     .advice = kVascAdvice,
     .rates = kVascRates,
