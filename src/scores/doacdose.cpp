@@ -261,6 +261,23 @@ QString criteriaList(const std::vector<const DoseRule *> &rules)
     return texts.join(QStringLiteral(" ; "));
 }
 
+QString missingText(const QStringList &missing)
+{
+    return QStringLiteral("Vérification impossible : à renseigner, %1.").arg(missing.join(QStringLiteral(", ")));
+}
+
+// The criteria met, and the dose they give.
+QString metText(const std::vector<const DoseRule *> &met, const QString &dose, const QString &source)
+{
+    return QStringLiteral("Critères de réduction réunis : %1. Les critères donnent %2 (%3).").arg(criteriaList(met), dose, source);
+}
+
+// Criteria met, too few to reduce: " (âge ≥ 80 ans seul : il en faut 2)"; empty when none is met.
+QString tooFewText(const std::vector<const DoseRule *> &met, int needed)
+{
+    return met.empty() ? QString() : QStringLiteral(" (%1 seul : il en faut %2)").arg(criteriaList(met)).arg(needed);
+}
+
 // The rows of one molecule, one kind, and what their criteria give for the patient.
 struct Tally
 {
@@ -302,7 +319,7 @@ public:
                     check.missing << name;
             }
         }
-        check.reason = QStringLiteral("Vérification impossible : à renseigner, %1.").arg(check.missing.join(QStringLiteral(", ")));
+        check.reason = missingText(check.missing);
     }
 
     DoseCheck run(bool standard) const
@@ -373,16 +390,12 @@ public:
             if (*reduce) {
                 check.verdict = DoseVerdict::FullDespiteCriteria;
                 check.deciding = reasons;
-                check.reason = QStringLiteral("Critères de réduction réunis : %1. Les critères donnent %2 (%3).")
-                                   .arg(criteriaList(reasons), reduced, source);
+                check.reason = metText(reasons, reduced, source);
                 return check;
             }
             check.verdict = DoseVerdict::Conform;
-            QString partial;
-            if (!counted.met.empty())
-                partial = QStringLiteral(" (%1 seul : il en faut %2)").arg(criteriaList(counted.met)).arg(needed);
             check.reason = QStringLiteral("Aucun critère de réduction réuni%1 : les critères donnent la dose pleine, %2 (%3).")
-                               .arg(partial, full, source);
+                               .arg(tooFewText(counted.met, needed), full, source);
             if (!allowed.met.empty()) {
                 check.notes.insert(check.notes.begin(), allowed.met.begin(), allowed.met.end());
                 check.reason += QStringLiteral(" Réduction à %1 laissée au choix du médecin : %2.")
@@ -396,8 +409,7 @@ public:
             check.verdict = DoseVerdict::Conform;
             if (reduce == true) {
                 check.deciding = reasons;
-                check.reason = QStringLiteral("Critères de réduction réunis : %1. Les critères donnent %2 (%3).")
-                                   .arg(criteriaList(reasons), reduced, source);
+                check.reason = metText(reasons, reduced, source);
             } else {
                 check.deciding = allowed.met;
                 check.reason = QStringLiteral("Dose réduite permise : %1 (%2).").arg(criteriaList(allowed.met), source);
@@ -407,11 +419,8 @@ public:
         if (reduce == false && allowed.unknown.empty()) {
             check.verdict = DoseVerdict::ReducedWithoutCriterion;
             check.deciding = counted.met;
-            QString partial;
-            if (!counted.met.empty())
-                partial = QStringLiteral(" (%1 seul : il en faut %2)").arg(criteriaList(counted.met)).arg(needed);
             check.reason = QStringLiteral("Aucun critère de réduction réuni%1 ; %2. Les critères donnent la dose pleine, %3 (%4).")
-                               .arg(partial, rules, full, source);
+                               .arg(tooFewText(counted.met, needed), rules, full, source);
             return check;
         }
         undetermined(check, {&counted, &alone, &allowed});
@@ -511,7 +520,7 @@ DoseCheck checkDoacDose(const DoacDoseInput &input)
     if (!input.doseMg || !input.intakesPerDay)
         check.missing << QStringLiteral("la dose prescrite et le nombre de prises par jour");
     if (!check.missing.isEmpty()) {
-        check.reason = QStringLiteral("Vérification impossible : à renseigner, %1.").arg(check.missing.join(QStringLiteral(", ")));
+        check.reason = missingText(check.missing);
         return check;
     }
     const bool rightRhythm = *input.intakesPerDay == regimen->intakesPerDay;
