@@ -60,7 +60,7 @@ const MeasureFact kMeasures[] = {
     {"factTimeInRange", "Temps dans la &zone thérapeutique sous AVK (%)", &PatientFacts::timeInRange},
 };
 const MeasureFact kKidneyMeasures[] = {
-    {"factKidneyFunction", "&DFG estimé ou clairance (ml/min)", &PatientFacts::kidneyFunction},
+    {"factKidneyFunction", "&DFG estimé (ml/min/1,73 m²)", &PatientFacts::egfr},
 };
 const YesNoFact kInrFacts[] = {
     {"factUnstableInr", "INR instables ou trop élevés sous AVK", &PatientFacts::unstableInr},
@@ -528,7 +528,7 @@ void BilanWindow::refresh()
     else
         m_age->setText(QStringLiteral("non renseigné\u00a0: saisir la date de naissance sur la fiche"));
     bool computed = false;
-    const Measure kidney = Facts::kidneyFunction(f, &computed);
+    const Measure kidney = Facts::egfr(f, &computed);
     m_computedGfr->setText(computed ? QStringLiteral("Calculé par le programme (CKD-EPI\u00a02021)\u00a0: %1\u00a0ml/min/1,73\u00a0m²")
                                           .arg(riskText(*kidney))
                                     : QString());
