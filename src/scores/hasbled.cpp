@@ -140,8 +140,8 @@ constexpr RiskItem kItems[] = {
      .field = 8,
      .start = Answer::Yes,
      .rule = alcoholExcess,
-     .definition = "Consommation excessive d'alcool : 8 verres standard ou plus par semaine\n(verre standard français : 10 g d'alcool) ; une consommation moindre ne compte pas.\nPisters 2010",
-     .criterion = "Consommation excessive d'alcool (≥ 8 verres standard par semaine)"},
+     .definition = "Consommation excessive d'alcool : 8 verres standard ou plus par semaine\n(un verre standard français : 10 g d'alcool) ; un abus d'alcool en est une ;\nune consommation moindre ne compte pas.\nPisters 2010",
+     .criterion = "Consommation excessive d'alcool"},
 };
 
 constexpr BandRow kBands[] = {
