@@ -1,4 +1,5 @@
 #include "scores/assessment.h"
+#include "sheetbyname.h"
 #include "scores/factagreement.h"
 
 #include <QTest>
@@ -44,15 +45,6 @@ PatientFacts with(const std::function<void(PatientFacts &)> &change, PatientFact
 {
     change(f);
     return f;
-}
-
-const ScoreDefinition *sheetNamed(const QString &name)
-{
-    for (const ScoreDefinition *def : sheetDefinitions()) {
-        if (QString::fromUtf8(def->scoreName).section(u' ', 0, 0) == name)
-            return def;
-    }
-    return nullptr;
 }
 
 // One item's rule answer: 'o', 'n' or '?'.

@@ -1,4 +1,5 @@
 #include "scores/assessment.h"
+#include "sheetbyname.h"
 
 #include <QTest>
 
@@ -74,15 +75,6 @@ PatientFacts clearPatient()
                        &f.aspirin, &f.otherAntiplatelet, &f.nsaid, &f.serotoninReuptakeInhibitor, &f.interactingDrug})
         *fact = false;
     return f;
-}
-
-const ScoreDefinition *sheetNamed(const QString &name)
-{
-    for (const ScoreDefinition *def : sheetDefinitions()) {
-        if (QString::fromUtf8(def->scoreName).section(u' ', 0, 0) == name)
-            return def;
-    }
-    return nullptr;
 }
 
 // Rule answers in row order: 'o' oui, 'n' non, '?' undecided.
