@@ -285,8 +285,9 @@ QString simplifiedGridLineText(const ScoreLine &line, const QLocale &locale)
 std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &given, const QLocale &locale)
 {
     using namespace Facts;
-    // Contradicted facts say nothing; implied ones do (a TTR below 60 % is an unstable INR).
-    const PatientFacts facts = agreed(given);
+    // Implied facts count (a TTR below 60 % is an unstable INR); a contradicted one still names its
+    // factor while the question is open.
+    const PatientFacts facts = withImplied(given);
     std::vector<ModifiableFactor> list;
     auto number = [&locale](double value) { return riskText(value, locale); };
 
@@ -338,7 +339,7 @@ std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &given, const
                                        "adapter, INR à contrôler)."),
                         QStringLiteral("ACC/AHA\u00a02023\u00a0; RCP de l'anticoagulant")});
 
-    if (facts.alcoholExcess == true)
+    if (any({facts.alcoholExcess, facts.alcoholAbuse}) == true)
         list.push_back({facts.alcoholAbuse == true
                             ? QStringLiteral("Abus d'alcool")
                             : QStringLiteral("Consommation excessive d'alcool (≥\u00a08\u00a0verres standard par semaine)"),
@@ -379,9 +380,8 @@ std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &given, const
     return list;
 }
 
-std::vector<ModifiableFactor> nonModifiableFactors(const PatientFacts &given)
+std::vector<ModifiableFactor> nonModifiableFactors(const PatientFacts &facts)
 {
-    const PatientFacts facts = Facts::agreed(given);
     std::vector<ModifiableFactor> list;
     switch (facts.kidneyReplacement) {
     case KidneyReplacement::Dialysis:
@@ -463,7 +463,7 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
         if (facts.unstableInr)
             measures << QStringLiteral("INR instables\u00a0: ") + yesNo(facts.unstableInr);
         else if (implied.unstableInr)
-            measures << QStringLiteral("INR instables\u00a0: ") + yesNo(implied.unstableInr) + QStringLiteral(" (déduit du TTR)");
+            measures << QStringLiteral("INR instables\u00a0: ") + yesNo(implied.unstableInr) + QStringLiteral(" (d'après le TTR)");
         else
             unknown << QStringLiteral("stabilité de l'INR");
     }
@@ -495,7 +495,7 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
         if (const Fact fact = facts.*member)
             (*fact ? present : absent) << text;
         else if (const Fact deduced = implied.*member)
-            (*deduced ? present : absent) << text + QStringLiteral(" (déduit)");
+            (*deduced ? present : absent) << text + QStringLiteral(" (par déduction)");
         else
             unknown << text;
     };

@@ -90,7 +90,7 @@ struct ModifiableFactor
 // target, a time in range below 70 % under a vitamin-K antagonist, an antiplatelet or NSAID whatever
 // the anticoagulant, SSRIs or SNRIs, interacting drugs, alcohol excess, anaemia, a low platelet count,
 // a reduced kidney function (with the action its anticoagulant asks), fall risk, smoking; read from
-// the facts as they agree (Facts::agreed).
+// the facts with what they imply (Facts::withImplied).
 std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const QLocale &locale = QLocale());
 // The bleeding-risk factors the facts show that cannot be corrected, each with what it asks: chronic
 // dialysis (direct anticoagulants generally not recommended) and a kidney transplant.
@@ -104,7 +104,7 @@ extern const QString kNotComparable;
 // The facts in words, for the page and the note: one line per group ("Mesures : créatinine
 // 80 µmol/l ; …"), only the facts known, then "Non renseignés : …", then one "À vérifier : …" per
 // contradiction. Each kidney measure says which it is and how it was obtained, in whole numbers
-// ("DFG 58 ml/min/1,73 m² (calculé, CKD-EPI 2021)"); a fact implied by others is marked "(déduit)".
+// ("DFG 58 ml/min/1,73 m² (calculé, CKD-EPI 2021)"); a fact implied by others is marked "(par déduction)".
 QStringList factLines(const PatientFacts &facts, const QLocale &locale = QLocale());
 
 // The whole assessment of one patient as the page and the note give it.

@@ -227,6 +227,13 @@ PatientFacts agreed(const PatientFacts &facts)
     return f;
 }
 
+PatientFacts withImplied(const PatientFacts &facts)
+{
+    PatientFacts f = facts;
+    addImplied(f);
+    return f;
+}
+
 PatientFacts restAnsweredNo(const PatientFacts &facts)
 {
     const PatientFacts implied = agreed(facts);

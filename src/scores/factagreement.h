@@ -30,6 +30,10 @@ std::vector<Contradiction> contradictions(const PatientFacts &facts);
 // nothing until the physician answers; then each fact the others imply filled in where unknown.
 PatientFacts agreed(const PatientFacts &facts);
 
+// The facts given with what they imply filled in where unknown, contradictions left as given: what
+// the advice reads, a possible factor being worth naming while its question is open.
+PatientFacts withImplied(const PatientFacts &facts);
+
 // "Tous les autres faits à « non »": every yes/no fact, the stroke, smoking and kidney replacement
 // still unknown set to their "no", except what the facts given imply (a bleeding before the stay
 // after a haemorrhagic stroke, an unstable INR at a low time in range…) and the time of a bleeding

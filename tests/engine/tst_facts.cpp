@@ -641,6 +641,12 @@ void TestFacts::modifiableFactors_data()
         f.timeInRange = 75;
         f.unstableInr = true;
     }) << QStringList{line(QStringLiteral("INR instable sous AVK"), inrSource)} << QStringList();
+    // Said stable beside a TTR of 52 %: the question is asked, and the factor named meanwhile.
+    QTest::newRow("VKA, TTR 52, INR said stable") << with([](PatientFacts &f) {
+        f.anticoagulant = Anticoagulant::VitaminKAntagonist;
+        f.timeInRange = 52;
+    }) << QStringList{line(QStringLiteral("INR mal équilibré sous AVK (TTR 52\u00a0%, objectif ≥\u00a070\u00a0%)"), inrSource)}
+       << QStringList();
     QTest::newRow("direct anticoagulant, TTR 40 (not applicable)")
         << with([](PatientFacts &f) { f.timeInRange = 40; }) << QStringList() << QStringList();
 
@@ -665,6 +671,9 @@ void TestFacts::modifiableFactors_data()
                                      << QStringList{line(QStringLiteral("Consommation excessive d'alcool (≥\u00a08\u00a0verres "
                                                                         "standard par semaine)"), alcoholSource)}
                                      << QStringList();
+    QTest::newRow("alcohol use disorder, said under 8 drinks a week")
+        << with([](PatientFacts &f) { f.alcoholAbuse = true; })
+        << QStringList{line(QStringLiteral("Abus d'alcool"), alcoholSource)} << QStringList();
     QTest::newRow("alcohol use disorder, falls") << with([](PatientFacts &f) {
         f.alcoholAbuse = true;
         f.alcoholExcess.reset();
