@@ -539,14 +539,4 @@ DoseCheck checkDoacDose(const DoacDoseInput &input)
     return Checker(input, *regimen).run(standard);
 }
 
-Measure cockcroftGault(const std::optional<Age::AgeRange> &age, Measure weight, Measure creatinine, Sex sex)
-{
-    if (!age || !age->exact() || !weight || !creatinine || *creatinine <= 0 || sex == Sex::Unknown)
-        return std::nullopt;
-    // (140 - age) × weight / (72 × creatinine in mg/dl), creatinine 88.4 µmol/l to the mg/dl; × 0.85
-    // in women.
-    const double clearance = (140.0 - age->minimum) * *weight * 88.4 / (72.0 * *creatinine);
-    return sex == Sex::Female ? clearance * 0.85 : clearance;
-}
-
 } // namespace Quilbran

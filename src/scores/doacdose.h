@@ -146,8 +146,4 @@ DoseCheck checkDoacDose(const DoacDoseInput &input);
 // "2,5 mg deux fois par jour".
 QString regimenText(double mg, int intakesPerDay);
 
-// Cockcroft-Gault creatinine clearance in ml/min, from the age in whole years (the birthday known),
-// the actual body weight in kg, creatinine in µmol/l and the sex; empty unless all are known.
-Measure cockcroftGault(const std::optional<Age::AgeRange> &age, Measure weight, Measure creatinine, Sex sex);
-
 } // namespace Quilbran

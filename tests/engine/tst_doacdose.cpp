@@ -20,8 +20,6 @@ private slots:
     void tableRowsAreSourced();
     void reasonSaysWhatTheCriteriaGive_data();
     void reasonSaysWhatTheCriteriaGive();
-    void cockcroftGault_data();
-    void cockcroftGault();
 };
 
 namespace {
@@ -422,39 +420,6 @@ void TestDoacDose::reasonSaysWhatTheCriteriaGive()
     QFETCH(QString, description);
     QFETCH(QString, reason);
     QCOMPARE(checkDoacDose(patient(description)).reason, reason);
-}
-
-void TestDoacDose::cockcroftGault_data()
-{
-    QTest::addColumn<int>("sex");
-    QTest::addColumn<int>("youngest");
-    QTest::addColumn<int>("oldest");
-    QTest::addColumn<double>("weight");
-    QTest::addColumn<double>("creatinine");
-    QTest::addColumn<double>("expected"); // < 0: none
-    // (140 - 70) × 70 / (72 × 100 / 88.4) = 60.16; × 0.85 = 51.13.
-    QTest::newRow("man") << int(Sex::Male) << 70 << 70 << 70.0 << 100.0 << 60.1611;
-    QTest::newRow("woman") << int(Sex::Female) << 70 << 70 << 70.0 << 100.0 << 51.1369;
-    QTest::newRow("old light woman") << int(Sex::Female) << 85 << 85 << 50.0 << 133.0 << 21.5785;
-    QTest::newRow("sex unknown") << int(Sex::Unknown) << 70 << 70 << 70.0 << 100.0 << -1.0;
-    QTest::newRow("birthday unknown") << int(Sex::Male) << 70 << 71 << 70.0 << 100.0 << -1.0;
-}
-
-void TestDoacDose::cockcroftGault()
-{
-    QFETCH(int, sex);
-    QFETCH(int, youngest);
-    QFETCH(int, oldest);
-    QFETCH(double, weight);
-    QFETCH(double, creatinine);
-    QFETCH(double, expected);
-    const Measure clearance = Quilbran::cockcroftGault(aged(youngest, oldest), weight, creatinine, Sex(sex));
-    if (expected < 0) {
-        QVERIFY(!clearance);
-        return;
-    }
-    QVERIFY(clearance);
-    QVERIFY2(std::abs(*clearance - expected) < 0.001, qPrintable(QString::number(*clearance)));
 }
 
 QTEST_GUILESS_MAIN(TestDoacDose)

@@ -796,6 +796,8 @@ void TestFacts::cockcroftGault_data()
     QTest::newRow("woman 85, 50 kg, 100 µmol/l") << int(Sex::Female) << 85 << 50.0 << 100.0 << 28.70;
     QTest::newRow("man 60, 80 kg, 1.0 mg/dl") << int(Sex::Male) << 60 << 80.0 << 88.4 << 88.89;
     QTest::newRow("woman 40, 60 kg, 0.8 mg/dl") << int(Sex::Female) << 40 << 60.0 << 70.72 << 88.54;
+    QTest::newRow("woman 85, 50 kg, 133 µmol/l") << int(Sex::Female) << 85 << 50.0 << 133.0 << 21.58;
+    QTest::newRow("man 70, 70 kg, 100 µmol/l") << int(Sex::Male) << 70 << 70.0 << 100.0 << 60.16;
     QTest::newRow("weight unknown") << int(Sex::Male) << 60 << 0.0 << 88.4 << 0.0;
     QTest::newRow("sex unknown") << int(Sex::Unknown) << 60 << 80.0 << 88.4 << 0.0;
     QTest::newRow("under 18") << int(Sex::Male) << 17 << 60.0 << 88.4 << 0.0;
