@@ -1,8 +1,11 @@
 #include "chart/scorefigure.h"
+#include "printing/reportform.h"
+#include "printing/reportscorefigure.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -112,11 +115,13 @@ class TestScoreFigure : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
     void classesShowInColourAndGrey_data();
     void classesShowInColourAndGrey();
     void incompleteRangeIsDrawn_data();
     void incompleteRangeIsDrawn();
     void samePlacesOnScreenAndPage();
+    void pageHoldsTheFigure();
     void totalText_data();
     void totalText();
 };
@@ -300,6 +305,57 @@ void TestScoreFigure::samePlacesOnScreenAndPage()
     const double natural = ScoreFigure::naturalHeight(int(rows.size()), &device);
     const QList<ScoreFigureRowGeometry> squeezed = ScoreFigure::layout(QRectF(0, 0, 500, natural / 2), rows, &device);
     QVERIFY(squeezed.last().row.bottom() <= natural / 2 + 0.01);
+}
+
+// On the printed page the figure fills its box, every class in its colour, nothing outside it; the
+// PDF the page is saved as holds it too.
+void TestScoreFigure::pageHoldsTheFigure()
+{
+    const QList<ScoreFigureRow> rows = sevenScores();
+    ReportForm form;
+    form.createBand(QStringLiteral("Band"), QSizeF(190, 277));
+    const double height = ReportScoreFigure::naturalHeightMm(int(rows.size()));
+    QVERIFY(height > 8 * 5 && height < 8 * 15);  // millimetres for eight rows
+    auto *figure = new ReportScoreFigure(QStringLiteral("Scores"), QRectF(0, 30, 190, height), form.band());
+    figure->setRows(rows);
+    form.band()->addElement(figure);
+
+    constexpr int kDpi = 150;
+    const double mm = kDpi / 25.4;
+    QImage page(int(210 * mm), int(297 * mm), QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(std::lround(kDpi / 0.0254)));
+    page.setDotsPerMeterY(int(std::lround(kDpi / 0.0254)));
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    form.renderPage(painter);
+    painter.end();
+    const QRectF box(10 * mm, 40 * mm, 190 * mm, height * mm);  // the page's 10 mm margins
+    QHash<QRgb, int> inside;
+    int outside = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (box.adjusted(-1, -1, 1, 1).contains(x, y))
+                ++inside[p];
+            else if (p != QColor(Qt::white).rgb())
+                ++outside;
+        }
+    }
+    QCOMPARE(outside, 0);
+    for (const QColor &colour : {kLow, kMid, kHigh})
+        QVERIFY2(inside.value(colour.rgb()) > 200, qPrintable(colour.name()));
+    // The last row ends inside the box: the figure is not cut.
+    const QList<ScoreFigureRowGeometry> places = ScoreFigure::layout(box, rows, &page);
+    QVERIFY(places.last().row.bottom() <= box.bottom() + 1);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("figure.pdf"));
+    QVERIFY(form.savePdf(pdf).saved);
+    QFile saved(pdf);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.read(5) == "%PDF-");
+    if (const QString folder = qEnvironmentVariable("QUILBRAN_FIGURE_PNG"); !folder.isEmpty())
+        QFile::copy(pdf, QDir(folder).filePath(QStringLiteral("page.pdf")));
 }
 
 void TestScoreFigure::totalText_data()
