@@ -75,15 +75,24 @@ void hatch(QPainter &painter, const QRectF &area, double spacing, int slope)
     }
 }
 
+// Fills `area` with `colour` and leaves the painter saved and clipped to it, for a pattern over the
+// fill; false, with nothing done, for an empty area.
+bool beginFill(QPainter &painter, const QRectF &area, const QColor &colour)
+{
+    if (area.width() <= 0 || area.height() <= 0)
+        return false;
+    painter.save();
+    painter.fillRect(area, colour);
+    painter.setClipRect(area, Qt::IntersectClip);
+    return true;
+}
+
 // A class's fill: its colour, and a pattern of its own so that grey tones alone tell the classes
 // apart — low plain, intermediate with light stripes (lighter), high cross-hatched dark (darker).
 void fillClass(QPainter &painter, const QRectF &area, Band band, double mm)
 {
-    if (area.width() <= 0 || area.height() <= 0)
+    if (!beginFill(painter, area, colorOf(band)))
         return;
-    painter.save();
-    painter.fillRect(area, colorOf(band));
-    painter.setClipRect(area, Qt::IntersectClip);
     switch (band) {
     case Band::Low:
         break;
@@ -104,11 +113,8 @@ void fillClass(QPainter &painter, const QRectF &area, Band band, double mm)
 // inside a dashed edge.
 void fillRange(QPainter &painter, const QRectF &area, Band band, double mm)
 {
-    if (area.width() <= 0 || area.height() <= 0)
+    if (!beginFill(painter, area, tintOf(band)))
         return;
-    painter.save();
-    painter.fillRect(area, tintOf(band));
-    painter.setClipRect(area, Qt::IntersectClip);
     painter.setPen(QPen(colorOf(band), 0.25 * mm, Qt::SolidLine, Qt::FlatCap));
     hatch(painter, area, 1.0 * mm, -1);
     painter.setClipping(false);
@@ -142,6 +148,12 @@ struct Metrics
     double rowHeight = 0;
 };
 
+// Fonts measured on the device they are drawn on: a printer's resolution is not the screen's.
+QFontMetricsF metricsOf(const QFont &font, const QPaintDevice *device)
+{
+    return device ? QFontMetricsF(font, const_cast<QPaintDevice *>(device)) : QFontMetricsF(font);
+}
+
 Metrics metricsFor(double scale, const QPaintDevice *device)
 {
     Metrics m;
@@ -152,18 +164,11 @@ Metrics metricsFor(double scale, const QPaintDevice *device)
     m.grid = figureFont(size, false);
     m.head = figureFont(size, true);
     m.detail = figureFont(size * 0.92, false);
-    // Fonts measured on the device they are drawn on: a printer's resolution is not the screen's.
-    auto *paintDevice = const_cast<QPaintDevice *>(device);
-    const double headLine = paintDevice ? QFontMetricsF(m.head, paintDevice).lineSpacing() : QFontMetricsF(m.head).lineSpacing();
-    const double detailLine = paintDevice ? QFontMetricsF(m.detail, paintDevice).lineSpacing() : QFontMetricsF(m.detail).lineSpacing();
+    const double headLine = metricsOf(m.head, device).lineSpacing();
+    const double detailLine = metricsOf(m.detail, device).lineSpacing();
     m.line = headLine;
     m.rowHeight = headLine + detailLine + kRowGapMm * m.mm;
     return m;
-}
-
-QFontMetricsF metricsOf(const QFont &font, const QPaintDevice *device)
-{
-    return device ? QFontMetricsF(font, const_cast<QPaintDevice *>(device)) : QFontMetricsF(font);
 }
 
 struct Placed
