@@ -578,22 +578,23 @@ void BilanWindow::print()
 {
     if (!MessageBox::confirm(this, QStringLiteral("Imprimer le bilan hémorragique\u00a0?")))
         return;
-    ExportCommands::tellPrintOutcome(filledReport()->print(), this);
+    ExportCommands::tellPrintOutcome(filledReport()->print(), this, ExportCommands::kBilanWords);
 }
 
 void BilanWindow::printWithDialog()
 {
-    ExportCommands::printThroughDialog([this] { return filledReport(); }, this);
+    ExportCommands::printThroughDialog([this] { return filledReport(); }, this, ExportCommands::kBilanWords);
 }
 
 void BilanWindow::saveAsPdf()
 {
-    ExportCommands::saveAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this);
+    ExportCommands::saveAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this,
+                              ExportCommands::kBilanWords);
 }
 
 void BilanWindow::copyNote()
 {
-    ExportCommands::copyText(assessmentNote(assessment(), kApplicationTitle.trimmed()));
+    ExportCommands::copyText(assessmentNote(assessment(), kApplicationTitle.trimmed()), ExportCommands::kBilanWords);
 }
 
 } // namespace Quilbran
