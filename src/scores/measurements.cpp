@@ -14,12 +14,12 @@ namespace {
 // slip, never a patient. Each unit's range is the canonical one converted, rounded outwards.
 
 // Creatinine: 1 mg/dl = 88.42 µmol/l (molar mass 113.1 g/mol), so 1 mg/l = 8.842 µmol/l. Below
-// 15 µmol/l no adult (the lowest, in cachexia or pregnancy, are about 20-30); above 2 500 µmol/l no
-// one untreated (end-stage or acute kidney failure seldom passes 2 000).
+// 18 µmol/l no adult (the lowest, in cachexia or pregnancy, are about 20-30; "15" is a value in mg/l);
+// above 2 500 µmol/l no one untreated (end-stage or acute kidney failure seldom passes 2 000).
 constexpr std::array kCreatinine{
-    MeasurementUnit{"µmol/l", 1.0, 15, 2500, true, false, "umol/l|micromol/l"},
-    MeasurementUnit{"mg/l", 8.842, 1.7, 283, true, false, "mg/l"},
-    MeasurementUnit{"mg/dl", 88.42, 0.17, 28.3, true, false, "mg/dl|mg/100ml"},
+    MeasurementUnit{"µmol/l", 1.0, 18, 2500, true, false, "umol/l|micromol/l"},
+    MeasurementUnit{"mg/l", 8.842, 2, 283, true, false, "mg/l"},
+    MeasurementUnit{"mg/dl", 88.42, 0.2, 28.3, true, false, "mg/dl|mg/100ml"},
 };
 // CKD-EPI 2021: creatinine at the top of its range gives about 1, at the bottom under 180 even at 18.
 constexpr std::array kEgfr{

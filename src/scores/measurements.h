@@ -118,7 +118,7 @@ struct MeasurementReading
 // the unit's plausible range is Accepted and converted to the canonical unit; outside it, a value
 // that fits another unit's range is Suspicious with each such conversion offered ("1,5" µmol/l reads as
 // mg/dl); otherwise Refused, the message naming the range in the unit typed ("La créatinine doit être
-// comprise entre 15 et 2 500 µmol/l."). A unit `relative` to the upper limit cannot be read here.
+// comprise entre 18 et 2 500 µmol/l."). A unit `relative` to the upper limit cannot be read here.
 MeasurementReading readMeasurement(Quantity quantity, const MeasurementUnit &unit, const QString &text);
 // The same for a number already read (a censored one keeps its comparator).
 MeasurementReading checkMeasurement(Quantity quantity, const MeasurementUnit &unit, NumberText number);
