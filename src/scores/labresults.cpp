@@ -485,6 +485,14 @@ struct Reader
             valuePart = flat.mid(end);
             static const QRegularExpression leaders(QStringLiteral(R"(^[\s.:…_]*)"));
             valuePart.remove(leaders);
+            // "inf. à 5": the words of a comparison belong to the value.
+            static const QRegularExpression comparison(QStringLiteral(R"(\s+((?:inf|sup)(?:\.|érieur|erieur)?\s*[àa])$)"),
+                                                       QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch words = comparison.match(label);
+            if (words.hasMatch()) {
+                valuePart.prepend(words.captured(1) + QLatin1Char(' '));
+                label.truncate(words.capturedStart());
+            }
         }
         const NameRule *rule = label.isEmpty() ? nullptr : ruleFor(label);
         if (rule && rule->kind == NameRule::NoResult)
@@ -884,6 +892,15 @@ QString decodeLabBytes(const QByteArray &bytes, QString *encoding)
     if (!decoder.hasError()) {
         name("UTF-8");
         return text;
+    }
+    // A UTF-8 file cut inside its last character stays UTF-8; the cut character reads as U+FFFD.
+    for (qsizetype cut = 1; cut <= 3 && cut < bytes.size(); ++cut) {
+        QStringDecoder head(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString start = head.decode(bytes.left(bytes.size() - cut));
+        if (!head.hasError() && (static_cast<unsigned char>(bytes.at(bytes.size() - cut)) & 0xC0) == 0xC0) {
+            name("UTF-8");
+            return start + QChar(QChar::ReplacementCharacter);
+        }
     }
     name("Windows-1252");
     return decodeCp1252(bytes);
