@@ -65,10 +65,10 @@ QString blanks(QString text)
     return text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
 }
 
-QStringList entries(const QString &spec)
+QStringList entries(const QString &list)
 {
     QStringList list;
-    for (const QString &entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &entry : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         if (!entry.trimmed().isEmpty())
             list << entry.trimmed();
     }
@@ -82,10 +82,10 @@ QStringList entries(const QString &spec)
 void checkReport(const LabReport &report, const QString &values, const QString &questions, const QString &unread,
                  const QString &warnings)
 {
-    static const QRegularExpression valueSpec(QStringLiteral(R"(^(\w+)([=<>])([\d.]+)(?:\[(.*?)\])?(?:\{(.*?)\})?$)"));
+    static const QRegularExpression valueEntry(QStringLiteral(R"(^(\w+)([=<>])([\d.]+)(?:\[(.*?)\])?(?:\{(.*?)\})?$)"));
     const QStringList expectedValues = entries(values);
     for (const QString &entry : expectedValues) {
-        const QRegularExpressionMatch m = valueSpec.match(entry);
+        const QRegularExpressionMatch m = valueEntry.match(entry);
         QVERIFY2(m.hasMatch(), qPrintable(entry));
         const LabValue *v = report.value(quantityNamed(m.captured(1)));
         QVERIFY2(v, qPrintable(QStringLiteral("not read: ") + entry));
@@ -104,28 +104,28 @@ void checkReport(const LabReport &report, const QString &values, const QString &
         taken << QString::fromUtf8(measurement(v.quantity).name) + QLatin1Char('=') + QString::number(v.value);
     QVERIFY2(report.values.size() == expectedValues.size(), qPrintable(QStringLiteral("taken: ") + taken.join(QStringLiteral(", "))));
 
-    static const QRegularExpression questionSpec(QStringLiteral(R"(^(\w+)@(\d+):(.*)$)"));
+    static const QRegularExpression questionEntry(QStringLiteral(R"(^(\w+)@(\d+):(.*)$)"));
     const QStringList expectedQuestions = entries(questions);
     QStringList asked;
     for (const LabQuestion &q : report.questions)
         asked << QStringLiteral("%1@%2: %3").arg(QString::fromUtf8(measurement(q.quantity).name)).arg(q.line).arg(q.message);
     QVERIFY2(report.questions.size() == expectedQuestions.size(), qPrintable(QStringLiteral("asked: ") + asked.join(QStringLiteral(" | "))));
     for (int i = 0; i < expectedQuestions.size(); ++i) {
-        const QRegularExpressionMatch m = questionSpec.match(expectedQuestions.at(i));
+        const QRegularExpressionMatch m = questionEntry.match(expectedQuestions.at(i));
         QVERIFY2(m.hasMatch(), qPrintable(expectedQuestions.at(i)));
         const LabQuestion &q = report.questions.at(i);
         QVERIFY2(q.quantity == quantityNamed(m.captured(1)) && q.line == m.captured(2).toInt() && q.message.contains(m.captured(3)),
                  qPrintable(asked.at(i) + QStringLiteral(" is not ") + expectedQuestions.at(i)));
     }
 
-    static const QRegularExpression lineSpec(QStringLiteral(R"(^(\d+):(.*)$)"));
+    static const QRegularExpression lineEntry(QStringLiteral(R"(^(\d+):(.*)$)"));
     const QStringList expectedUnread = entries(unread);
     QStringList listed;
     for (const LabLine &l : report.unread)
         listed << QStringLiteral("%1: %2").arg(l.line).arg(l.reason);
     QVERIFY2(report.unread.size() == expectedUnread.size(), qPrintable(QStringLiteral("listed: ") + listed.join(QStringLiteral(" | "))));
     for (int i = 0; i < expectedUnread.size(); ++i) {
-        const QRegularExpressionMatch m = lineSpec.match(expectedUnread.at(i));
+        const QRegularExpressionMatch m = lineEntry.match(expectedUnread.at(i));
         QVERIFY2(m.hasMatch(), qPrintable(expectedUnread.at(i)));
         QVERIFY2(report.unread.at(i).line == m.captured(1).toInt() && report.unread.at(i).reason.contains(m.captured(2)),
                  qPrintable(listed.at(i) + QStringLiteral(" is not ") + expectedUnread.at(i)));
