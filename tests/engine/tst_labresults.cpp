@@ -65,10 +65,10 @@ QString blanks(QString text)
     return text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
 }
 
-QStringList entries(const QString &list)
+QStringList entries(const QString &joined)
 {
     QStringList list;
-    for (const QString &entry : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &entry : joined.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         if (!entry.trimmed().isEmpty())
             list << entry.trimmed();
     }
