@@ -769,7 +769,7 @@ QString binaryRefusal(const QString &text)
     return {};
 }
 
-LabReport readText(const QString &text, const QDate &examination, bool allowHprim)
+LabReport readText(const QString &text, const QDate &examination)
 {
     Reader reader;
     reader.examination = examination;
@@ -779,7 +779,7 @@ LabReport readText(const QString &text, const QDate &examination, bool allowHpri
         return reader.report;
     }
     const QStringList lines = splitLines(text);
-    if (!allowHprim || !looksLikeHprim(lines)) {
+    if (!looksLikeHprim(lines)) {
         reader.report.kind = LabReport::Kind::Pasted;
         for (qsizetype i = 0; i < lines.size(); ++i)
             reader.readTextLine(lines.at(i), int(i + 1));
@@ -914,7 +914,7 @@ LabReport readPastedLabText(const QString &text, const QDate &examination)
                            .arg(text.size()).arg(kMaximumLabBytes);
         return report;
     }
-    return readText(text, examination, false);
+    return readText(text, examination);
 }
 
 LabReport readLabBytes(const QByteArray &bytes, const QDate &examination)
@@ -927,7 +927,7 @@ LabReport readLabBytes(const QByteArray &bytes, const QDate &examination)
     }
     QString encoding;
     const QString text = decodeLabBytes(bytes, &encoding);
-    LabReport report = readText(text, examination, true);
+    LabReport report = readText(text, examination);
     if (!report.refused())
         report.encoding = encoding;
     return report;

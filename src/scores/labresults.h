@@ -95,11 +95,13 @@ struct LabReport
     const LabValue *value(Quantity quantity) const;
 };
 
-// Reads pasted text. `examination` is the date the values are compared with for their age.
+// Reads pasted text: a lab report as labs and result viewers print it, or the text of an HPRIM file
+// (recognised by its header, as in a file). `examination` is the date each value's age is counted
+// to. Refused beyond kMaximumLabBytes characters and for binary content.
 LabReport readPastedLabText(const QString &text, const QDate &examination);
-// Reads raw bytes: a byte-order mark is honoured, strict UTF-8 is tried, otherwise Windows-1252.
-// An HPRIM file is recognised by its header and read as such; other text is read as a paste.
-// Refused beyond kMaximumLabBytes and for binary content.
+// Reads raw bytes: a byte-order mark is honoured, strict UTF-8 is tried (a file cut inside its last
+// character stays UTF-8), otherwise Windows-1252; then as readPastedLabText. Refused beyond
+// kMaximumLabBytes.
 LabReport readLabBytes(const QByteArray &bytes, const QDate &examination);
 // Reads a file, never more than kMaximumLabBytes of it. Refused when it cannot be opened.
 LabReport readLabFile(const QString &path, const QDate &examination);

@@ -222,11 +222,11 @@ void TestLabResults::fixtures()
         QCOMPARE(v.sampleDate, report.sampleDate);
         QCOMPARE(v.olderThanThreeMonths, report.sampleDate < kExamination.addMonths(-3));
     }
-    // Pasting the text of a file reads it as the file is read, but for the HPRIM header.
-    if (!hprim) {
-        const LabReport pasted = readPastedLabText(QString::fromUtf8(fixtureBytes(file)), kExamination);
-        checkReport(pasted, values, questions, unread, warnings);
-    }
+    // Pasting the text of a file reads it as the file is read.
+    const LabReport pasted = readPastedLabText(decodeLabBytes(fixtureBytes(file)), kExamination);
+    QCOMPARE(pasted.kind, report.kind);
+    QCOMPARE(pasted.identity.surname, report.identity.surname);
+    checkReport(pasted, values, questions, unread, warnings);
 }
 
 void TestLabResults::pastedLines_data()
