@@ -539,4 +539,22 @@ DoseCheck checkDoacDose(const DoacDoseInput &input)
     return Checker(input, *regimen).run(standard);
 }
 
+DoacDoseInput doacDoseInput(const PatientFacts &facts)
+{
+    DoacDoseInput input;
+    if (facts.anticoagulant == Anticoagulant::Direct)
+        input.molecule = facts.directAnticoagulant;
+    input.doseMg = facts.doseMg;
+    input.intakesPerDay = facts.intakesPerDay;
+    input.age = facts.age;
+    input.weight = facts.weight;
+    input.creatinine = facts.creatinine;
+    input.clearance = Facts::creatinineClearance(facts);
+    input.dialysis = Facts::onDialysis(facts);
+    input.drugs = facts.namedInteractingDrugs;
+    input.digestiveDisease = facts.digestiveDisease;
+    input.highBleedingRisk = facts.highBleedingRisk;
+    return input;
+}
+
 } // namespace Quilbran

@@ -17,31 +17,6 @@ namespace Quilbran {
 // row with its source and how firmly it was verified; the check says what the criteria give for the
 // dose prescribed, and prescribes nothing.
 
-enum class Doac { Unknown, Apixaban, Rivaroxaban, Edoxaban, Dabigatran };
-
-// The drugs the four summaries name for an interaction that changes the dose, forbids the
-// association or calls for caution.
-enum class InteractingDrug {
-    Verapamil,
-    Dronedarone,
-    Amiodarone,
-    Quinidine,
-    Ciclosporin,
-    Tacrolimus,
-    Ketoconazole,
-    Itraconazole,
-    Voriconazole,
-    Posaconazole,
-    Erythromycin,
-    Ritonavir, // and the other HIV protease inhibitors
-    GlecaprevirPibrentasvir,
-    Rifampicin,
-    Phenytoin,
-    Carbamazepine,
-    Phenobarbital,
-    StJohnsWort,
-};
-
 // Every interacting drug, in the order above.
 std::span<const InteractingDrug> interactingDrugs();
 // Its French name, "vérapamil".
@@ -142,6 +117,10 @@ struct DoseCheck
 };
 
 DoseCheck checkDoacDose(const DoacDoseInput &input);
+
+// The input of the dose check from the bilan's facts; the molecule only under a direct anticoagulant,
+// the clearance as Facts::creatinineClearance gives it (typed, else Cockcroft-Gault).
+DoacDoseInput doacDoseInput(const PatientFacts &facts);
 
 // "2,5 mg deux fois par jour".
 QString regimenText(double mg, int intakesPerDay);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "scores/age.h"
+#include "scores/treatment.h"
 
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace Quilbran {
 
@@ -84,6 +86,19 @@ struct PatientFacts
     Fact serotoninReuptakeInhibitor; // an SSRI or an SNRI
     Fact interactingDrug;            // a drug that raises the anticoagulant's effect (strong CYP3A4 or
                                      // P-gp inhibitor, azole, amiodarone under a VKA…)
+
+    // What the anticoagulant is for, and the stroke history beyond a stroke: the stroke scores.
+    Indication indication = Indication::Unknown;
+    Fact transientAttackOrEmbolism;  // transient ischaemic attack or arterial thromboembolism
+    Fact coronaryOrAorticDisease;    // myocardial infarction at any time, coronary disease, aortic plaque
+    // A direct anticoagulant's molecule and dose, and what its summary weighs: the dose check.
+    Doac directAnticoagulant = Doac::Unknown;
+    Measure doseMg;                  // one intake
+    std::optional<int> intakesPerDay;
+    // The drugs the summaries name, taken with it; empty when not asked (an empty list: none).
+    std::optional<std::vector<InteractingDrug>> namedInteractingDrugs;
+    Fact digestiveDisease;           // gastritis, oesophagitis or gastro-oesophageal reflux
+    Fact highBleedingRisk;           // an increased bleeding risk weighed by the physician
 };
 
 // Three-valued logic over facts and the facts several definitions share. Each function answers true

@@ -174,6 +174,24 @@ std::optional<StrokeRate> rateFor(const StrokeScoreDefinition &definition, int t
     return std::nullopt;
 }
 
+StrokeRiskInput strokeRiskInput(const PatientFacts &facts)
+{
+    StrokeRiskInput input;
+    input.indication = facts.indication;
+    input.sex = facts.sex;
+    input.age = facts.age;
+    input.heartFailure = facts.heartFailure;
+    input.hypertension = facts.knownHypertension;
+    input.diabetes = facts.diabetes;
+    Fact ischaemicStroke;
+    if (facts.stroke != StrokeHistory::Unknown)
+        ischaemicStroke = facts.stroke == StrokeHistory::Ischaemic || facts.stroke == StrokeHistory::Both;
+    input.strokeOrEmbolism = Facts::any({ischaemicStroke, facts.transientAttackOrEmbolism});
+    input.vascularDisease = Facts::any(
+        {facts.peripheralArteryDisease, facts.coronaryOrAorticDisease, facts.recentMyocardialInfarction});
+    return input;
+}
+
 StrokeScoreResult evaluateStrokeScore(const StrokeScoreDefinition &definition, const StrokeRiskInput &input)
 {
     StrokeScoreResult result;

@@ -17,9 +17,6 @@ namespace Quilbran {
 // gives a range of totals, as the bleeding scores do; the guideline's advice and the published
 // annual stroke rate are given for the totals the facts allow.
 
-// Why the patient is anticoagulated. The stroke scores were made for atrial fibrillation only.
-enum class Indication { Unknown, AtrialFibrillation, VenousThromboembolism, Valve, Other };
-
 struct StrokeRiskInput
 {
     Indication indication = Indication::Unknown;
@@ -106,6 +103,10 @@ struct StrokeScoreResult
 };
 
 StrokeScoreResult evaluateStrokeScore(const StrokeScoreDefinition &definition, const StrokeRiskInput &input);
+// The input of the stroke scores from the bilan's facts: a stroke counts when it was ischaemic (a
+// haemorrhagic one alone is a bleeding, not an embolic event); vascular disease is a peripheral
+// artery disease, a myocardial infarction at any time, coronary disease or aortic plaque.
+StrokeRiskInput strokeRiskInput(const PatientFacts &facts);
 
 // The advice the score's table gives at `total` for a patient of sex `sex` (Unknown: the rows for
 // either sex).

@@ -13,6 +13,7 @@ class TestDoacDose : public QObject
 {
     Q_OBJECT
 private slots:
+    void inputFromFacts();
     void verdicts_data();
     void verdicts();
     void verdictWords();
@@ -420,6 +421,36 @@ void TestDoacDose::reasonSaysWhatTheCriteriaGive()
     QFETCH(QString, description);
     QFETCH(QString, reason);
     QCOMPARE(checkDoacDose(patient(description)).reason, reason);
+}
+
+// The bilan's facts as the dose check reads them: the molecule only under a direct anticoagulant,
+// the clearance typed or else computed (Cockcroft-Gault), dialysis from the kidney replacement.
+void TestDoacDose::inputFromFacts()
+{
+    PatientFacts facts;
+    facts.sex = Sex::Female;
+    facts.age = aged(85, 85);
+    facts.weight = 50;
+    facts.creatinine = 100;
+    facts.directAnticoagulant = Doac::Apixaban;
+    facts.doseMg = 2.5;
+    facts.intakesPerDay = 2;
+    facts.kidneyReplacement = KidneyReplacement::None;
+    facts.anticoagulant = Anticoagulant::VitaminKAntagonist;
+    QCOMPARE(doacDoseInput(facts).molecule, Doac::Unknown);
+    facts.anticoagulant = Anticoagulant::Direct;
+    DoacDoseInput input = doacDoseInput(facts);
+    QCOMPARE(input.molecule, Doac::Apixaban);
+    QCOMPARE(input.clearance, Measure(29)); // 28.7, as a laboratory prints it
+    QCOMPARE(input.dialysis, Fact(false));
+    QVERIFY(!input.drugs);
+    facts.creatinineClearance = 41;
+    facts.kidneyReplacement = KidneyReplacement::Dialysis;
+    facts.namedInteractingDrugs = std::vector<InteractingDrug>{InteractingDrug::Verapamil};
+    input = doacDoseInput(facts);
+    QCOMPARE(input.clearance, Measure(41));
+    QCOMPARE(input.dialysis, Fact(true));
+    QVERIFY(input.drugs && input.drugs->size() == 1);
 }
 
 QTEST_GUILESS_MAIN(TestDoacDose)

@@ -22,6 +22,8 @@ private slots:
     void rates_data();
     void rates();
     void itemsNameTheirSource();
+    void inputFromFacts_data();
+    void inputFromFacts();
 };
 
 namespace {
@@ -309,6 +311,50 @@ void TestStrokeRisk::itemsNameTheirSource()
             QVERIFY(ageItems <= 1);
         }
     }
+}
+
+// The bilan's facts as the stroke scores read them: only an ischaemic stroke or an embolic event is
+// "AVC/AIT/embolie"; any of the vascular diseases is "maladie vasculaire".
+void TestStrokeRisk::inputFromFacts_data()
+{
+    QTest::addColumn<int>("stroke");
+    QTest::addColumn<int>("attack");        // -1 unknown, 0 no, 1 yes
+    QTest::addColumn<int>("arteries");      // peripheral artery disease
+    QTest::addColumn<int>("coronary");      // coronary or aortic disease
+    QTest::addColumn<int>("strokeOrEmbolism");
+    QTest::addColumn<int>("vascularDisease");
+    using S = StrokeHistory;
+    QTest::newRow("nothing known") << int(S::Unknown) << -1 << -1 << -1 << -1 << -1;
+    QTest::newRow("ischaemic stroke") << int(S::Ischaemic) << -1 << -1 << -1 << 1 << -1;
+    QTest::newRow("both kinds") << int(S::Both) << 0 << -1 << -1 << 1 << -1;
+    QTest::newRow("haemorrhagic alone, no attack") << int(S::Haemorrhagic) << 0 << -1 << -1 << 0 << -1;
+    QTest::newRow("haemorrhagic, attack unknown") << int(S::Haemorrhagic) << -1 << -1 << -1 << -1 << -1;
+    QTest::newRow("no stroke, an attack") << int(S::None) << 1 << -1 << -1 << 1 << -1;
+    QTest::newRow("no stroke, no attack") << int(S::None) << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("peripheral arteries") << int(S::Unknown) << -1 << 1 << -1 << -1 << 1;
+    QTest::newRow("coronary disease") << int(S::Unknown) << -1 << 0 << 1 << -1 << 1;
+}
+
+void TestStrokeRisk::inputFromFacts()
+{
+    QFETCH(int, stroke);
+    QFETCH(int, attack);
+    QFETCH(int, arteries);
+    QFETCH(int, coronary);
+    QFETCH(int, strokeOrEmbolism);
+    QFETCH(int, vascularDisease);
+    const auto fact = [](int value) { return value < 0 ? Fact() : Fact(value == 1); };
+    PatientFacts facts;
+    facts.stroke = StrokeHistory(stroke);
+    facts.transientAttackOrEmbolism = fact(attack);
+    facts.peripheralArteryDisease = fact(arteries);
+    facts.coronaryOrAorticDisease = fact(coronary);
+    facts.recentMyocardialInfarction = arteries == 0 && coronary == 0 ? Fact(false) : Fact();
+    facts.indication = Indication::AtrialFibrillation;
+    const StrokeRiskInput input = strokeRiskInput(facts);
+    QCOMPARE(input.strokeOrEmbolism, fact(strokeOrEmbolism));
+    QCOMPARE(input.vascularDisease, fact(vascularDisease));
+    QCOMPARE(input.indication, Indication::AtrialFibrillation);
 }
 
 QTEST_GUILESS_MAIN(TestStrokeRisk)
