@@ -12,8 +12,8 @@
 // How a hospital's IT deploys the Windows program, under Wine, in the prefix scripts/windows-test
 // sets up (after tst_wine, which leaves nothing installed): the installers refuse an older Windows;
 // the NSIS installer installs for every user into Program Files, with the machine's uninstall entry
-// and every user's Start-menu entry; its uninstaller closes a running QUILBRAN and has removed
-// everything when it returns; the MSI installs, starts, replaces an older version and uninstalls
+// and every user's Start-menu entry; its uninstaller asks to close a running QUILBRAN (silently,
+// closes it) and has removed everything when it returns; the MSI installs, starts, replaces an older version and uninstalls
 // cleanly; the uninstallers the installer writes are signed as the packages are.
 
 namespace {
@@ -260,6 +260,32 @@ void TestWineDeploy::uninstallClosesRunningProgram()
     QProcess program;
     QVERIFY2(startAndShowFirstScreen(program, installed), "the installed program showed no window");
 
+    // Run by a person, it asks to close QUILBRAN; cancelled, it leaves everything as it was.
+    QProcess asking;
+    asking.setProcessEnvironment(XTools::environment(m_display));
+    asking.start(qEnvironmentVariable("QUILBRAN_WINE"), {installed + QStringLiteral("/uninstall.exe")});
+    QVERIFY2(asking.waitForStarted(10000), qPrintable(asking.errorString()));
+    QString question;
+    const QDeadlineTimer deadline(30000);
+    while (question.isEmpty() && !deadline.hasExpired() && asking.state() == QProcess::Running) {
+        const auto ids = XTools::run(m_display, QStringLiteral("xdotool"),
+                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                      QStringLiteral("^Désinstallation de QUILBRAN$")});
+        if (ids && !ids->trimmed().isEmpty())
+            question = QString::fromLatin1(ids->trimmed().split('\n').first());
+        else
+            QTest::qWait(250);
+    }
+    QVERIFY2(!question.isEmpty(), "the uninstaller did not ask to close QUILBRAN");
+    XTools::run(m_display, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+    XTools::run(m_display, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    QVERIFY2(asking.waitForFinished(30000), "the uninstaller did not end once cancelled");
+    QCOMPARE(asking.exitCode(), 1);
+    QVERIFY(program.state() == QProcess::Running);
+    QVERIFY(QFileInfo::exists(installed + QStringLiteral("/quilbran.exe")));
+    QVERIFY(!registryKey(kUninstallKey + QStringLiteral("\\QUILBRAN")).isEmpty());
+
+    // Silently, it closes QUILBRAN itself.
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(wine({installed + QStringLiteral("/uninstall.exe"), QStringLiteral("/S")}), 0);
