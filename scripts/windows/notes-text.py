@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a help topic (HTML) as plain text, for the notes shipped beside the Windows program:
-headings underlined, paragraphs and list items wrapped at 100 columns, table rows as their cells
-joined by " : ", links as their text. Usage: notes-text.py TOPIC.html"""
+headings underlined, paragraphs and list items wrapped at 100 columns, links as their text; a table
+of two columns as "first : second" lines, a wider one as a list of its rows, each cell after the
+first on a line of its own named by its column's heading (paths stay whole). Usage: notes-text.py TOPIC.html"""
 import html.parser
 import sys
 import textwrap
@@ -16,6 +17,8 @@ class Text(html.parser.HTMLParser):
         self.tag = None
         self.text = []
         self.cells = []
+        self.headings = []
+        self.heading_row = False
         self.skip = 0
         self.footer = False
 
@@ -31,6 +34,9 @@ class Text(html.parser.HTMLParser):
             self.tag = tag
         elif tag in ("td", "th"):
             self.text = []
+            self.heading_row = tag == "th"
+        elif tag == "table":
+            self.headings = []
         elif tag == "br":
             self.text.append("\n")
 
@@ -53,10 +59,15 @@ class Text(html.parser.HTMLParser):
         raw = "".join(self.text)
         self.text = []
         if tag == "tr":
-            if self.cells:
-                self.out.append(textwrap.fill(" : ".join(self.cells), 100, initial_indent="  ",
-                                              subsequent_indent="    "))
-            self.cells = []
+            cells, self.cells = self.cells, []
+            if self.heading_row:
+                self.headings = cells
+            elif len(cells) == 2:
+                self.out.append(textwrap.fill(" : ".join(cells), 100, initial_indent="  ", subsequent_indent="    "))
+            elif cells:
+                lines = ["- " + cells[0]]
+                lines += [f"    {name} : {cell}" for name, cell in zip(self.headings[1:], cells[1:])]
+                self.out.append("\n".join(lines))
             return
         if tag == "pre":
             self.out.append("\n".join("    " + line for line in raw.strip("\n").splitlines()))
