@@ -1,3 +1,4 @@
+#include "winetools.h"
 #include "xtools.h"
 
 #include <QDeadlineTimer>
@@ -129,33 +130,17 @@ private:
 
 int TestWine::wine(const QStringList &arguments, int milliseconds, QByteArray *output) const
 {
-    QProcess process;
-    process.setProcessEnvironment(XTools::environment(m_display));
-    process.start(qEnvironmentVariable("QUILBRAN_WINE"), arguments);
-    if (!process.waitForFinished(milliseconds)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return WineTools::run(m_display, arguments, milliseconds, output);
 }
 
 QString TestWine::linuxPath(const QString &windowsPath) const
 {
-    QString path = windowsPath.trimmed();
-    if (path.startsWith(QLatin1String("C:\\"), Qt::CaseInsensitive))
-        path = qEnvironmentVariable("WINEPREFIX") + QStringLiteral("/drive_c/") + path.mid(3);
-    return QDir::cleanPath(path.replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return WineTools::linuxPath(windowsPath);
 }
 
 QString TestWine::windowsVariable(const QString &name) const
 {
-    QByteArray out;
-    if (wine({QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("echo %%1%").arg(name)}, 30000, &out) != 0)
-        return QString();
-    return QString::fromLocal8Bit(out).trimmed();
+    return WineTools::variable(m_display, name);
 }
 
 QImage TestWine::screenshot() const
@@ -461,11 +446,11 @@ void TestWine::portableRunsFromAnyFolder()
 void TestWine::uninstallLeavesNothing()
 {
     QVERIFY(!m_installDir.isEmpty());
+    QElapsedTimer clock;
+    clock.start();
     QCOMPARE(wine({m_installDir + QStringLiteral("/uninstall.exe"), QStringLiteral("/S")}, 60000), 0);
-    // The uninstaller runs from a copy of itself, which returns at once: wait for the folder to go.
-    const QDeadlineTimer deadline(60000);
-    while (QFileInfo::exists(m_installDir) && !deadline.hasExpired())
-        QTest::qWait(250);
+    qInfo("silent uninstall: %lld ms", qint64(clock.elapsed()));
+    // Done when it returns: a deployment script waits for it.
     QVERIFY2(!QFileInfo::exists(m_installDir), qPrintable(m_installDir));
     QVERIFY(!QFileInfo::exists(m_startMenuEntry));
     QVERIFY(wine({QStringLiteral("reg"), QStringLiteral("query"),
