@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,9 +67,13 @@ QLabel *heading(const QString &text, QWidget *parent)
 
 QString LabImportDialog::valueText(const LabValue &value)
 {
-    QString text = QStringLiteral("%1 %2%3 (lu : « %4 »)")
+    QString read = QStringLiteral("« %1 »").arg(printed(value.valueText, value.unitText));
+    // A multiple of the upper limit of normal shows the limit it was counted from.
+    if (value.unit && value.unit->relative && value.upperLimit)
+        read += QStringLiteral(", normale jusqu'à ") + frenchNumber(*value.upperLimit);
+    QString text = QStringLiteral("%1 %2%3 (lu : %4)")
                        .arg(capitalised(measurement(value.quantity).name), comparatorText(value.comparator),
-                            canonicalText(value.quantity, value.value), printed(value.valueText, value.unitText));
+                            canonicalText(value.quantity, value.value), read);
     if (value.sampleDate.isValid())
         text += QStringLiteral(" le ") + dateText(value.sampleDate);
     if (value.olderThanThreeMonths)
@@ -94,6 +99,7 @@ LabImportDialog::LabImportDialog(const LabReport &report, const LabPatient &pati
     setWindowTitle(QStringLiteral("Résultats de laboratoire"));
     setAccessibleName(windowTitle());
     setModal(true);
+    setMinimumWidth(640);
     auto *layout = new QVBoxLayout(this);
 
     if (!report.identity.isEmpty()) {
@@ -101,9 +107,7 @@ LabImportDialog::LabImportDialog(const LabReport &report, const LabPatient &pati
                                                     patient.birthDate.value_or(Age::BirthDate{}));
         m_identityMatches = check.matches;
         if (!check.matches) {
-            auto *warning = new QLabel(QStringLiteral("Attention : ce ne sont peut-être pas les résultats de ce patient. ")
-                                           + check.message,
-                                       this);
+            auto *warning = new QLabel(QStringLiteral("Attention : ") + check.message, this);
             warning->setObjectName(QStringLiteral("identityWarning"));
             warning->setWordWrap(true);
             warning->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; border: 2px solid #a00000; padding: 6px; }"));
@@ -149,16 +153,22 @@ LabImportDialog::LabImportDialog(const LabReport &report, const LabPatient &pati
         layout->addWidget(heading(QStringLiteral("À préciser"), this));
         for (qsizetype i = 0; i < report.questions.size(); ++i) {
             const LabQuestion &question = report.questions.at(i);
-            auto *text = new QLabel(question.message, this);
+            auto *text = new QLabel(question.offers.isEmpty()
+                                        ? question.message + QStringLiteral(" Non pris : à saisir dans le bilan.")
+                                        : question.message,
+                                    this);
             text->setObjectName(QStringLiteral("questionText_%1").arg(i));
             text->setWordWrap(true);
+            layout->addWidget(text);
+            if (question.offers.isEmpty()) {
+                m_questions << nullptr;
+                continue;
+            }
             auto *choice = new QComboBox(this);
             choice->setObjectName(QStringLiteral("question_%1").arg(i));
-            choice->addItem(question.offers.isEmpty() ? QStringLiteral("Non pris : à saisir dans le bilan")
-                                                      : QStringLiteral("Ne pas prendre"));
+            choice->addItem(QStringLiteral("Ne pas prendre"));
             for (const MeasurementReading::Offer &offer : question.offers)
                 choice->addItem(questionOfferText(question.quantity, offer));
-            choice->setEnabled(!question.offers.isEmpty());
             choice->setAccessibleName(question.message);
             text->setBuddy(choice);
             // A conversion chosen for a measurement also read elsewhere in the report replaces it:
@@ -167,13 +177,12 @@ LabImportDialog::LabImportDialog(const LabReport &report, const LabPatient &pati
                 if (index <= 0)
                     return;
                 for (qsizetype q = 0; q < m_questions.size(); ++q)
-                    if (q != i && m_report.questions.at(q).quantity == quantity)
+                    if (q != i && m_questions.at(q) && m_report.questions.at(q).quantity == quantity)
                         m_questions.at(q)->setCurrentIndex(0);
                 for (qsizetype v = 0; v < m_values.size(); ++v)
                     if (m_report.values.at(v).quantity == quantity)
                         m_values.at(v)->setChecked(false);
             });
-            layout->addWidget(text);
             layout->addWidget(choice);
             m_questions << choice;
         }
@@ -187,7 +196,9 @@ LabImportDialog::LabImportDialog(const LabReport &report, const LabPatient &pati
         list->setAccessibleName(QStringLiteral("Lignes non lues"));
         for (const LabLine &line : report.unread)
             list->addItem(QStringLiteral("Ligne %1 : %2 — %3").arg(line.line).arg(line.text.trimmed(), line.reason));
-        list->setMaximumHeight(list->sizeHintForRow(0) * qMin<int>(report.unread.size(), 6) + 2 * list->frameWidth() + 4);
+        // Up to six lines seen at once, the longest scrolled to.
+        list->setFixedHeight(list->sizeHintForRow(0) * qMin<int>(report.unread.size(), 6) + 2 * list->frameWidth()
+                             + list->horizontalScrollBar()->sizeHint().height() + 2);
         label->setBuddy(list);
         layout->addWidget(list);
     }
@@ -200,6 +211,7 @@ LabImportDialog::LabImportDialog(const LabReport &report, const LabPatient &pati
         layout->addWidget(warnings);
     }
 
+    layout->addStretch(1);
     auto *buttons = new QDialogButtonBox(this);
     m_take = buttons->addButton(QStringLiteral("&Prendre ces valeurs"), QDialogButtonBox::AcceptRole);
     m_take->setObjectName(QStringLiteral("takeButton"));
@@ -227,7 +239,7 @@ QList<TakenLabValue> LabImportDialog::takenValues() const
             continue;
         const LabValue &value = m_report.values.at(i);
         const bool answered = std::any_of(m_questions.cbegin(), m_questions.cend(), [&](const QComboBox *choice) {
-            return choice->currentIndex() > 0
+            return choice && choice->currentIndex() > 0
                 && m_report.questions.at(m_questions.indexOf(choice)).quantity == value.quantity;
         });
         if (answered)
@@ -236,7 +248,7 @@ QList<TakenLabValue> LabImportDialog::takenValues() const
                       printed(value.label + QLatin1Char(' ') + value.valueText, value.unitText)});
     }
     for (qsizetype i = 0; i < m_questions.size(); ++i) {
-        const int choice = m_questions.at(i)->currentIndex();
+        const int choice = m_questions.at(i) ? m_questions.at(i)->currentIndex() : 0;
         if (choice <= 0)
             continue;
         const LabQuestion &question = m_report.questions.at(i);

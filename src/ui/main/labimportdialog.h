@@ -44,8 +44,9 @@ struct TakenLabValue
 // at the top and nothing can be taken until the physician ticks "Il s'agit bien de ce patient".
 //
 // Object names, stable for the tests that drive the window: labImportDialog, identityWarning,
-// identityConfirm, reportSummary, value_<n>, question_<n> (a combo box), questionText_<n>,
-// unreadLines, warnings, takeButton, cancelButton; <n> counts from 0 in the report's order.
+// identityConfirm, reportSummary, value_<n> (check boxes), questionText_<n>, question_<n> (a combo
+// box, for a question with conversions to offer), unreadLines, warnings, takeButton, cancelButton;
+// <n> counts from 0 in the report's order of values and of questions.
 class LabImportDialog : public QDialog
 {
     Q_OBJECT
