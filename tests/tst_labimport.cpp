@@ -502,7 +502,7 @@ void TestLabImport::refused_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("binary file") << "binary" << "données binaires";
-    QTest::newRow("file past the reader's bound") << "huge" << "trop gros";
+    QTest::newRow("file of 200 MB, refused before it is read") << "huge" << "« résultats.hpm » fait 200 Mo";
     QTest::newRow("directory") << "directory" << "est un dossier";
     QTest::newRow("pipe") << "pipe" << "n'est pas un fichier de résultats";
     QTest::newRow("missing file") << "missing" << "n'existe pas";
@@ -537,7 +537,7 @@ void TestLabImport::refused()
         // Sparse: nothing of it may be read into memory.
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(qint64(kMaximumLabBytes) + 1));
+        QVERIFY(file.resize(qint64(200) * 1024 * 1024));
         file.close();
         data.setUrls({QUrl::fromLocalFile(path)});
         import.importMimeData(&data);

@@ -175,8 +175,10 @@ void LabImport::importFile(const QString &path)
         return;
     }
     if (info.size() > kMaximumLabBytes) {
-        refuse(QStringLiteral("Ce fichier est trop gros pour un compte rendu d'analyses (plus de %1 Mo).")
-                   .arg(kMaximumLabBytes / (1024 * 1024)));
+        const qint64 megabytes = (info.size() + 1024 * 1024 - 1) / (1024 * 1024);
+        refuse(QStringLiteral("« %1 » fait %2 Mo : c'est trop gros pour un compte rendu d'analyses (au plus %3 Mo). "
+                              "Il n'a pas été lu.")
+                   .arg(info.fileName()).arg(megabytes).arg(kMaximumLabBytes / (1024 * 1024)));
         return;
     }
     show(readLabFile(path, m_examination()));
