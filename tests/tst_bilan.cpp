@@ -425,9 +425,9 @@ void TestBilan::sheetsFollowTheFacts()
                      qPrintable(QStringLiteral("%1 row %2").arg(sheet->definition().scoreName).arg(row)));
     }
     // HAS-BLED: hypertension 172, kidney < 200, no stroke, bleeding, INR (TTR 52 under VKA), age, aspirin.
-    QCOMPARE(mainWindow->hasBledTotal(), 5);
+    QCOMPARE(mainWindow->sheet(0)->sum(), 5);
     // Beyth: age, digestive bleeding, creatinine > 133 (haematocrit 35 is not < 30).
-    QCOMPARE(mainWindow->beythTotal(), 3);
+    QCOMPARE(mainWindow->sheet(4)->sum(), 3);
     // The chart shows the sheet in view.
     QCOMPARE(mainWindow->chartSeries()->count(), 2);
     QCOMPARE(mainWindow->chartSeries()->point(0).value, mainWindow->currentSheet()->total());
@@ -459,21 +459,26 @@ void TestBilan::typingThroughAThreshold()
     QTest::keyClicks(haematocrit, QStringLiteral("5"));
     QCOMPARE(beyth->answer(4), Answer::No);
     QCOMPARE(beyth->answer(5), Answer::Yes);
-    QCOMPARE(mainWindow->beythTotal(), 3);
+    QCOMPARE(mainWindow->sheet(4)->sum(), 3);
     QVERIFY(bilan()->assessment().scores.at(4).setByHand.isEmpty());
 }
 
-// A fact left unknown leaves its items as they are and the bilan says which.
+// A fact left unknown leaves an item answered on its sheet as it was; an item nobody answered is
+// unanswered once the bilan holds a fact, and the bilan says which.
 void TestBilan::unknownFactLeavesItemAlone()
 {
     ScoreSheet *hasBled = mainWindow->sheet(0);
+    hasBled->noButton(0)->setChecked(true);
     hasBled->yesButton(0)->setChecked(true);
     choose("factSex", 1);
     type("factSystolicPressure", QString());
     QCOMPARE(hasBled->answer(0), Answer::Yes);
+    const int alcohol = 8;
+    QCOMPARE(hasBled->answer(alcohol), Answer::Unanswered);
     const AssessmentReport report = bilan()->assessment();
     QVERIFY(report.scores.front().incomplete());
-    QVERIFY(report.scores.front().undecided.contains(QStringLiteral("Hypertension artérielle")));
+    QVERIFY(!report.scores.front().undecided.contains(QStringLiteral("Hypertension artérielle")));
+    QVERIFY(report.scores.front().undecided.contains(QStringLiteral("Prise de boissons alcoolisées")));
     QVERIFY(bilan()->results()->toPlainText().contains(QStringLiteral("incomplet")));
 }
 

@@ -25,6 +25,7 @@
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "base/colors.h"
+#include "scores/assessmentmodel.h"
 #include "scores/summary.h"
 
 #include <QAbstractButton>
@@ -188,6 +189,7 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
     , m_examinationCaption(new CaptionPanel(this))
     , m_notebook(new QStackedWidget(this))
     , m_chart(new Chart(this))
+    , m_model(new AssessmentModel(this))
 {
     static const bool accessibleFrame = [] {
         QAccessible::installFactory(mainWindowAccessible);
@@ -234,9 +236,32 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
     m_helpLauncher = new HelpLauncher(this, QStringLiteral("quilbran.chm"));
 
     prepareFirstScreen();
+    takeIdentity(true);
+    for (FlatEdit *edit : {m_surnameEdit, m_firstNameEdit, static_cast<FlatEdit *>(m_examinationDateEdit)})
+        connect(edit, &QLineEdit::textChanged, this, [this] { takeIdentity(); });
+    connect(m_model, &AssessmentModel::answersChanged, this, &MainWindow::showAnswers);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::takeIdentity(bool birthDate)
+{
+    m_model->setIdentity({surnameText(), firstNameText(), birthDate ? birthDateText() : m_model->identity().birthDate,
+                          examinationDateText()});
+}
+
+void MainWindow::showAnswers(int page)
+{
+    ScoreSheet *built = m_sheets.at(std::size_t(page));
+    // A sheet not built yet is built from the assessment; one that shows the answers already (the
+    // click that changed them) has nothing to follow.
+    const std::vector<Answer> held = m_model->answers(page);
+    if (!built || built->answers() == held)
+        return;
+    built->setAnswers(held);
+    if (page == pageIndex())
+        writeResult(*m_chart, built->definition(), built->result());
+}
 
 void MainWindow::buildEcgPicture()
 {
@@ -427,6 +452,12 @@ void MainWindow::buildSheet(int page)
     // The pages are built in their order: each one's index is its page.
     m_notebook->addWidget(sheet);
     connect(sheet, &ScoreSheet::answered, this, [this, page] { evaluatePage(page); });
+    connect(sheet, &ScoreSheet::answerChosen, m_model,
+            [this, page](int row, Answer answer) { m_model->click(page, row, answer); });
+    // A sheet built after the assessment changed shows it as it stands.
+    const std::vector<Answer> held = m_model->answers(page);
+    if (held != sheet->answers())
+        sheet->setAnswers(held);
 }
 
 void MainWindow::buildSheets()
@@ -472,6 +503,7 @@ void MainWindow::prepareFirstScreen()
 {
     m_birthDateEdit->setMaskedText(QStringLiteral("18/05/1965"));
     m_assessment.takeExaminationDate(Clock::today());
+    m_model->takeExaminationDate(m_assessment.examinationDate());
     m_examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
 }
 
@@ -479,6 +511,7 @@ bool MainWindow::followToday()
 {
     if (!m_assessment.takeExaminationDate(Clock::today()))
         return false;
+    m_model->takeExaminationDate(m_assessment.examinationDate());
     m_examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
     // A birthday may have passed with the day: the age items follow the new date. A date still
     // being typed is left to its own check.
@@ -489,26 +522,16 @@ bool MainWindow::followToday()
 
 void MainWindow::answerAgeItems()
 {
+    takeIdentity(true);
     const std::optional<CurrentAssessment::AgeAnswers> decided =
         m_assessment.ageAnswers(m_birthDateEdit->maskedText(), pageIndex());
     if (!decided)
         return;
-    bool changed = false;
     for (const CurrentAssessment::AgeAnswer &item : decided->items) {
-        ScoreSheet &sheet = *sheets()[std::size_t(item.page)];
-        sheet.setItemNote(item.row, item.note);
-        QRadioButton *button = item.answer == Answer::Yes  ? sheet.yesButton(item.row)
-                               : item.answer == Answer::No ? sheet.noButton(item.row)
-                                                           : nullptr;
-        if (!button || button->isChecked())
-            continue;
-        // A programmatic check: the sheet's evaluation runs at once, nested.
-        button->setChecked(true);
-        changed = true;
+        sheets()[std::size_t(item.page)]->setItemNote(item.row, item.note);
+        // Each sheet whose answers change shows them at once, its evaluation nested.
+        m_model->answerFromBirthDate(item.page, item.row, item.answer);
     }
-    // The chart shows the sheet in view, whichever sheets were evaluated above.
-    if (changed)
-        writeBars(*m_chartSeries, currentSheet()->definition(), currentSheet()->result());
 
     if (!decided->refusal.isEmpty()) {
         // After the event that left the field, so that no box opens inside a focus change.
@@ -525,7 +548,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     m_examinationCaption->setFocus(Qt::OtherFocusReason);
-    evaluateHasBled();
+    evaluatePage(0);
 }
 
 int MainWindow::pageIndex() const
@@ -555,62 +578,16 @@ QString MainWindow::examinationDateText() const
 
 void MainWindow::evaluatePage(int page)
 {
-    // A switch rather than a table of member pointers: GCC 12's bounds sanitizer misreads the index
-    // of such a table and reports a false out-of-bounds access.
-    static_assert(kPageCount == 7, "each page needs its evaluation handler below");
-    switch (page) {
-    case 0: evaluateHasBled(); break;
-    case 1: evaluateHemorrhages(); break;
-    case 2: evaluateShireman(); break;
-    case 3: evaluateDucrocq(); break;
-    case 4: evaluateBeyth(); break;
-    case 5: evaluateOrbit(); break;
-    case 6: evaluateAtria(); break;
-    default: break;
-    }
+    showResult(page);
 }
 
 void MainWindow::showResult(int page)
 {
-    ScoreSheet &sheet = *this->sheet(page);
-    // Nested evaluations (linked items) have written their bars already; these are the last word.
-    const Evaluation &result = sheet.evaluate();
-    writeResult(*m_chart, sheet.definition(), result);
-}
-
-void MainWindow::evaluateHasBled()
-{
-    showResult(0);
-}
-
-void MainWindow::evaluateHemorrhages()
-{
-    showResult(1);
-}
-
-void MainWindow::evaluateShireman()
-{
-    showResult(2);
-}
-
-void MainWindow::evaluateDucrocq()
-{
-    showResult(3);
-}
-
-void MainWindow::evaluateBeyth()
-{
-    showResult(4);
-}
-
-void MainWindow::evaluateOrbit()
-{
-    showResult(5);
-}
-
-void MainWindow::evaluateAtria()
-{
-    showResult(6);
+    sheet(page)->evaluate();
+    // Nested evaluations (linked items) have run already; the chart tells the sheet in view, whichever
+    // sheet was evaluated.
+    const ScoreSheet &inView = *currentSheet();
+    writeResult(*m_chart, inView.definition(), inView.result());
 }
 
 std::int32_t MainWindow::pointField(const QString &name) const
@@ -627,60 +604,23 @@ std::int32_t MainWindow::pointField(const QString &name) const
     qFatal("no point field named %s", qPrintable(name));
 }
 
-std::int32_t MainWindow::hasBledTotal() const
-{
-    return sheet(0)->sum();
-}
-
-std::int32_t MainWindow::hemorrhagesTotal() const
-{
-    return sheet(1)->sum();
-}
-
-double MainWindow::shiremanTotal() const
-{
-    return sheet(2)->total();
-}
-
-std::int32_t MainWindow::ducrocqTotal() const
-{
-    return sheet(3)->sum();
-}
-
-std::int32_t MainWindow::beythTotal() const
-{
-    return sheet(4)->sum();
-}
-
-std::int32_t MainWindow::orbitTotal() const
-{
-    return sheet(5)->sum();
-}
-
-std::int32_t MainWindow::atriaTotal() const
-{
-    return sheet(6)->sum();
-}
-
 void MainWindow::newAssessment()
 {
     followToday();
     m_surnameEdit->clear();
     m_firstNameEdit->clear();
     m_birthDateEdit->clearMask();
+    takeIdentity(true);
     // The notes on age items spoke of the date just emptied.
     for (ScoreSheet *each : sheets()) {
         for (int row = 0; row < each->rowCount(); ++row)
             each->setItemNote(row, QString());
     }
     // Every sheet, not only the one in view: no answer of the patient before may reach the next one's
-    // page, PDF or summary. The sheet in view comes last, as each evaluation redraws the chart.
+    // page, PDF or summary; no fact either.
     ScoreSheet *sheet = currentSheet();
-    for (ScoreSheet *each : sheets()) {
-        if (each != sheet)
-            each->answerAllNo();
-    }
-    sheet->answerAllNo();
+    sheets();
+    m_model->newAssessment();
     // The zero-total bars, both green, whatever the evaluations above left in the chart.
     writeResult(*m_chart, sheet->definition(), zeroEvaluation(sheet->definition()));
     m_surnameEdit->setFocus(Qt::OtherFocusReason);
@@ -812,8 +752,7 @@ void MainWindow::showBilan()
     if (!identityAccepted())
         return;
     if (!m_bilan) {
-        m_bilan = new BilanWindow(this, this);
-        connect(this, &MainWindow::assessmentCleared, m_bilan, &BilanWindow::clearFacts);
+        m_bilan = new BilanWindow(m_model, this);
     }
     m_bilan->exec();
 }
