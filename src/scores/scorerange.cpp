@@ -1,6 +1,5 @@
 #include "scores/scorerange.h"
 
-#include "scores/assessment.h"
 #include "scores/scoring.h"
 #include "scores/summary.h"
 
@@ -76,7 +75,7 @@ QString rangeText(const ScoreDefinition &definition, const SumRange &range, cons
         classes += QStringLiteral(" à ") + QString::fromUtf8(highWord);
     return QStringLiteral("de %1 à %2 / %3 — %4 (incomplet)")
         .arg(sumText(definition, range.low, locale), sumText(definition, range.high, locale),
-             sumText(definition, maximumSum(definition), locale), classes);
+             sumText(definition, sumRange(definition, {}).high, locale), classes);
 }
 
 } // namespace Quilbran
