@@ -55,6 +55,7 @@ private slots:
     void typingThroughAThreshold();
     void unknownFactLeavesItemAlone();
     void answerChangedByHand();
+    void newPatientForgetsFacts_data();
     void newPatientForgetsFacts();
     void pageSavedAsPdf();
     void pagePrinted();
@@ -119,17 +120,22 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Answers every box that opens with its first button ("Oui", "OK").
+// Answers every box that opens with the button `choice` ("Non"), or its first ("Oui", "OK").
 struct BoxAnswerer
 {
     QStringList texts;
     QTimer timer;
-    BoxAnswerer()
+    explicit BoxAnswerer(const QString &choice = QString())
     {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
+        QObject::connect(&timer, &QTimer::timeout, [this, choice] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 texts << box->text();
-                box->buttons().first()->click();
+                QAbstractButton *chosen = box->buttons().first();
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text().remove(u'&') == choice)
+                        chosen = button;
+                }
+                chosen->click();
             }
         });
         timer.start(0);
@@ -155,7 +161,11 @@ void TestBilan::cleanupTestCase()
 
 void TestBilan::init()
 {
-    mainWindow->action(Command::New)->trigger();
+    {
+        // "Nouveau" asks before it clears a bilan holding facts: "Oui".
+        BoxAnswerer answerer;
+        mainWindow->action(Command::New)->trigger();
+    }
     mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
     mainWindow->firstNameEdit()->setText(QStringLiteral("Paule"));
     mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1948"));
@@ -496,15 +506,40 @@ void TestBilan::answerChangedByHand()
     QVERIFY(bilan()->results()->toPlainText().contains(QStringLiteral("Réponse modifiée à la main sur la fiche")));
 }
 
+void TestBilan::newPatientForgetsFacts_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("Oui clears the bilan with the rest") << QStringLiteral("Oui") << true;
+    QTest::newRow("Non leaves everything as it was") << QStringLiteral("Non") << false;
+}
+
+// "Nouveau" asks before it clears a bilan holding facts; without facts it asks nothing.
 void TestBilan::newPatientForgetsFacts()
 {
+    QFETCH(QString, answer);
+    QFETCH(bool, cleared);
     enterReferencePatient();
-    mainWindow->action(Command::New)->trigger();
+    const QString before = assessmentNote(bilan()->assessment(), QString());
+    {
+        BoxAnswerer answerer(answer);
+        mainWindow->action(Command::New)->trigger();
+        QCOMPARE(answerer.texts, QStringList{MainWindow::kClearBilanQuestion});
+    }
     const PatientFacts facts = bilan()->facts();
-    QCOMPARE(facts.sex, Sex::Unknown);
-    QVERIFY(!facts.systolicPressure);
-    QVERIFY(!facts.aspirin);
-    QVERIFY(!facts.age);
+    QCOMPARE(facts.sex == Sex::Unknown, cleared);
+    QCOMPARE(!facts.systolicPressure, cleared);
+    QCOMPARE(!facts.age, cleared);
+    QCOMPARE(mainWindow->model()->holdsFacts(), !cleared);
+    QCOMPARE(mainWindow->surnameEdit()->text().isEmpty(), cleared);
+    if (!cleared) {
+        QCOMPARE(assessmentNote(bilan()->assessment(), QString()), before);
+        return;
+    }
+    // A bilan without facts: "Nouveau" as it always was, no question.
+    BoxAnswerer answerer;
+    mainWindow->action(Command::New)->trigger();
+    QVERIFY(answerer.texts.isEmpty());
 }
 
 void TestBilan::pageSavedAsPdf()

@@ -1,7 +1,6 @@
 #include "scores/scorerange.h"
 
 #include "scores/scoring.h"
-#include "scores/summary.h"
 
 #include <algorithm>
 #include <vector>
@@ -52,30 +51,6 @@ SumRange sumRange(const ScoreDefinition &definition, std::span<const Answer> ans
     range.low += low;
     range.high += high;
     return range;
-}
-
-namespace {
-
-QString sumText(const ScoreDefinition &definition, std::int32_t sum, const QLocale &locale)
-{
-    Evaluation at;
-    at.sum = sum;
-    at.divisor = definition.divisor;
-    return totalText(at, locale);
-}
-
-} // namespace
-
-QString rangeText(const ScoreDefinition &definition, const SumRange &range, const QLocale &locale)
-{
-    const char *lowWord = bandWord(bandFor(definition.bands, range.low).band);
-    const char *highWord = bandWord(bandFor(definition.bands, range.high).band);
-    QString classes = QString::fromUtf8(lowWord);
-    if (qstrcmp(lowWord, highWord) != 0)
-        classes += QStringLiteral(" à ") + QString::fromUtf8(highWord);
-    return QStringLiteral("de %1 à %2 / %3 — %4 (incomplet)")
-        .arg(sumText(definition, range.low, locale), sumText(definition, range.high, locale),
-             sumText(definition, sumRange(definition, {}).high, locale), classes);
 }
 
 } // namespace Quilbran

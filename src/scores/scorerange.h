@@ -2,9 +2,6 @@
 
 #include "scores/evaluation.h"
 
-#include <QLocale>
-#include <QString>
-
 #include <cstdint>
 #include <span>
 
@@ -20,9 +17,5 @@ struct SumRange
     bool exact() const { return low == high; }
 };
 SumRange sumRange(const ScoreDefinition &definition, std::span<const Answer> answers);
-
-// "de 1 à 5 / 7 — faible à élevé (incomplet)"; "de 0 à 1 / 9 — faible (incomplet)" when both ends
-// fall in one class. Totals as the sheet writes them (a weighted score divided by its divisor).
-QString rangeText(const ScoreDefinition &definition, const SumRange &range, const QLocale &locale = QLocale());
 
 } // namespace Quilbran

@@ -1,6 +1,7 @@
 #include "scores/assessment.h"
 #include "scores/assessmentmodel.h"
 #include "scores/scorerange.h"
+#include "scores/summary.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -20,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -146,6 +147,33 @@ void describe(QWidget *editor, const QString &label)
     editor->setAccessibleName(withoutAccessKey(label));
 }
 
+// The wheel over a choice that does not have the keyboard focus scrolls the form rather than
+// change the fact: it goes to the scroll area's bar.
+class WheelToScroll : public QObject
+{
+public:
+    WheelToScroll(QScrollArea *area)
+        : QObject(area)
+        , m_area(area)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->hasFocus())
+            return false;
+        QCoreApplication::sendEvent(m_area->verticalScrollBar(), event);
+        return true;
+    }
+
+private:
+    QScrollArea *const m_area;
+};
+
 // A group of facts whose title's access key takes the keyboard to its first fact, wherever the
 // focus last was inside it, so that the key always lands on the same field.
 class FactGroup : public QGroupBox
@@ -202,6 +230,12 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     auto *area = new QWidget(scroll);
     buildForm(area);
     scroll->setWidget(area);
+    auto *wheel = new WheelToScroll(scroll);
+    for (QComboBox *box : std::as_const(m_choices)) {
+        // Tab and a click give the focus; the wheel does not.
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(wheel);
+    }
     // Tab scrolls the area to the field it reaches; an access key does not by itself.
     connect(qApp, &QApplication::focusChanged, scroll, [scroll, area](QWidget *, QWidget *now) {
         if (now && area->isAncestorOf(now))
@@ -492,9 +526,7 @@ void BilanWindow::showEvent(QShowEvent *event)
 
 QString BilanWindow::documentName() const
 {
-    const Identity &who = m_model->identity();
-    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle),
-                                  {who.surname, who.firstName, who.birthDate, who.examinationDate, QString()});
+    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), m_model->identity());
     name.chop(4); // ".pdf"
     return name;
 }

@@ -237,17 +237,50 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
 
     prepareFirstScreen();
     takeIdentity(true);
-    for (FlatEdit *edit : {m_surnameEdit, m_firstNameEdit, static_cast<FlatEdit *>(m_examinationDateEdit)})
-        connect(edit, &QLineEdit::textChanged, this, [this] { takeIdentity(); });
+    // A name is the assessment's once it is typed (the field left, Enter, a command): after the event
+    // that left the field, so that no question opens inside a focus change.
+    for (FlatEdit *edit : {m_surnameEdit, m_firstNameEdit})
+        connect(edit, &QLineEdit::editingFinished, this, [this] { QTimer::singleShot(0, this, [this] { takeIdentity(); }); });
+    connect(m_examinationDateEdit, &QLineEdit::textChanged, this, [this] { takeIdentity(); });
     connect(m_model, &AssessmentModel::answersChanged, this, &MainWindow::showAnswers);
 }
 
 MainWindow::~MainWindow() = default;
 
+namespace {
+
+bool hasDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// Whether `now` names someone else than `held`: a name or a date of birth that was given and is now
+// another. A name given for the first time is the same patient's.
+bool anotherPatient(const Identity &held, const Identity &now)
+{
+    auto changed = [](const QString &before, const QString &after) {
+        return !before.trimmed().isEmpty() && before.trimmed().compare(after.trimmed(), Qt::CaseInsensitive) != 0;
+    };
+    return changed(held.surname, now.surname) || changed(held.firstName, now.firstName)
+           || (hasDigit(held.birthDate) && held.birthDate != now.birthDate);
+}
+
+} // namespace
+
 void MainWindow::takeIdentity(bool birthDate)
 {
-    m_model->setIdentity({surnameText(), firstNameText(), birthDate ? birthDateText() : m_model->identity().birthDate,
-                          examinationDateText()});
+    const Identity now{surnameText(), firstNameText(), birthDate ? birthDateText() : m_model->identity().birthDate,
+                       examinationDateText()};
+    if (m_askingPatient || now == m_model->identity())
+        return;
+    if (m_model->holdsFacts() && anotherPatient(m_model->identity(), now)) {
+        m_askingPatient = true;
+        const bool same = MessageBox::confirm(this, kSamePatientQuestion);
+        m_askingPatient = false;
+        if (!same)
+            m_model->clearFacts();
+    }
+    m_model->setIdentity(now);
 }
 
 void MainWindow::showAnswers(int page)
@@ -606,7 +639,15 @@ std::int32_t MainWindow::pointField(const QString &name) const
 
 void MainWindow::newAssessment()
 {
+    // A bilan holding facts is the physician's work: it goes only when they say so.
+    if (m_model->holdsFacts() && !MessageBox::confirm(this, kClearBilanQuestion))
+        return;
     followToday();
+    // Every sheet, not only the one in view: no answer of the patient before may reach the next one's
+    // page, PDF or summary; no fact either.
+    ScoreSheet *sheet = currentSheet();
+    sheets();
+    m_model->newAssessment();
     m_surnameEdit->clear();
     m_firstNameEdit->clear();
     m_birthDateEdit->clearMask();
@@ -616,11 +657,6 @@ void MainWindow::newAssessment()
         for (int row = 0; row < each->rowCount(); ++row)
             each->setItemNote(row, QString());
     }
-    // Every sheet, not only the one in view: no answer of the patient before may reach the next one's
-    // page, PDF or summary; no fact either.
-    ScoreSheet *sheet = currentSheet();
-    sheets();
-    m_model->newAssessment();
     // The zero-total bars, both green, whatever the evaluations above left in the chart.
     writeResult(*m_chart, sheet->definition(), zeroEvaluation(sheet->definition()));
     m_surnameEdit->setFocus(Qt::OtherFocusReason);
@@ -690,7 +726,11 @@ bool MainWindow::identityAccepted()
     // A command picture or a shortcut leaves the focus where it is: a date still being typed is
     // checked here as it would be on leaving its field.
     followToday();
-    return m_birthDateEdit->acceptEdit() && m_examinationDateEdit->acceptEdit();
+    if (!m_birthDateEdit->acceptEdit() || !m_examinationDateEdit->acceptEdit())
+        return false;
+    // Nothing is shown under a new name before it is known whose facts the bilan holds.
+    takeIdentity(true);
+    return true;
 }
 
 ScoreReport *MainWindow::filledReport()
@@ -698,7 +738,8 @@ ScoreReport *MainWindow::filledReport()
     const int page = pageIndex();
     ScoreReport *report = reportOfPage(page);
     if (report)
-        report->fill({surnameText(), firstNameText(), birthDateText(), examinationDateText(), sheet(page)->result(), m_chart});
+        report->fill({m_model->identity(), sheet(page)->result(), m_chart, m_model->hasUndecided(page),
+                      m_model->answers(page)});
     return report;
 }
 
@@ -714,21 +755,11 @@ void MainWindow::print()
     ExportCommands::tellPrintOutcome(report->print(), this);
 }
 
-namespace {
-
-SummaryIdentity identityOf(const MainWindow &form)
-{
-    return {form.surnameText(), form.firstNameText(), form.birthDateText(), form.examinationDateText(),
-            kApplicationTitle.trimmed()};
-}
-
-} // namespace
-
 void MainWindow::saveAsPdf()
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
-    ExportCommands::saveAsPdf(reportFileName(currentSheet()->definition(), identityOf(*this)),
+    ExportCommands::saveAsPdf(reportFileName(currentSheet()->definition(), m_model->identity()),
                               [this] { return filledReport(); }, this);
 }
 
@@ -743,8 +774,10 @@ void MainWindow::copyResult()
 {
     if (!identityAccepted())
         return;
+    const int page = pageIndex();
     const ScoreSheet &sheet = *currentSheet();
-    ExportCommands::copyText(resultSummary(sheet.definition(), sheet.answers(), sheet.result(), identityOf(*this)));
+    ExportCommands::copyText(resultSummary(sheet.definition(), m_model->answers(page), sheet.result(), m_model->identity(),
+                                           kApplicationTitle.trimmed(), m_model->hasUndecided(page)));
 }
 
 void MainWindow::showBilan()

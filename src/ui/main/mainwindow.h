@@ -94,6 +94,14 @@ public:
     ClickableImage *commandPicture(Command command) const { return m_pictures.at(std::size_t(command)); }
     HelpLauncher *helpLauncher() const { return m_helpLauncher; }
 
+    // Asked when a name or the date of birth changes while the bilan holds facts: "Oui" keeps them.
+    static inline const QString kSamePatientQuestion = QStringLiteral(
+        "Le nom ou la date de naissance a changé alors que le bilan contient des données.\n"
+        "S'agit-il du même patient ?\n\n« Oui » garde les données du bilan, « Non » les efface.");
+    // Asked by "Nouveau" when the bilan holds facts: "Oui" clears them with everything else.
+    static inline const QString kClearBilanQuestion = QStringLiteral(
+        "Le bilan contient des données du patient. Les effacer pour commencer une nouvelle évaluation ?");
+
 signals:
     // "Nouveau" emptied the identity: what was known of the previous patient is forgotten.
     void assessmentCleared();
@@ -173,6 +181,7 @@ private:
     bool m_shown = false;
     bool m_tabOrderBuilt = false;
     bool m_injectingClick = false;
+    bool m_askingPatient = false;
     QDialog *m_results = nullptr;
     QDialog *m_about = nullptr;
     BilanWindow *m_bilan = nullptr;
