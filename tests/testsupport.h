@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QAbstractButton>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -423,6 +425,28 @@ inline void clearQuitRequest()
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }
+
+// Answers every box that opens with the button `choice` ("Non"), or its first ("Oui", "OK").
+struct BoxAnswerer
+{
+    QStringList texts;
+    QTimer timer;
+    explicit BoxAnswerer(const QString &choice = QString())
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, choice] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                QAbstractButton *chosen = box->buttons().first();
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text().remove(u'&') == choice)
+                        chosen = button;
+                }
+                chosen->click();
+            }
+        });
+        timer.start(0);
+    }
+};
 
 // Destroys the windows and whatever they left for later deletion (help windows).
 inline void tearDownWindows()

@@ -120,27 +120,6 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Answers every box that opens with the button `choice` ("Non"), or its first ("Oui", "OK").
-struct BoxAnswerer
-{
-    QStringList texts;
-    QTimer timer;
-    explicit BoxAnswerer(const QString &choice = QString())
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this, choice] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                QAbstractButton *chosen = box->buttons().first();
-                for (QAbstractButton *button : box->buttons()) {
-                    if (button->text().remove(u'&') == choice)
-                        chosen = button;
-                }
-                chosen->click();
-            }
-        });
-        timer.start(0);
-    }
-};
 
 } // namespace
 
@@ -163,7 +142,7 @@ void TestBilan::init()
 {
     {
         // "Nouveau" asks before it clears a bilan holding facts: "Oui".
-        BoxAnswerer answerer;
+        TestSupport::BoxAnswerer answerer;
         mainWindow->action(Command::New)->trigger();
     }
     mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
@@ -522,7 +501,7 @@ void TestBilan::newPatientForgetsFacts()
     enterReferencePatient();
     const QString before = assessmentNote(bilan()->assessment(), QString());
     {
-        BoxAnswerer answerer(answer);
+        TestSupport::BoxAnswerer answerer(answer);
         mainWindow->action(Command::New)->trigger();
         QCOMPARE(answerer.texts, QStringList{MainWindow::kClearBilanQuestion});
     }
@@ -537,7 +516,7 @@ void TestBilan::newPatientForgetsFacts()
         return;
     }
     // A bilan without facts: "Nouveau" as it always was, no question.
-    BoxAnswerer answerer;
+    TestSupport::BoxAnswerer answerer;
     mainWindow->action(Command::New)->trigger();
     QVERIFY(answerer.texts.isEmpty());
 }
@@ -593,7 +572,7 @@ void TestBilan::pagePrinted()
     TestSupport::printToPdf(path, &printers);
     enterReferencePatient();
     {
-        BoxAnswerer answerer;
+        TestSupport::BoxAnswerer answerer;
         bilan()->print();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Imprimer le bilan hémorragique\u00a0?")});
     }
@@ -612,7 +591,7 @@ void TestBilan::pagePrinted()
     QVERIFY(!QFileInfo::exists(path));
     ExportDialogs::setPrinterChoiceProvider([](QWidget *, QPrinter &) { return true; });
     {
-        BoxAnswerer answerer;
+        TestSupport::BoxAnswerer answerer;
         bilan()->printWithDialog();
         QCOMPARE(answerer.texts, QStringList());
     }

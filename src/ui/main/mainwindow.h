@@ -53,6 +53,9 @@ public:
     void setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports);
     // The report form that prints notebook page `page` (from 0), or null.
     ScoreReport *reportOfPage(int page) const;
+    // The report of the sheet on screen, filled with what the window shows now, as it prints; null
+    // if none.
+    ScoreReport *filledReport();
     // The examination date: today's, set at start and taken again by "Nouveau" and by the first
     // command after the day has changed.
     QDate examinationDate() const { return m_model->examinationDate(); }
@@ -153,8 +156,6 @@ private:
     bool identityAccepted();
     // Takes today's date as the examination date when the day has changed; true if it did.
     bool followToday();
-    // The report of the sheet on screen, filled with what the window shows now; null if none.
-    ScoreReport *filledReport();
     // Evaluates the sheet of `page`; the chart shows the sheet in view.
     void showResult(int page);
     // The sheet of `page` shows the answers the assessment holds now.
