@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QAbstractButton>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -184,6 +186,7 @@ inline QString checkInvariants(InvariantMemory &memory)
 
         // A sheet's point fields hold its answers at its last evaluation; every change of an answer
         // evaluates it, but a sheet never shown has not been evaluated yet and all its fields are 0.
+        // An unanswered item scores nothing.
         const bool evaluated = sheet.evaluationCount() > 0;
         for (int row = 0; row < sheet.rowCount(); ++row) {
             const RiskItem &item = def.items[std::size_t(row)];
@@ -194,8 +197,6 @@ inline QString checkInvariants(InvariantMemory &memory)
                 expected = 0;
             else if (answer == Answer::Yes)
                 expected = item.points;
-            else if (answer == Answer::Unanswered)
-                expected = memory.primed ? memory.points[std::size_t(p)].at(item.field - 1) : 0;
             if (value != expected)
                 return QStringLiteral("points: %1%2 (\"%3\", %4%5) is %6, expected %7")
                     .arg(name)
@@ -205,6 +206,21 @@ inline QString checkInvariants(InvariantMemory &memory)
                     .arg(value)
                     .arg(expected);
         }
+
+        // The sheet shows the assessment's answers, and its total is the assessment's.
+        const std::vector<Answer> held = mainWindow->model()->answers(p);
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            if (sheet.answer(row) != held[std::size_t(row)])
+                return QStringLiteral("model: %1 row %2 shows %3, the assessment holds %4")
+                    .arg(name)
+                    .arg(row)
+                    .arg(answerName(sheet.answer(row)), answerName(held[std::size_t(row)]));
+        }
+        if (evaluated && mainWindow->model()->evaluation(p).sum != sheet.sum())
+            return QStringLiteral("model: %1 totals %2, the assessment %3")
+                .arg(name)
+                .arg(sheet.sum())
+                .arg(mainWindow->model()->evaluation(p).sum);
 
         int linkedYes = 0;
         for (int row = 0; row < sheet.rowCount(); ++row)
@@ -409,6 +425,28 @@ inline void clearQuitRequest()
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }
+
+// Answers every box that opens with the button `choice` ("Non"), or its first ("Oui", "OK").
+struct BoxAnswerer
+{
+    QStringList texts;
+    QTimer timer;
+    explicit BoxAnswerer(const QString &choice = QString())
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, choice] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                QAbstractButton *chosen = box->buttons().first();
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text().remove(u'&') == choice)
+                        chosen = button;
+                }
+                chosen->click();
+            }
+        });
+        timer.start(0);
+    }
+};
 
 // Destroys the windows and whatever they left for later deletion (help windows).
 inline void tearDownWindows()

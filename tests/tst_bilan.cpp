@@ -55,6 +55,7 @@ private slots:
     void typingThroughAThreshold();
     void unknownFactLeavesItemAlone();
     void answerChangedByHand();
+    void newPatientForgetsFacts_data();
     void newPatientForgetsFacts();
     void pageSavedAsPdf();
     void pagePrinted();
@@ -119,22 +120,6 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Answers every box that opens with its first button ("Oui", "OK").
-struct BoxAnswerer
-{
-    QStringList texts;
-    QTimer timer;
-    BoxAnswerer()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->buttons().first()->click();
-            }
-        });
-        timer.start(0);
-    }
-};
 
 } // namespace
 
@@ -155,7 +140,11 @@ void TestBilan::cleanupTestCase()
 
 void TestBilan::init()
 {
-    mainWindow->action(Command::New)->trigger();
+    {
+        // "Nouveau" asks before it clears a bilan holding facts: "Oui".
+        TestSupport::BoxAnswerer answerer;
+        mainWindow->action(Command::New)->trigger();
+    }
     mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
     mainWindow->firstNameEdit()->setText(QStringLiteral("Paule"));
     mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1948"));
@@ -419,15 +408,17 @@ void TestBilan::sheetsFollowTheFacts()
     QCOMPARE(facts.age->minimum, facts.age->maximum);
     for (int page = 0; page < MainWindow::kPageCount; ++page) {
         ScoreSheet *sheet = mainWindow->sheet(page);
-        const std::vector<Answer> expected = answersFromFacts(sheet->definition(), facts, before[std::size_t(page)]);
+        // An item the facts leave undecided is unanswered once the bilan holds facts.
+        const std::vector<Answer> unanswered(before[std::size_t(page)].size(), Answer::Unanswered);
+        const std::vector<Answer> expected = answersFromFacts(sheet->definition(), facts, unanswered);
         for (int row = 0; row < sheet->rowCount(); ++row)
             QVERIFY2(sheet->answer(row) == expected[std::size_t(row)],
                      qPrintable(QStringLiteral("%1 row %2").arg(sheet->definition().scoreName).arg(row)));
     }
     // HAS-BLED: hypertension 172, kidney < 200, no stroke, bleeding, INR (TTR 52 under VKA), age, aspirin.
-    QCOMPARE(mainWindow->hasBledTotal(), 5);
+    QCOMPARE(mainWindow->sheet(0)->sum(), 5);
     // Beyth: age, digestive bleeding, creatinine > 133 (haematocrit 35 is not < 30).
-    QCOMPARE(mainWindow->beythTotal(), 3);
+    QCOMPARE(mainWindow->sheet(4)->sum(), 3);
     // The chart shows the sheet in view.
     QCOMPARE(mainWindow->chartSeries()->count(), 2);
     QCOMPARE(mainWindow->chartSeries()->point(0).value, mainWindow->currentSheet()->total());
@@ -464,21 +455,26 @@ void TestBilan::typingThroughAThreshold()
     QTest::keyClicks(haematocrit, QStringLiteral("5"));
     QCOMPARE(beyth->answer(4), Answer::No);
     QCOMPARE(beyth->answer(5), Answer::Yes);
-    QCOMPARE(mainWindow->beythTotal(), 3);
+    QCOMPARE(mainWindow->sheet(4)->sum(), 3);
     QVERIFY(bilan()->assessment().scores.at(4).setByHand.isEmpty());
 }
 
-// A fact left unknown leaves its items as they are and the bilan says which.
+// A fact left unknown leaves an item answered on its sheet as it was; an item nobody answered is
+// unanswered once the bilan holds a fact, and the bilan says which.
 void TestBilan::unknownFactLeavesItemAlone()
 {
     ScoreSheet *hasBled = mainWindow->sheet(0);
+    hasBled->noButton(0)->setChecked(true);
     hasBled->yesButton(0)->setChecked(true);
     choose("factSex", 1);
     type("factSystolicPressure", QString());
     QCOMPARE(hasBled->answer(0), Answer::Yes);
+    const int alcohol = 8;
+    QCOMPARE(hasBled->answer(alcohol), Answer::Unanswered);
     const AssessmentReport report = bilan()->assessment();
     QVERIFY(report.scores.front().incomplete());
-    QVERIFY(report.scores.front().undecided.contains(QStringLiteral("Hypertension artérielle")));
+    QVERIFY(!report.scores.front().undecided.contains(QStringLiteral("Hypertension artérielle")));
+    QVERIFY(report.scores.front().undecided.contains(QStringLiteral("Prise de boissons alcoolisées")));
     QVERIFY(bilan()->results()->toPlainText().contains(QStringLiteral("incomplet")));
 }
 
@@ -496,15 +492,40 @@ void TestBilan::answerChangedByHand()
     QVERIFY(bilan()->results()->toPlainText().contains(QStringLiteral("Réponse modifiée à la main sur la fiche")));
 }
 
+void TestBilan::newPatientForgetsFacts_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("Oui clears the bilan with the rest") << QStringLiteral("Oui") << true;
+    QTest::newRow("Non leaves everything as it was") << QStringLiteral("Non") << false;
+}
+
+// "Nouveau" asks before it clears a bilan holding facts; without facts it asks nothing.
 void TestBilan::newPatientForgetsFacts()
 {
+    QFETCH(QString, answer);
+    QFETCH(bool, cleared);
     enterReferencePatient();
-    mainWindow->action(Command::New)->trigger();
+    const QString before = assessmentNote(bilan()->assessment(), QString());
+    {
+        TestSupport::BoxAnswerer answerer(answer);
+        mainWindow->action(Command::New)->trigger();
+        QCOMPARE(answerer.texts, QStringList{MainWindow::kClearBilanQuestion});
+    }
     const PatientFacts facts = bilan()->facts();
-    QCOMPARE(facts.sex, Sex::Unknown);
-    QVERIFY(!facts.systolicPressure);
-    QVERIFY(!facts.aspirin);
-    QVERIFY(!facts.age);
+    QCOMPARE(facts.sex == Sex::Unknown, cleared);
+    QCOMPARE(!facts.systolicPressure, cleared);
+    QCOMPARE(!facts.age, cleared);
+    QCOMPARE(mainWindow->model()->holdsFacts(), !cleared);
+    QCOMPARE(mainWindow->surnameEdit()->text().isEmpty(), cleared);
+    if (!cleared) {
+        QCOMPARE(assessmentNote(bilan()->assessment(), QString()), before);
+        return;
+    }
+    // A bilan without facts: "Nouveau" as it always was, no question.
+    TestSupport::BoxAnswerer answerer;
+    mainWindow->action(Command::New)->trigger();
+    QVERIFY(answerer.texts.isEmpty());
 }
 
 void TestBilan::pageSavedAsPdf()
@@ -558,7 +579,7 @@ void TestBilan::pagePrinted()
     TestSupport::printToPdf(path, &printers);
     enterReferencePatient();
     {
-        BoxAnswerer answerer;
+        TestSupport::BoxAnswerer answerer;
         bilan()->print();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Imprimer le bilan hémorragique\u00a0?")});
     }
@@ -577,7 +598,7 @@ void TestBilan::pagePrinted()
     QVERIFY(!QFileInfo::exists(path));
     ExportDialogs::setPrinterChoiceProvider([](QWidget *, QPrinter &) { return true; });
     {
-        BoxAnswerer answerer;
+        TestSupport::BoxAnswerer answerer;
         bilan()->printWithDialog();
         QCOMPARE(answerer.texts, QStringList());
     }
@@ -593,7 +614,8 @@ void TestBilan::noteOnClipboard()
     const QString note = QGuiApplication::clipboard()->text();
     QVERIFY2(note.startsWith(QStringLiteral("Bilan hémorragique — DURAND Paule, né(e) le 07/02/1948 — examen du ")),
              qPrintable(note));
-    QVERIFY(note.contains(QStringLiteral("HAS-BLED 5 / 9 — élevé — 12,5 hémorragies majeures pour 100 patients-années (Pisters 2010)")));
+    // The liver and the alcohol excess, which nothing entered decides, leave HAS-BLED a range.
+    QVERIFY2(note.contains(QStringLiteral("HAS-BLED de 5 à 7 / 9 — élevé (incomplet)")), qPrintable(note));
     // Each figure cites where it comes from, as the sheet's own summary does.
     QVERIFY2(note.contains(QStringLiteral("d'hémorragies majeures à 12 mois (Beyth 1998, d'après Fang 2011)")), qPrintable(note));
     // The published REACH grid in the Ducrocq sheet's place; the sheet's own grid marked beneath it.

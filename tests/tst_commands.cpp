@@ -310,7 +310,7 @@ void TestCommands::navigationEnds()
         const QSignalBlocker blocker(other);
         other->setChecked(true);
     }
-    m_form->evaluateDucrocq(); // the chart now shows another sheet
+    m_form->evaluatePage(3); // the chart now shows another sheet
     const int count = m_form->sheet(page)->evaluationCount();
 
     QTest::mouseClick(m_form->commandPicture(next ? Command::Next : Command::Previous), Qt::LeftButton);
@@ -367,7 +367,7 @@ void TestCommands::answersPersistAcrossPages()
     m_form->action(Command::Next)->trigger();
     QTest::mouseClick(m_form->findChild<QRadioButton *>(QStringLiteral("FlatRadioButton3")), Qt::LeftButton,
                       Qt::NoModifier, QPoint(12, 8));
-    QCOMPARE(m_form->hemorrhagesTotal(), 3);
+    QCOMPARE(m_form->sheet(1)->sum(), 3);
     m_form->action(Command::Previous)->trigger();
     verifySheetBars(0);
     m_form->action(Command::Next)->trigger();
@@ -519,7 +519,7 @@ void TestCommands::newAssessmentAllNo()
     m_form->action(Command::Next)->trigger();
     m_form->action(Command::New)->trigger();
     const int count = m_form->sheet(2)->evaluationCount();
-    m_form->evaluateHasBled(); // the chart shows HAS-BLED meanwhile
+    m_form->evaluatePage(0); // the chart shows HAS-BLED meanwhile
     QSignalSpy redraws(m_form->chartSeries(), &BarSeries::changed);
 
     QTest::mouseClick(m_form->commandPicture(Command::New), Qt::LeftButton);

@@ -426,7 +426,13 @@ private:
             const ScoreSheet *sheet = mainWindow->sheet(w.page);
             w.expected = TestSupport::expectedAgeAnswer(date, mainWindow->examinationDate(), w.minimumAge);
             w.answeredByUser = false;
-            const Answer required = !w.expected ? w.before : *w.expected ? Answer::Yes : Answer::No;
+            // A date that decides nothing leaves the answer as it was; once the bilan holds a fact, an
+            // item it leaves open is unanswered unless a click on it still holds.
+            const AssessmentModel &model = *mainWindow->model();
+            const Answer open = model.holdsFacts() && model.origin(w.page, w.row) != AnswerOrigin::Click
+                                    ? Answer::Unanswered
+                                    : w.before;
+            const Answer required = !w.expected ? open : *w.expected ? Answer::Yes : Answer::No;
             if (sheet->answer(w.row) != required && m_ageViolation.isEmpty())
                 m_ageViolation = QStringLiteral("age: date of birth \"%1\" entered, \"%2\" is %3, expected %4")
                                      .arg(date, QString::fromUtf8(sheet->definition().items[std::size_t(w.row)].caption),

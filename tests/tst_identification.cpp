@@ -246,7 +246,7 @@ void TestIdentification::scoreAnswerWaitsForBirthDate()
         }
     }
     QVERIFY(answer);
-    const int total = m_form->hasBledTotal();
+    const int total = m_form->sheet(0)->sum();
 
     m_form->birthDateEdit()->setFocus(Qt::TabFocusReason);
     m_form->birthDateEdit()->setCursorPosition(6);
@@ -258,7 +258,7 @@ void TestIdentification::scoreAnswerWaitsForBirthDate()
     QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(4, answer->height() / 2));
     QCOMPARE(closer.texts, QStringList{MaskedDateEdit::kInvalidEntryText});
     QVERIFY(!answer->isChecked());
-    QCOMPARE(m_form->hasBledTotal(), total);
+    QCOMPARE(m_form->sheet(0)->sum(), total);
     QCOMPARE(m_form->focusWidget(), m_form->birthDateEdit());
     QCOMPARE(m_form->birthDateEdit()->cursorPosition(), 7);
 

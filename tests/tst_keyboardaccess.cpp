@@ -441,7 +441,7 @@ void TestKeyboardAccess::unansweredItemByKeyboard()
     QTest::keyClick(yes, Qt::Key_Space);
     QVERIFY(yes->isChecked());
     QCOMPARE(m_form->sheet(1)->answer(8), Answer::Yes);
-    QCOMPARE(m_form->hemorrhagesTotal(), 3);
+    QCOMPARE(m_form->sheet(1)->sum(), 3);
     QCOMPARE(m_form->chart()->toolTip(), QStringLiteral("Score HEMORR2HAGES 3 ; risque hémorragique 8,4 % : élevé"));
     // Answered, it follows the rule of every box: only the checked button is a tab stop.
     QTest::keyClick(yes, Qt::Key_Right);

@@ -21,12 +21,6 @@ using namespace Quilbran;
 
 namespace {
 
-using Handler = void (MainWindow::*)();
-const Handler kHandlers[] = {&MainWindow::evaluateHasBled, &MainWindow::evaluateHemorrhages,
-                             &MainWindow::evaluateShireman, &MainWindow::evaluateDucrocq,
-                             &MainWindow::evaluateBeyth, &MainWindow::evaluateOrbit,
-                             &MainWindow::evaluateAtria};
-
 const QColor kLow(0, 145, 0);
 const QColor kMid(255, 132, 9);
 const QColor kHigh(168, 0, 0);
@@ -216,7 +210,7 @@ QRadioButton *TestSheets::button(const char *name) const
 void TestSheets::visit(int page)
 {
     m_form->notebook()->setCurrentIndex(page);
-    (m_form->*kHandlers[page])();
+    m_form->evaluatePage(page);
 }
 
 // Answers given from code, row by row in on-screen order: 'o' checks "oui", 'n' checks "non", any
@@ -246,15 +240,7 @@ QString TestSheets::answers(int page) const
 
 double TestSheets::total(int page) const
 {
-    switch (page) {
-    case 0: return m_form->hasBledTotal();
-    case 1: return m_form->hemorrhagesTotal();
-    case 2: return m_form->shiremanTotal();
-    case 3: return m_form->ducrocqTotal();
-    case 4: return m_form->beythTotal();
-    case 5: return m_form->orbitTotal();
-    default: return m_form->atriaTotal();
-    }
+    return m_form->sheet(page)->total();
 }
 
 std::int32_t TestSheets::field(int page, int number) const
@@ -573,7 +559,7 @@ void TestSheets::bands()
     verifyBars(page, expected, colour, risk);
 
     // Evaluating again on unchanged answers gives the same bars.
-    (m_form->*kHandlers[page])();
+    m_form->evaluatePage(page);
     verifyBars(page, expected, colour, risk);
 }
 
@@ -585,14 +571,14 @@ void TestSheets::hasBledReadingOrder()
     click(button("RadioButton25"));
     QCOMPARE(field(0, 9), 1);
     QCOMPARE(field(0, 8), 0);
-    QCOMPARE(m_form->hasBledTotal(), 1);
+    QCOMPARE(m_form->sheet(0)->sum(), 1);
     click(button("RadioButton23"));
     QCOMPARE(field(0, 8), 1);
     QCOMPARE(field(0, 9), 1);
     click(button("RadioButton26"));
     QCOMPARE(field(0, 9), 0);
     QCOMPARE(field(0, 8), 1);
-    QCOMPARE(m_form->hasBledTotal(), 1);
+    QCOMPARE(m_form->sheet(0)->sum(), 1);
     verifyBars(0, 1, kLow, 1.02);
 }
 
@@ -685,17 +671,17 @@ void TestSheets::unansweredItem()
 
     visit(1);
     QCOMPARE(m_form->pointField(QStringLiteral("HemorrhagesItem9")), 0);
-    QCOMPARE(m_form->hemorrhagesTotal(), 2);
+    QCOMPARE(m_form->sheet(1)->sum(), 2);
     // Evaluating again leaves it unanswered and at 0.
-    m_form->evaluateHemorrhages();
+    m_form->evaluatePage(1);
     QCOMPARE(sheet(1)->answer(8), Answer::Unanswered);
-    QCOMPARE(m_form->hemorrhagesTotal(), 2);
+    QCOMPARE(m_form->sheet(1)->sum(), 2);
 
     int count = sheet(1)->evaluationCount();
     click(yes);
     QCOMPARE(sheet(1)->evaluationCount(), ++count);
     QCOMPARE(m_form->pointField(QStringLiteral("HemorrhagesItem9")), 1);
-    QCOMPARE(m_form->hemorrhagesTotal(), 3);
+    QCOMPARE(m_form->sheet(1)->sum(), 3);
     verifyBars(1, 3, kHigh, 8.4);
     QVERIFY(yes->focusPolicy() & Qt::TabFocus);
     QVERIFY(!(no->focusPolicy() & Qt::TabFocus));
@@ -802,7 +788,7 @@ void TestSheets::beythLinks()
     QCOMPARE(sheet(kBeyth)->evaluationCount() - count, evaluations);
     QCOMPARE(answers(kBeyth), after);
     QVERIFY(answers(kBeyth).mid(3).count(QLatin1Char('o')) <= 1);
-    QCOMPARE(m_form->beythTotal(), total);
+    QCOMPARE(m_form->sheet(4)->sum(), total);
     verifyFieldsAgree(kBeyth);
     verifyBars(kBeyth, total, total == 0 ? kLow : total < 3 ? kMid : kHigh,
                total == 0 ? 3.0 : total < 3 ? 8.0 : 30.0);

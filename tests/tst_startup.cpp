@@ -189,7 +189,7 @@ void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt()
         QCOMPARE(mainWindow->pageIndex(), 1);
         mainWindow->action(Command::Previous)->trigger();
         break;
-    case 2: QCOMPARE(mainWindow->beythTotal(), 0); break;
+    case 2: QCOMPARE(mainWindow->sheet(4)->sum(), 0); break;
     }
     QCOMPARE(mainWindow->notebook()->count(), MainWindow::kPageCount);
     QCOMPARE(mainWindowTree(mainWindow), builtMainWindowTree());

@@ -6,6 +6,7 @@
 #include "base/picture.h"
 #include "report/charttransfer.h"
 #include "report/printcommand.h"
+#include "scores/scorerange.h"
 #include "scores/summary.h"
 
 #include <algorithm>
@@ -293,10 +294,10 @@ ReportLabel *ScoreReport::riskClassLabel() const
 
 void ScoreReport::fill(const ReportData &data)
 {
-    label(QStringLiteral("QRLabel2"))->setCaption(data.surname);
-    label(QStringLiteral("QRLabel3"))->setCaption(data.firstName);
-    label(QStringLiteral("QRLabel4"))->setCaption(data.birthDate);
-    label(QStringLiteral("QRLabel5"))->setCaption(data.examinationDate);
+    label(QStringLiteral("QRLabel2"))->setCaption(data.identity.surname);
+    label(QStringLiteral("QRLabel3"))->setCaption(data.identity.firstName);
+    label(QStringLiteral("QRLabel4"))->setCaption(data.identity.birthDate);
+    label(QStringLiteral("QRLabel5"))->setCaption(data.identity.examinationDate);
     const Evaluation &result = data.result;
     const auto text = [&result](std::int32_t value) {
         return result.divisor == 1 ? PrintCommand::integerText(value)
@@ -307,6 +308,19 @@ void ScoreReport::fill(const ReportData &data)
     totalLabel()->setCaption(text(result.sum));
     riskClassLabel()->setCaption(riskClassLine(m_definition.score(), result));
     m_source = data.chart;
+    if (!data.incomplete)
+        return;
+    // Items the facts leave open score nothing yet: the page says so rather than print a 0.
+    const ScoreDefinition &score = m_definition.score();
+    for (std::size_t row = 0; row < score.items.size() && row < data.answers.size(); ++row) {
+        if (data.answers[row] == Answer::Unanswered)
+            valueLabel(score.items[row].field)->setCaption(QStringLiteral("?"));
+    }
+    const SumRange range = sumRange(score, data.answers);
+    if (!range.exact()) {
+        totalLabel()->setCaption(QStringLiteral("%1 à %2").arg(text(range.low), text(range.high)));
+        riskClassLabel()->setCaption(QStringLiteral("Score ") + rangeText(score, range));
+    }
 }
 
 void ScoreReport::copyChart()

@@ -2,10 +2,12 @@
 
 #include "printing/reportform.h"
 #include "scores/evaluation.h"
+#include "scores/identity.h"
 
 #include <QString>
 
 #include <span>
+#include <vector>
 
 namespace Quilbran {
 
@@ -46,15 +48,16 @@ struct ReportDefinition
 std::span<const ReportDefinition> reportDefinitions();
 
 // What one page prints: the patient's identity as typed, the sheet's evaluation, and the risk chart
-// to copy onto the page.
+// to copy onto the page. `answers` (row order) are the sheet's where some are open: with
+// `incomplete`, an unanswered item prints "?" rather than a point, and the total and the class line
+// give the range the open items allow.
 struct ReportData
 {
-    QString surname;
-    QString firstName;
-    QString birthDate;
-    QString examinationDate;
+    Identity identity;
     Evaluation result;
     Chart *chart = nullptr;
+    bool incomplete = false;
+    std::vector<Answer> answers;
 };
 
 // A printed score: the one-page layout every report form shares, filled with its own title, total

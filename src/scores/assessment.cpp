@@ -1,6 +1,7 @@
 #include "scores/assessment.h"
 
 #include "scores/factagreement.h"
+#include "scores/scorerange.h"
 #include "scores/summary.h"
 
 #include <algorithm>
@@ -158,9 +159,9 @@ ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts
         if (line.answers[row] == Answer::Yes)
             // What the record states of a "oui": the criterion where the caption says it more broadly.
             line.scored << QString::fromUtf8(recordCaption(item)).trimmed();
-        if (!decided[row])
+        if (line.answers[row] == Answer::Unanswered)
             line.undecided << trimmedCaption(item);
-        else if (row < fromFacts.size() && fromFacts[row] != line.answers[row])
+        else if (decided[row] && row < fromFacts.size() && fromFacts[row] != line.answers[row])
             line.setByHand << trimmedCaption(item);
     }
     return line;
@@ -169,6 +170,10 @@ ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts
 QString scoreLineText(const ScoreLine &line, const QLocale &locale)
 {
     const ScoreDefinition &def = *line.definition;
+    // An incomplete score is the range its open items allow, never one firm class.
+    const SumRange range = sumRange(def, line.answers);
+    if (line.incomplete() && !range.exact())
+        return QString::fromUtf8(def.scoreName) + u' ' + rangeText(def, range, locale);
     Evaluation maximum = line.result;
     maximum.sum = maximumSum(def);
     QString text = QStringLiteral("%1 %2 / %3 — %4 — %5%6%7 (%8)")

@@ -41,7 +41,7 @@ struct ScoreLine
     std::vector<Answer> answers;      // as the sheet holds them, row order
     Evaluation result;
     QStringList scored;               // captions of the items that scored, trimmed
-    QStringList undecided;            // captions of the items the facts left undecided
+    QStringList undecided;            // captions of the items left unanswered
     QStringList setByHand;            // captions whose answer differs from what the facts give
     bool incomplete() const { return !undecided.isEmpty(); }
 };
@@ -49,12 +49,13 @@ struct ScoreLine
 // The line of `definition` for a sheet holding `answers`, evaluated as the sheet does; `fromFacts`
 // is what the facts gave (answersFromFacts), against which hand-set answers are told apart. `shown`
 // is the sheet's last evaluation where there is one: an unanswered item keeps its point field from it;
-// every other item counts as answered now.
+// every other item counts as answered now. An unanswered item makes the line incomplete.
 ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts, std::span<const Answer> answers,
                     std::span<const Answer> fromFacts, const Evaluation *shown = nullptr);
 
 // "HAS-BLED 3 / 9 — élevé — 3,74 hémorragies majeures pour 100 patients-années (Pisters 2010)", citing
-// where the risk figure comes from.
+// where the risk figure comes from; an incomplete line gives the range its unanswered items allow,
+// "ORBIT de 1 à 5 / 7 — faible à élevé (incomplet)".
 QString scoreLineText(const ScoreLine &line, const QLocale &locale = QLocale());
 
 // The published REACH bleeding score (Ducrocq 2010): age 45–54 0, 55–64 2, 65–74 4, 75 and over 6;

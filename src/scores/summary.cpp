@@ -71,6 +71,23 @@ QString totalText(const Evaluation &result, const QLocale &locale)
     return format.toString(result.total(), 'g', 15);
 }
 
+QString rangeText(const ScoreDefinition &definition, const SumRange &range, const QLocale &locale)
+{
+    auto sumText = [&](std::int32_t sum) {
+        Evaluation at;
+        at.sum = sum;
+        at.divisor = definition.divisor;
+        return totalText(at, locale);
+    };
+    const char *lowWord = bandWord(bandFor(definition.bands, range.low).band);
+    const char *highWord = bandWord(bandFor(definition.bands, range.high).band);
+    QString classes = QString::fromUtf8(lowWord);
+    if (qstrcmp(lowWord, highWord) != 0)
+        classes += QStringLiteral(" à ") + QString::fromUtf8(highWord);
+    return QStringLiteral("de %1 à %2 / %3 — %4 (incomplet)")
+        .arg(sumText(range.low), sumText(range.high), sumText(sumRange(definition, {}).high), classes);
+}
+
 QString riskClassLine(const ScoreDefinition &definition, const Evaluation &result, const QLocale &locale)
 {
     return QStringLiteral("Risque hémorragique %1 : %2 (%3)")
@@ -79,13 +96,18 @@ QString riskClassLine(const ScoreDefinition &definition, const Evaluation &resul
 }
 
 QString resultSummary(const ScoreDefinition &definition, std::span<const Answer> answers,
-                      const Evaluation &result, const SummaryIdentity &identity, const QLocale &locale)
+                      const Evaluation &result, const Identity &identity, const QString &programme,
+                      bool incomplete, const QLocale &locale)
 {
     QStringList lines;
-    lines << QStringLiteral("%1 : %2 — risque %3 (%4, %5)")
-                 .arg(QString::fromUtf8(definition.scoreName), totalText(result, locale),
-                      QString::fromUtf8(bandWord(result.band.band)), riskWithUnit(definition, result, locale),
-                      QString::fromUtf8(riskSource(definition)));
+    const SumRange range = sumRange(definition, answers);
+    if (incomplete && !range.exact())
+        lines << QStringLiteral("%1 : %2").arg(QString::fromUtf8(definition.scoreName), rangeText(definition, range, locale));
+    else
+        lines << QStringLiteral("%1 : %2 — risque %3 (%4, %5)")
+                     .arg(QString::fromUtf8(definition.scoreName), totalText(result, locale),
+                          QString::fromUtf8(bandWord(result.band.band)), riskWithUnit(definition, result, locale),
+                          QString::fromUtf8(riskSource(definition)));
 
     // A record states what counts, which a caption may say more broadly.
     const QStringList present = captions(definition, answers, Answer::Yes, recordCaption);
@@ -111,19 +133,19 @@ QString resultSummary(const ScoreDefinition &definition, std::span<const Answer>
         parts << who;
     if (hasDigit(identity.examinationDate))
         parts << QStringLiteral("évalué le ") + identity.examinationDate.trimmed();
-    if (!identity.programme.trimmed().isEmpty())
-        parts << identity.programme.trimmed();
+    if (!programme.trimmed().isEmpty())
+        parts << programme.trimmed();
     if (!parts.isEmpty())
         lines << parts.join(kDash);
     return lines.join(QLatin1Char('\n'));
 }
 
-QString reportFileName(const ScoreDefinition &definition, const SummaryIdentity &identity)
+QString reportFileName(const ScoreDefinition &definition, const Identity &identity)
 {
     return reportFileName(QString::fromUtf8(definition.scoreName), identity);
 }
 
-QString reportFileName(const QString &subject, const SummaryIdentity &identity)
+QString reportFileName(const QString &subject, const Identity &identity)
 {
     auto cleaned = [](const QString &part) {
         QString clean;

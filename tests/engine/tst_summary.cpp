@@ -6,7 +6,7 @@
 
 using namespace Quilbran;
 
-Q_DECLARE_METATYPE(SummaryIdentity)
+Q_DECLARE_METATYPE(Identity)
 
 // The result in words: the risk figure, the class line of the printed page, the plain-text summary
 // and the file name proposed for a saved page.
@@ -37,8 +37,9 @@ std::vector<Answer> parse(const QString &text)
     return answers;
 }
 
-const SummaryIdentity kSample{QStringLiteral("HEMORRAGIE"), QStringLiteral("Jean Pierre"), QStringLiteral("18/05/1965"),
-                              QStringLiteral("20/12/2026"), QStringLiteral("QUILBRAN 1.0")};
+const Identity kSample{QStringLiteral("HEMORRAGIE"), QStringLiteral("Jean Pierre"), QStringLiteral("18/05/1965"),
+                       QStringLiteral("20/12/2026")};
+const QString kProgramme = QStringLiteral("QUILBRAN 1.0");
 const QString kSampleLine = QStringLiteral("HEMORRAGIE Jean Pierre, né(e) le 18/05/1965 — évalué le 20/12/2026 — QUILBRAN 1.0");
 
 } // namespace
@@ -116,7 +117,7 @@ void TestSummary::summary_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("answers");
-    QTest::addColumn<SummaryIdentity>("identity");
+    QTest::addColumn<Identity>("identity");
     QTest::addColumn<QString>("text");
 
     QTest::newRow("HAS-BLED at start")
@@ -167,15 +168,13 @@ void TestSummary::summary_data()
            "Créatinine sérique supérieure à 133 µmol/l\n" + kSampleLine;
     QTest::newRow("no names, no birth date")
         << 4 << "nnnnnnn"
-        << SummaryIdentity{QString(), QString(), QStringLiteral("  /  /    "), QStringLiteral("20/12/2026"),
-                           QStringLiteral("QUILBRAN 1.0")}
+        << Identity{QString(), QString(), QStringLiteral("  /  /    "), QStringLiteral("20/12/2026")}
         << "Beyth : 0 — risque faible (3 % d'hémorragies majeures à 12 mois, Beyth 1998, d'après Fang 2011)\n"
            "Facteurs présents : aucun\n"
            "évalué le 20/12/2026 — QUILBRAN 1.0";
     QTest::newRow("birth date without a name")
         << 4 << "nnnnnnn"
-        << SummaryIdentity{QString(), QString(), QStringLiteral("  /  /1950"), QStringLiteral("20/12/2026"),
-                           QStringLiteral("QUILBRAN 1.0")}
+        << Identity{QString(), QString(), QStringLiteral("  /  /1950"), QStringLiteral("20/12/2026")}
         << "Beyth : 0 — risque faible (3 % d'hémorragies majeures à 12 mois, Beyth 1998, d'après Fang 2011)\n"
            "Facteurs présents : aucun\n"
            "né(e) le   /  /1950 — évalué le 20/12/2026 — QUILBRAN 1.0";
@@ -185,52 +184,52 @@ void TestSummary::summary()
 {
     QFETCH(int, page);
     QFETCH(QString, answers);
-    QFETCH(SummaryIdentity, identity);
+    QFETCH(Identity, identity);
     QFETCH(QString, text);
     const ScoreDefinition &def = *sheetDefinitions()[std::size_t(page)];
     const std::vector<Answer> parsed = parse(answers);
     QCOMPARE(qsizetype(parsed.size()), qsizetype(def.items.size()));
     const Evaluation result = evaluate(def, parsed);
-    QCOMPARE(resultSummary(def, parsed, result, identity, kFrench), text);
+    QCOMPARE(resultSummary(def, parsed, result, identity, kProgramme, false, kFrench), text);
 }
 
 void TestSummary::fileName_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<SummaryIdentity>("identity");
+    QTest::addColumn<Identity>("identity");
     QTest::addColumn<QString>("name");
     QTest::newRow("sample") << 0 << kSample << "QUILBRAN HAS-BLED HEMORRAGIE Jean Pierre 2026-12-20.pdf";
     QTest::newRow("parentheses kept") << 3 << kSample
                                       << "QUILBRAN Ducrocq (REACH) HEMORRAGIE Jean Pierre 2026-12-20.pdf";
     QTest::newRow("refused characters")
         << 2
-        << SummaryIdentity{QStringLiteral("DU/PONT\\: *?"), QStringLiteral("\"Lé<o>|\tn\""), {},
-                           QStringLiteral(" 5/ 3/2026"), {}}
+        << Identity{QStringLiteral("DU/PONT\\: *?"), QStringLiteral("\"Lé<o>|\tn\""), {},
+                           QStringLiteral(" 5/ 3/2026")}
         << "QUILBRAN Shireman DU_PONT__ __ _Lé_o__ n_ 2026-03-05.pdf";
     QTest::newRow("empty names and date")
-        << 4 << SummaryIdentity{QStringLiteral("  "), {}, {}, QStringLiteral("  /  /    "), {}}
+        << 4 << Identity{QStringLiteral("  "), {}, {}, QStringLiteral("  /  /    ")}
         << "QUILBRAN Beyth.pdf";
     QTest::newRow("impossible date left out")
-        << 4 << SummaryIdentity{QStringLiteral("MARTIN"), {}, {}, QStringLiteral("99/99/2026"), {}}
+        << 4 << Identity{QStringLiteral("MARTIN"), {}, {}, QStringLiteral("99/99/2026")}
         << "QUILBRAN Beyth MARTIN.pdf";
-    QTest::newRow("trailing dots") << 1 << SummaryIdentity{QStringLiteral("MARTIN"), QStringLiteral("J..."), {}, {}, {}}
+    QTest::newRow("trailing dots") << 1 << Identity{QStringLiteral("MARTIN"), QStringLiteral("J..."), {}, {}}
                                    << "QUILBRAN HEMORR2HAGES MARTIN J.pdf";
     // At most 255 bytes: each name shortened to its share, the score and the date kept.
     const QString exam = QStringLiteral("20/12/2026");
     QTest::newRow("long names, 255 bytes")
-        << 0 << SummaryIdentity{QString(300, u'A'), QString(300, u'é'), {}, exam, {}}
+        << 0 << Identity{QString(300, u'A'), QString(300, u'é'), {}, exam}
         << QStringLiteral("QUILBRAN HAS-BLED ") + QString(111, u'A') + u' ' + QString(55, u'é')
                + QStringLiteral(" 2026-12-20.pdf");
     const QString family = QStringLiteral("👨‍👩‍👧");
     QTest::newRow("long name of emoji, none cut")
-        << 0 << SummaryIdentity{family.repeated(100), QStringLiteral("Jean"), {}, exam, {}}
+        << 0 << Identity{family.repeated(100), QStringLiteral("Jean"), {}, exam}
         << QStringLiteral("QUILBRAN HAS-BLED ") + family.repeated(12) + QStringLiteral(" Jean 2026-12-20.pdf");
 }
 
 void TestSummary::fileName()
 {
     QFETCH(int, page);
-    QFETCH(SummaryIdentity, identity);
+    QFETCH(Identity, identity);
     QFETCH(QString, name);
     QCOMPARE(reportFileName(*sheetDefinitions()[std::size_t(page)], identity), name);
     QVERIFY(name.toUtf8().size() <= kMaxFileNameBytes);

@@ -5,10 +5,8 @@
 #include "report/assessmentreport.h"
 #include "scores/factagreement.h"
 #include "scores/summary.h"
-#include "ui/main/assessmentsource.h"
+#include "scores/assessmentmodel.h"
 #include "ui/main/exportcommands.h"
-#include "ui/main/riskchart.h"
-#include "ui/main/scoresheet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +21,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -149,6 +148,33 @@ void describe(QWidget *editor, const QString &label)
     editor->setAccessibleName(withoutAccessKey(label));
 }
 
+// The wheel over a choice that does not have the keyboard focus scrolls the form rather than
+// change the fact: it goes to the scroll area's bar.
+class WheelToScroll : public QObject
+{
+public:
+    WheelToScroll(QScrollArea *area)
+        : QObject(area)
+        , m_area(area)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->hasFocus())
+            return false;
+        QCoreApplication::sendEvent(m_area->verticalScrollBar(), event);
+        return true;
+    }
+
+private:
+    QScrollArea *const m_area;
+};
+
 // A group of facts whose title's access key takes the keyboard to its first fact, wherever the
 // focus last was inside it, so that the key always lands on the same field.
 class FactGroup : public QGroupBox
@@ -176,9 +202,9 @@ protected:
 
 } // namespace
 
-BilanWindow::BilanWindow(AssessmentSource *source, QWidget *parent)
+BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     : QDialog(parent)
-    , m_source(source)
+    , m_model(model)
     , m_results(new QTextBrowser(this))
     , m_identity(new QLabel(this))
     , m_age(new QLabel(this))
@@ -205,6 +231,12 @@ BilanWindow::BilanWindow(AssessmentSource *source, QWidget *parent)
     auto *area = new QWidget(scroll);
     buildForm(area);
     scroll->setWidget(area);
+    auto *wheel = new WheelToScroll(scroll);
+    for (QComboBox *box : std::as_const(m_choices)) {
+        // Tab and a click give the focus; the wheel does not.
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(wheel);
+    }
     // Tab scrolls the area to the field it reaches; an access key does not by itself.
     connect(qApp, &QApplication::focusChanged, scroll, [scroll, area](QWidget *, QWidget *now) {
         if (now && area->isAncestorOf(now))
@@ -259,6 +291,12 @@ BilanWindow::BilanWindow(AssessmentSource *source, QWidget *parent)
     if (QScreen *screen = (parent ? parent : this)->screen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
     resize(size);
+
+    connect(m_model, &AssessmentModel::factsChanged, this, &BilanWindow::followModel);
+    connect(m_model, &AssessmentModel::identityChanged, this, [this] {
+        if (isVisible())
+            refresh();
+    });
 }
 
 BilanWindow::~BilanWindow() = default;
@@ -362,12 +400,7 @@ QWidget *BilanWindow::editor(const QString &objectName) const
 PatientFacts BilanWindow::facts() const
 {
     PatientFacts f;
-    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(m_source->birthDateText());
-    if (birth) {
-        const Age::AgeRange range = Age::ageRange(*birth, m_source->examinationDate());
-        if (range.status == Age::AgeRange::Status::Known)
-            f.age = range;
-    }
+    f.age = m_model->facts().age;
     auto index = [this](const char *name) { return m_choices.value(QString::fromLatin1(name))->currentIndex(); };
     f.sex = Sex(index("factSex"));
     f.anticoagulant = Anticoagulant(index("factAnticoagulant"));
@@ -417,6 +450,19 @@ void BilanWindow::answerRestNo()
     factsChanged();
 }
 
+bool BilanWindow::holdsFact() const
+{
+    for (const QComboBox *box : std::as_const(m_choices)) {
+        if (box->currentIndex() != 0)
+            return true;
+    }
+    for (const QLineEdit *edit : std::as_const(m_measures)) {
+        if (parseMeasure(edit->text()))
+            return true;
+    }
+    return false;
+}
+
 void BilanWindow::clearFacts()
 {
     m_updating = true;
@@ -425,104 +471,35 @@ void BilanWindow::clearFacts()
     for (QLineEdit *edit : std::as_const(m_measures))
         edit->clear();
     m_updating = false;
-    m_decided.clear();
-    m_fromFacts.clear();
+    if (m_model->holdsFacts())
+        m_model->clearFacts();
+    else
+        refresh();
+}
+
+void BilanWindow::followModel()
+{
+    if (m_updating)
+        return;
+    if (!m_model->holdsFacts() && holdsFact())
+        clearFacts();
+    refresh();
 }
 
 void BilanWindow::factsChanged()
 {
     if (m_updating)
         return;
-    applyFacts();
+    // The assessment answers the sheets, the chart and this window from the facts as they now stand.
+    m_updating = true;
+    m_model->setFacts(facts(), holdsFact());
+    m_updating = false;
     refresh();
-}
-
-void BilanWindow::applyFacts()
-{
-    const PatientFacts f = facts();
-    const int pages = int(kSheetCount);
-    m_decided.resize(std::size_t(pages));
-    m_fromFacts.resize(std::size_t(pages));
-    bool changed = false;
-    // The sheet in view comes last: a sheet's evaluation redraws the chart.
-    for (int i = 1; i <= pages; ++i) {
-        const int page = (m_source->pageIndex() + i) % pages;
-        ScoreSheet &sheet = *m_source->sheet(page);
-        const std::vector<std::optional<bool>> decided = ruleAnswers(sheet.definition(), f);
-        std::vector<std::optional<bool>> &last = m_decided[std::size_t(page)];
-        std::vector<Answer> &fromFacts = m_fromFacts[std::size_t(page)];
-        const std::vector<Answer> before = sheet.answers();
-        const bool first = fromFacts.empty();
-        last.resize(decided.size());
-        // What the sheet should hold: every decided item the physician has not changed by hand, and
-        // any whose fact has changed since; the linked-item rule applied as the sheet applies it.
-        std::vector<Answer> target = before;
-        for (std::size_t row = 0; row < target.size(); ++row) {
-            const std::optional<bool> &answer = decided[row];
-            const bool setByHand = !first && before[row] != fromFacts[row];
-            if (!answer || (setByHand && answer == last[row]))
-                continue;
-            const Answer wanted = *answer ? Answer::Yes : Answer::No;
-            if (target[row] == wanted)
-                continue;
-            target[row] = wanted;
-            for (int cleared : linkedRowsToClear(sheet.definition(), target))
-                target[std::size_t(cleared)] = Answer::No;
-        }
-        for (int row = 0; row < sheet.rowCount(); ++row) {
-            const Answer wanted = target[std::size_t(row)];
-            if (wanted == Answer::Unanswered || sheet.answer(row) == wanted)
-                continue;
-            // A programmatic check: the sheet's evaluation runs at once, nested.
-            (wanted == Answer::Yes ? sheet.yesButton(row) : sheet.noButton(row))->setChecked(true);
-            changed = true;
-        }
-        const std::vector<Answer> after = sheet.answers();
-        if (first)
-            fromFacts = after;
-        // What the facts now decide, and what their checks changed (linked items included), is the
-        // facts'; an answer left alone keeps its origin.
-        for (std::size_t row = 0; row < after.size(); ++row) {
-            if (after[row] != before[row] || decided[row] != last[row])
-                fromFacts[row] = after[row];
-        }
-        last = decided;
-    }
-    if (changed) {
-        const ScoreSheet &inView = *m_source->sheet(m_source->pageIndex());
-        writeBars(*m_source->chartSeries(), inView.definition(), inView.result());
-    }
 }
 
 AssessmentReport BilanWindow::assessment() const
 {
-    const PatientFacts f = facts();
-    AssessmentReport report;
-    const QString surname = m_source->surnameText().trimmed();
-    const QString firstName = m_source->firstNameText().trimmed();
-    QStringList who;
-    if (!surname.isEmpty() || !firstName.isEmpty())
-        who << QStringList{surname, firstName}.join(u' ').trimmed();
-    const QString born = m_source->birthDateText();
-    if (born.contains(QRegularExpression(QStringLiteral("\\d"))))
-        who << QStringLiteral("né(e) le ") + born;
-    QString identity = who.join(QStringLiteral(", "));
-    const QString examined = m_source->examinationDateText().trimmed();
-    if (!examined.isEmpty())
-        identity += (identity.isEmpty() ? QString() : QStringLiteral(" — ")) + QStringLiteral("examen du ") + examined;
-    report.identity = identity;
-    report.facts = factLines(f);
-    for (int page = 0; page < int(kSheetCount); ++page) {
-        const ScoreSheet &sheet = *m_source->sheet(page);
-        const std::vector<Answer> answers = sheet.answers();
-        const std::vector<Answer> none;
-        const std::vector<Answer> &fromFacts =
-            std::size_t(page) < m_fromFacts.size() ? m_fromFacts[std::size_t(page)] : none;
-        report.scores.push_back(scoreLine(sheet.definition(), f, answers, fromFacts, &sheet.result()));
-    }
-    report.reach = reachGridTotal(f);
-    report.factors = modifiableFactors(f);
-    return report;
+    return assessmentReport(*m_model);
 }
 
 void BilanWindow::refresh()
@@ -554,16 +531,12 @@ void BilanWindow::showEvent(QShowEvent *event)
         m_shownOnce = true;
         editor(QStringLiteral("factSex"))->setFocus(Qt::OtherFocusReason);
     }
-    // The date of birth may have changed since the last opening: the age items follow it.
-    applyFacts();
     refresh();
 }
 
 QString BilanWindow::documentName() const
 {
-    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), {m_source->surnameText(), m_source->firstNameText(),
-                                          m_source->birthDateText(), m_source->examinationDateText(),
-                                          QString()});
+    QString name = reportFileName(QString::fromUtf8(kAssessmentTitle), m_model->identity());
     name.chop(4); // ".pdf"
     return name;
 }

@@ -17,31 +17,30 @@ class QTextBrowser;
 
 namespace Quilbran {
 
+class AssessmentModel;
 class AssessmentReportForm;
-class AssessmentSource;
 
-// "Bilan du patient": each fact of the patient asked once, each allowed to stay "non renseigné"; every
-// sheet of the assessment on screen answered from them as the facts change, through the same programmatic
-// checks as the age items; all scores side by side, the published REACH grid, the modifiable factors;
-// and the one-page "Bilan hémorragique" printed, saved as PDF, printed through the dialog or copied as
-// a note. Modal, like the program's other windows.
+// "Bilan du patient": each fact of the patient asked once, each allowed to stay "non renseigné", written
+// to the assessment as it changes (the assessment answers every sheet from them); all scores side by
+// side as the assessment counts them, the published REACH grid, the modifiable factors; and the
+// one-page "Bilan hémorragique" printed, saved as PDF, printed through the dialog or copied as a note.
+// Modal, like the program's other windows.
 class BilanWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // Over `parent`, on the assessment `source` shows (the main window is both).
-    BilanWindow(AssessmentSource *source, QWidget *parent);
+    // Over `parent`, on `model`.
+    BilanWindow(AssessmentModel *model, QWidget *parent);
     ~BilanWindow() override;
 
     // The facts as the window holds them, the age from the assessment's date of birth.
     PatientFacts facts() const;
-    // The whole assessment as the page prints it, from the sheets as they stand.
+    // Whether any fact is entered (the age alone is none).
+    bool holdsFact() const;
+    // The whole assessment as the page prints it: the answers the assessment counts.
     AssessmentReport assessment() const;
 
-    // Checks on the assessment's sheets the answers that the facts now decide differently from the
-    // last time; undecided items stay as they are.
-    void applyFacts();
-    // A new patient: every fact back to "non renseigné", nothing applied yet.
+    // A new patient: every fact back to "non renseigné".
     void clearFacts();
     // Sets every yes/no fact still "non renseigné" (and stroke, liver, dialysis, smoking) to its "no".
     void answerRestNo();
@@ -66,10 +65,12 @@ protected:
 private:
     void buildForm(QWidget *area);
     void factsChanged();
+    // The assessment's facts changed: a form holding facts the assessment no longer holds is emptied.
+    void followModel();
     void refresh();
     AssessmentReportForm *filledReport();
 
-    AssessmentSource *const m_source;
+    AssessmentModel *const m_model;
     QTextBrowser *const m_results;
     QLabel *const m_identity;
     QLabel *const m_age;
@@ -79,10 +80,6 @@ private:
     QHash<QString, QLineEdit *> m_measures;  // by object name
     bool m_updating = false;
     bool m_shownOnce = false;
-    // Per page: what the rules decided at the last application, and what the facts left on the sheet
-    // (the answers a hand-set one is told apart from).
-    std::vector<std::vector<std::optional<bool>>> m_decided;
-    std::vector<std::vector<Answer>> m_fromFacts;
 };
 
 } // namespace Quilbran

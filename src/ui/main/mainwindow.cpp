@@ -25,6 +25,7 @@
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "base/colors.h"
+#include "scores/assessmentmodel.h"
 #include "scores/summary.h"
 
 #include <QAbstractButton>
@@ -188,6 +189,7 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
     , m_examinationCaption(new CaptionPanel(this))
     , m_notebook(new QStackedWidget(this))
     , m_chart(new Chart(this))
+    , m_model(new AssessmentModel(this))
 {
     static const bool accessibleFrame = [] {
         QAccessible::installFactory(mainWindowAccessible);
@@ -234,9 +236,65 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
     m_helpLauncher = new HelpLauncher(this, QStringLiteral("quilbran.chm"));
 
     prepareFirstScreen();
+    takeIdentity(true);
+    // A name is the assessment's once it is typed (the field left, Enter, a command): after the event
+    // that left the field, so that no question opens inside a focus change.
+    for (FlatEdit *edit : {m_surnameEdit, m_firstNameEdit})
+        connect(edit, &QLineEdit::editingFinished, this, [this] { QTimer::singleShot(0, this, [this] { takeIdentity(); }); });
+    connect(m_examinationDateEdit, &QLineEdit::textChanged, this, [this] { takeIdentity(); });
+    connect(m_model, &AssessmentModel::answersChanged, this, &MainWindow::showAnswers);
 }
 
 MainWindow::~MainWindow() = default;
+
+namespace {
+
+bool hasDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// Whether `now` names someone else than `held`: a name or a date of birth that was given and is now
+// another. A name given for the first time is the same patient's.
+bool anotherPatient(const Identity &held, const Identity &now)
+{
+    auto changed = [](const QString &before, const QString &after) {
+        return !before.trimmed().isEmpty() && before.trimmed().compare(after.trimmed(), Qt::CaseInsensitive) != 0;
+    };
+    return changed(held.surname, now.surname) || changed(held.firstName, now.firstName)
+           || (hasDigit(held.birthDate) && held.birthDate != now.birthDate);
+}
+
+} // namespace
+
+void MainWindow::takeIdentity(bool birthDate)
+{
+    const Identity now{surnameText(), firstNameText(), birthDate ? birthDateText() : m_model->identity().birthDate,
+                       examinationDateText()};
+    if (m_askingPatient || now == m_model->identity())
+        return;
+    if (m_model->holdsFacts() && anotherPatient(m_model->identity(), now)) {
+        m_askingPatient = true;
+        const bool same = MessageBox::confirm(this, kSamePatientQuestion);
+        m_askingPatient = false;
+        if (!same)
+            m_model->clearFacts();
+    }
+    m_model->setIdentity(now);
+}
+
+void MainWindow::showAnswers(int page)
+{
+    ScoreSheet *built = m_sheets.at(std::size_t(page));
+    // A sheet not built yet is built from the assessment; one that shows the answers already (the
+    // click that changed them) has nothing to follow.
+    const std::vector<Answer> held = m_model->answers(page);
+    if (!built || built->answers() == held)
+        return;
+    built->setAnswers(held);
+    if (page == pageIndex())
+        writeResult(*m_chart, built->definition(), built->result());
+}
 
 void MainWindow::buildEcgPicture()
 {
@@ -427,6 +485,12 @@ void MainWindow::buildSheet(int page)
     // The pages are built in their order: each one's index is its page.
     m_notebook->addWidget(sheet);
     connect(sheet, &ScoreSheet::answered, this, [this, page] { evaluatePage(page); });
+    connect(sheet, &ScoreSheet::answerChosen, m_model,
+            [this, page](int row, Answer answer) { m_model->click(page, row, answer); });
+    // A sheet built after the assessment changed shows it as it stands.
+    const std::vector<Answer> held = m_model->answers(page);
+    if (held != sheet->answers())
+        sheet->setAnswers(held);
 }
 
 void MainWindow::buildSheets()
@@ -472,6 +536,7 @@ void MainWindow::prepareFirstScreen()
 {
     m_birthDateEdit->setMaskedText(QStringLiteral("18/05/1965"));
     m_assessment.takeExaminationDate(Clock::today());
+    m_model->takeExaminationDate(m_assessment.examinationDate());
     m_examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
 }
 
@@ -479,6 +544,7 @@ bool MainWindow::followToday()
 {
     if (!m_assessment.takeExaminationDate(Clock::today()))
         return false;
+    m_model->takeExaminationDate(m_assessment.examinationDate());
     m_examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
     // A birthday may have passed with the day: the age items follow the new date. A date still
     // being typed is left to its own check.
@@ -489,26 +555,16 @@ bool MainWindow::followToday()
 
 void MainWindow::answerAgeItems()
 {
+    takeIdentity(true);
     const std::optional<CurrentAssessment::AgeAnswers> decided =
         m_assessment.ageAnswers(m_birthDateEdit->maskedText(), pageIndex());
     if (!decided)
         return;
-    bool changed = false;
     for (const CurrentAssessment::AgeAnswer &item : decided->items) {
-        ScoreSheet &sheet = *sheets()[std::size_t(item.page)];
-        sheet.setItemNote(item.row, item.note);
-        QRadioButton *button = item.answer == Answer::Yes  ? sheet.yesButton(item.row)
-                               : item.answer == Answer::No ? sheet.noButton(item.row)
-                                                           : nullptr;
-        if (!button || button->isChecked())
-            continue;
-        // A programmatic check: the sheet's evaluation runs at once, nested.
-        button->setChecked(true);
-        changed = true;
+        sheets()[std::size_t(item.page)]->setItemNote(item.row, item.note);
+        // Each sheet whose answers change shows them at once, its evaluation nested.
+        m_model->answerFromBirthDate(item.page, item.row, item.answer);
     }
-    // The chart shows the sheet in view, whichever sheets were evaluated above.
-    if (changed)
-        writeBars(*m_chartSeries, currentSheet()->definition(), currentSheet()->result());
 
     if (!decided->refusal.isEmpty()) {
         // After the event that left the field, so that no box opens inside a focus change.
@@ -525,7 +581,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     m_examinationCaption->setFocus(Qt::OtherFocusReason);
-    evaluateHasBled();
+    evaluatePage(0);
 }
 
 int MainWindow::pageIndex() const
@@ -555,62 +611,16 @@ QString MainWindow::examinationDateText() const
 
 void MainWindow::evaluatePage(int page)
 {
-    // A switch rather than a table of member pointers: GCC 12's bounds sanitizer misreads the index
-    // of such a table and reports a false out-of-bounds access.
-    static_assert(kPageCount == 7, "each page needs its evaluation handler below");
-    switch (page) {
-    case 0: evaluateHasBled(); break;
-    case 1: evaluateHemorrhages(); break;
-    case 2: evaluateShireman(); break;
-    case 3: evaluateDucrocq(); break;
-    case 4: evaluateBeyth(); break;
-    case 5: evaluateOrbit(); break;
-    case 6: evaluateAtria(); break;
-    default: break;
-    }
+    showResult(page);
 }
 
 void MainWindow::showResult(int page)
 {
-    ScoreSheet &sheet = *this->sheet(page);
-    // Nested evaluations (linked items) have written their bars already; these are the last word.
-    const Evaluation &result = sheet.evaluate();
-    writeResult(*m_chart, sheet.definition(), result);
-}
-
-void MainWindow::evaluateHasBled()
-{
-    showResult(0);
-}
-
-void MainWindow::evaluateHemorrhages()
-{
-    showResult(1);
-}
-
-void MainWindow::evaluateShireman()
-{
-    showResult(2);
-}
-
-void MainWindow::evaluateDucrocq()
-{
-    showResult(3);
-}
-
-void MainWindow::evaluateBeyth()
-{
-    showResult(4);
-}
-
-void MainWindow::evaluateOrbit()
-{
-    showResult(5);
-}
-
-void MainWindow::evaluateAtria()
-{
-    showResult(6);
+    sheet(page)->evaluate();
+    // Nested evaluations (linked items) have run already; the chart tells the sheet in view, whichever
+    // sheet was evaluated.
+    const ScoreSheet &inView = *currentSheet();
+    writeResult(*m_chart, inView.definition(), inView.result());
 }
 
 std::int32_t MainWindow::pointField(const QString &name) const
@@ -627,60 +637,26 @@ std::int32_t MainWindow::pointField(const QString &name) const
     qFatal("no point field named %s", qPrintable(name));
 }
 
-std::int32_t MainWindow::hasBledTotal() const
-{
-    return sheet(0)->sum();
-}
-
-std::int32_t MainWindow::hemorrhagesTotal() const
-{
-    return sheet(1)->sum();
-}
-
-double MainWindow::shiremanTotal() const
-{
-    return sheet(2)->total();
-}
-
-std::int32_t MainWindow::ducrocqTotal() const
-{
-    return sheet(3)->sum();
-}
-
-std::int32_t MainWindow::beythTotal() const
-{
-    return sheet(4)->sum();
-}
-
-std::int32_t MainWindow::orbitTotal() const
-{
-    return sheet(5)->sum();
-}
-
-std::int32_t MainWindow::atriaTotal() const
-{
-    return sheet(6)->sum();
-}
-
 void MainWindow::newAssessment()
 {
+    // A bilan holding facts is the physician's work: it goes only when they say so.
+    if (m_model->holdsFacts() && !MessageBox::confirm(this, kClearBilanQuestion))
+        return;
     followToday();
+    // Every sheet, not only the one in view: no answer of the patient before may reach the next one's
+    // page, PDF or summary; no fact either.
+    ScoreSheet *sheet = currentSheet();
+    sheets();
+    m_model->newAssessment();
     m_surnameEdit->clear();
     m_firstNameEdit->clear();
     m_birthDateEdit->clearMask();
+    takeIdentity(true);
     // The notes on age items spoke of the date just emptied.
     for (ScoreSheet *each : sheets()) {
         for (int row = 0; row < each->rowCount(); ++row)
             each->setItemNote(row, QString());
     }
-    // Every sheet, not only the one in view: no answer of the patient before may reach the next one's
-    // page, PDF or summary. The sheet in view comes last, as each evaluation redraws the chart.
-    ScoreSheet *sheet = currentSheet();
-    for (ScoreSheet *each : sheets()) {
-        if (each != sheet)
-            each->answerAllNo();
-    }
-    sheet->answerAllNo();
     // The zero-total bars, both green, whatever the evaluations above left in the chart.
     writeResult(*m_chart, sheet->definition(), zeroEvaluation(sheet->definition()));
     m_surnameEdit->setFocus(Qt::OtherFocusReason);
@@ -750,7 +726,11 @@ bool MainWindow::identityAccepted()
     // A command picture or a shortcut leaves the focus where it is: a date still being typed is
     // checked here as it would be on leaving its field.
     followToday();
-    return m_birthDateEdit->acceptEdit() && m_examinationDateEdit->acceptEdit();
+    if (!m_birthDateEdit->acceptEdit() || !m_examinationDateEdit->acceptEdit())
+        return false;
+    // Nothing is shown under a new name before it is known whose facts the bilan holds.
+    takeIdentity(true);
+    return true;
 }
 
 ScoreReport *MainWindow::filledReport()
@@ -758,7 +738,8 @@ ScoreReport *MainWindow::filledReport()
     const int page = pageIndex();
     ScoreReport *report = reportOfPage(page);
     if (report)
-        report->fill({surnameText(), firstNameText(), birthDateText(), examinationDateText(), sheet(page)->result(), m_chart});
+        report->fill({m_model->identity(), sheet(page)->result(), m_chart, m_model->hasUndecided(page),
+                      m_model->answers(page)});
     return report;
 }
 
@@ -774,21 +755,11 @@ void MainWindow::print()
     ExportCommands::tellPrintOutcome(report->print(), this);
 }
 
-namespace {
-
-SummaryIdentity identityOf(const MainWindow &form)
-{
-    return {form.surnameText(), form.firstNameText(), form.birthDateText(), form.examinationDateText(),
-            kApplicationTitle.trimmed()};
-}
-
-} // namespace
-
 void MainWindow::saveAsPdf()
 {
     if (!identityAccepted() || !reportOfPage(pageIndex()))
         return;
-    ExportCommands::saveAsPdf(reportFileName(currentSheet()->definition(), identityOf(*this)),
+    ExportCommands::saveAsPdf(reportFileName(currentSheet()->definition(), m_model->identity()),
                               [this] { return filledReport(); }, this);
 }
 
@@ -803,8 +774,10 @@ void MainWindow::copyResult()
 {
     if (!identityAccepted())
         return;
+    const int page = pageIndex();
     const ScoreSheet &sheet = *currentSheet();
-    ExportCommands::copyText(resultSummary(sheet.definition(), sheet.answers(), sheet.result(), identityOf(*this)));
+    ExportCommands::copyText(resultSummary(sheet.definition(), m_model->answers(page), sheet.result(), m_model->identity(),
+                                           kApplicationTitle.trimmed(), m_model->hasUndecided(page)));
 }
 
 void MainWindow::showBilan()
@@ -812,8 +785,7 @@ void MainWindow::showBilan()
     if (!identityAccepted())
         return;
     if (!m_bilan) {
-        m_bilan = new BilanWindow(this, this);
-        connect(this, &MainWindow::assessmentCleared, m_bilan, &BilanWindow::clearFacts);
+        m_bilan = new BilanWindow(m_model, this);
     }
     m_bilan->exec();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/firstframe.h"
+#include "scores/assessmentmodel.h"
 #include "scores/scoredefinition.h"
-#include "ui/main/assessmentsource.h"
 #include "ui/main/commands.h"
 #include "ui/main/currentassessment.h"
 
@@ -34,7 +34,7 @@ class HelpLauncher;
 // command bar, the banner band and the credit line. With Contents::Deferred only the sheet in view
 // is built with the window; the others right after its first frame, or as soon as anything
 // reads them or turns the page, whichever comes first.
-class MainWindow : public QWidget, public AssessmentSource
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
@@ -43,14 +43,8 @@ public:
 
     static constexpr int kPageCount = int(kSheetCount);
 
-    // The evaluation of each sheet, run whenever one of its answers changes.
-    void evaluateHasBled();     // HAS-BLED
-    void evaluateHemorrhages(); // HEMORR2HAGES
-    void evaluateShireman();    // Shireman
-    void evaluateDucrocq();     // Ducrocq
-    void evaluateBeyth();       // Beyth
-    void evaluateOrbit();       // ORBIT
-    void evaluateAtria();       // ATRIA
+    // The assessment the window shows: its sheets, chart and bilan read it and follow its signals.
+    AssessmentModel *model() const { return m_model; }
 
     // The action of a command: its picture, its shortcuts and a trigger() all run it.
     CommandAction *action(Command command) const;
@@ -59,9 +53,12 @@ public:
     void setCompanions(QDialog *results, QDialog *about, const QList<ScoreReport *> &reports);
     // The report form that prints notebook page `page` (from 0), or null.
     ScoreReport *reportOfPage(int page) const;
+    // The report of the sheet on screen, filled with what the window shows now, as it prints; null
+    // if none.
+    ScoreReport *filledReport();
     // The examination date: today's, set at start and taken again by "Nouveau" and by the first
     // command after the day has changed.
-    QDate examinationDate() const override { return m_assessment.examinationDate(); }
+    QDate examinationDate() const { return m_model->examinationDate(); }
 
     // The bilan window, once the command has opened it.
     BilanWindow *bilan() const { return m_bilan; }
@@ -69,22 +66,15 @@ public:
     // Answers every age item of every sheet from the date of birth, as the user entered it.
     void answerAgeItems();
 
-    // Runs the evaluation handler of `page`.
+    // Runs the evaluation of the sheet of `page`; the chart shows the sheet in view.
     void evaluatePage(int page);
-    int pageIndex() const override;
+    int pageIndex() const;
 
-    ScoreSheet *sheet(int page) const override;
+    ScoreSheet *sheet(int page) const;
     ScoreSheet *currentSheet() const { return sheet(pageIndex()); }
 
-    // Point fields and totals of the current assessment, by their names ("HasBledItem9").
+    // Point fields of the current assessment, by their names ("HasBledItem9").
     std::int32_t pointField(const QString &name) const;
-    std::int32_t hasBledTotal() const;
-    std::int32_t hemorrhagesTotal() const;
-    double shiremanTotal() const;
-    std::int32_t ducrocqTotal() const;
-    std::int32_t beythTotal() const;
-    std::int32_t orbitTotal() const;
-    std::int32_t atriaTotal() const;
 
     // The controls other parts of the program use.
     FlatEdit *surnameEdit() const { return m_surnameEdit; }
@@ -92,20 +82,28 @@ public:
     MaskedDateEdit *birthDateEdit() const { return m_birthDateEdit; }
     MaskedDateEdit *examinationDateEdit() const { return m_examinationDateEdit; }
     // What those fields hold, as the bilan window reads them.
-    QString surnameText() const override;
-    QString firstNameText() const override;
-    QString birthDateText() const override;
-    QString examinationDateText() const override;
+    QString surnameText() const;
+    QString firstNameText() const;
+    QString birthDateText() const;
+    QString examinationDateText() const;
     // "Date de l' examen", the caption that holds the focus when the window is first shown.
     QLabel *examinationCaption() const { return m_examinationCaption; }
     // The notebook of the score sheets, one page a sheet.
     QStackedWidget *notebook() const { return m_notebook; }
     // The risk chart and its one series, the two bars of the sheet in view.
     Chart *chart() const { return m_chart; }
-    BarSeries *chartSeries() const override { return m_chartSeries; }
+    BarSeries *chartSeries() const { return m_chartSeries; }
     // The picture of a command of the command bar; null for the keyboard-only commands.
     ClickableImage *commandPicture(Command command) const { return m_pictures.at(std::size_t(command)); }
     HelpLauncher *helpLauncher() const { return m_helpLauncher; }
+
+    // Asked when a name or the date of birth changes while the bilan holds facts: "Oui" keeps them.
+    static inline const QString kSamePatientQuestion = QStringLiteral(
+        "Le nom ou la date de naissance a changé alors que le bilan contient des données.\n"
+        "S'agit-il du même patient ?\n\n« Oui » garde les données du bilan, « Non » les efface.");
+    // Asked by "Nouveau" when the bilan holds facts: "Oui" clears them with everything else.
+    static inline const QString kClearBilanQuestion = QStringLiteral(
+        "Le bilan contient des données du patient. Les effacer pour commencer une nouvelle évaluation ?");
 
 signals:
     // "Nouveau" emptied the identity: what was known of the previous patient is forgotten.
@@ -158,10 +156,13 @@ private:
     bool identityAccepted();
     // Takes today's date as the examination date when the day has changed; true if it did.
     bool followToday();
-    // The report of the sheet on screen, filled with what the window shows now; null if none.
-    ScoreReport *filledReport();
-    // Evaluates the sheet of `page` and shows its result in the chart.
+    // Evaluates the sheet of `page`; the chart shows the sheet in view.
     void showResult(int page);
+    // The sheet of `page` shows the answers the assessment holds now.
+    void showAnswers(int page);
+    // The identification fields as the assessment's identity: the names as they are typed, the date
+    // of birth once it is entered (`birthDate`), as the age items take it.
+    void takeIdentity(bool birthDate = false);
 
     FlatEdit *const m_surnameEdit;
     FlatEdit *const m_firstNameEdit;
@@ -177,9 +178,11 @@ private:
     std::array<ClickableImage *, kCommandCount> m_pictures{};
     std::array<ScoreSheet *, kPageCount> m_sheets{};
     CurrentAssessment m_assessment;
+    AssessmentModel *const m_model;
     bool m_shown = false;
     bool m_tabOrderBuilt = false;
     bool m_injectingClick = false;
+    bool m_askingPatient = false;
     QDialog *m_results = nullptr;
     QDialog *m_about = nullptr;
     BilanWindow *m_bilan = nullptr;

@@ -5,7 +5,6 @@
 #include "widgets/itemtip.h"
 #include "base/picture.h"
 #include "base/colors.h"
-#include "ui/main/currentassessment.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,6 +14,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace Quilbran {
 
@@ -196,11 +196,16 @@ ScoreSheet::ScoreSheet(const ScoreDefinition &definition, QWidget *parent)
         row.yes->setChecked(item.start == Answer::Yes);
         row.no->setChecked(item.start == Answer::No);
         restoreTabStops(box);
+        const int index = int(m_rows.size());
         for (QRadioButton *button : {row.yes, row.no}) {
-            connect(button, &QRadioButton::toggled, this, [this, box](bool checked) {
+            const Answer answer = button == row.yes ? Answer::Yes : Answer::No;
+            connect(button, &QRadioButton::toggled, this, [this, box, index, answer](bool checked) {
                 restoreTabStops(box);
-                if (checked)
-                    emit answered();
+                if (!checked)
+                    return;
+                if (!m_applying)
+                    emit answerChosen(index, answer);
+                emit answered();
             });
         }
         m_rows.append(row);
@@ -284,22 +289,44 @@ QList<QWidget *> ScoreSheet::tabChain() const
 const Evaluation &ScoreSheet::evaluate()
 {
     ++m_evaluations;
-    // 1. Answers into point fields, in reading order; an unanswered item keeps its value.
-    m_result = Quilbran::evaluate(m_definition, answers(), m_result.points);
+    // 1. Answers into point fields, in reading order; an unanswered item scores nothing.
+    m_result = Quilbran::evaluate(m_definition, answers());
     // 2. Linked items: each check that changes a button runs the whole evaluation again, nested,
     // before the next one, and leaves the sheet's result as the answers now stand.
+    const bool applying = std::exchange(m_applying, true);
     for (int row : linkedRowsToClear(m_definition, answers()))
         m_rows.at(row).no->setChecked(true);
+    m_applying = applying;
     return m_result;
 }
 
-void ScoreSheet::answerAllNo()
+void ScoreSheet::setAnswers(std::span<const Answer> wanted)
 {
-    const std::vector<Answer> cleared = CurrentAssessment::newAnswers(answers());
+    const bool applying = std::exchange(m_applying, true);
+    bool cleared = false;
     for (int row : readingOrder(m_definition)) {
-        if (cleared[std::size_t(row)] == Answer::No)
-            m_rows.at(row).no->setChecked(true);
+        const Answer answer = std::size_t(row) < wanted.size() ? wanted[std::size_t(row)] : Answer::Unanswered;
+        if (answer == this->answer(row))
+            continue;
+        Row &r = m_rows[row];
+        if (answer == Answer::Unanswered) {
+            // A radio group never unchecks its last button by itself.
+            for (QRadioButton *button : {r.yes, r.no}) {
+                button->setAutoExclusive(false);
+                button->setChecked(false);
+                button->setAutoExclusive(true);
+            }
+            restoreTabStops(r.box);
+            cleared = true;
+            continue;
+        }
+        // A programmatic check: the sheet's evaluation runs at once, nested.
+        (answer == Answer::Yes ? r.yes : r.no)->setChecked(true);
     }
+    m_applying = applying;
+    // An item that became unanswered checks nothing: its evaluation runs here.
+    if (cleared)
+        emit answered();
 }
 
 } // namespace Quilbran

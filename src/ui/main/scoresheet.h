@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QLabel;
@@ -32,9 +33,10 @@ public:
     const Evaluation &evaluate();
     const Evaluation &result() const { return m_result; }
 
-    // Checks every "non" of the sheet in point-field order; each change re-evaluates at once. An item
-    // still unanswered stays so.
-    void answerAllNo();
+    // Shows `answers` (row order), as the assessment holds them: each button that changes is checked
+    // from code in point-field order, each change re-evaluating at once; an unanswered item has
+    // neither button checked. Nothing of it is an answer chosen on the sheet.
+    void setAnswers(std::span<const Answer> answers);
 
     // Point field `field` (numbered from 1 in reading order).
     std::int32_t pointField(int field) const { return m_result.pointField(field); }
@@ -69,6 +71,9 @@ public:
 signals:
     // A button of the sheet became checked, by the user or from code.
     void answered();
+    // The item of row `row` was answered on the sheet (a click, a key, a check from outside the
+    // sheet), not by setAnswers() nor by the linked-item rule.
+    void answerChosen(int row, Answer answer);
 
 protected:
     // Hovering an item's caption, its answer box or a button of it shows the item's definition.
@@ -91,6 +96,8 @@ private:
     QList<Row> m_rows;
     Evaluation m_result;
     int m_evaluations = 0;
+    // Set while the sheet checks its own buttons (setAnswers, the linked-item rule).
+    bool m_applying = false;
 };
 
 } // namespace Quilbran
