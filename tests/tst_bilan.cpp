@@ -71,6 +71,7 @@ private slots:
     void measurementInItsUnit_data();
     void measurementInItsUnit();
     void conversionChosen();
+    void unitByArrows();
     void oneKeyRows_data();
     void oneKeyRows();
     void wheelNeverAnswers();
@@ -236,6 +237,9 @@ void TestBilan::everyFactReachedByTab()
     }
     for (QWidget *editor : window->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^fact")))) {
         // The direct anticoagulant's part is shown only for a direct anticoagulant.
+        // A unit is chosen from its field (tested in unitByArrows), not reached by Tab.
+        if (editor->objectName().endsWith(QLatin1String("Unit")))
+            continue;
         if ((qobject_cast<QComboBox *>(editor) || qobject_cast<QLineEdit *>(editor)) && editor->isVisibleTo(window)) {
             QVERIFY2(seen.contains(editor), qPrintable(editor->objectName()));
             QVERIFY2(!editor->accessibleName().isEmpty(), qPrintable(editor->objectName()));
@@ -807,6 +811,25 @@ void TestBilan::conversionChosen()
     QVERIFY(qAbs(*bilan()->facts().creatinine - 132.63) < 1e-9);
     QCOMPARE(beyth->answer(5), Answer::No);
     QVERIFY(field->message()->isHidden());
+}
+
+// The arrows in a measurement's field step through its units, the field named with the unit chosen;
+// the text stays and is read again in the new unit.
+void TestBilan::unitByArrows()
+{
+    MeasurementField *field = bilan()->measurementField(QStringLiteral("factCreatinine"));
+    field->edit()->setText(QStringLiteral("12"));
+    QVERIFY(!bilan()->facts().creatinine); // 12 µmol/l: no adult's
+    QTest::keyClick(field->edit(), Qt::Key_Down);
+    QCOMPARE(field->unitChooser()->currentText(), QStringLiteral("mg/l"));
+    QCOMPARE(field->edit()->accessibleName(), QStringLiteral("Créatininémie, en mg/l"));
+    QVERIFY(qAbs(*bilan()->facts().creatinine - 12 * 8.842) < 1e-9);
+    QCOMPARE(mainWindow->model()->measurementOrigin(Quantity::Creatinine)->unit, QStringLiteral("mg/l"));
+    QTest::keyClick(field->edit(), Qt::Key_Up);
+    QTest::keyClick(field->edit(), Qt::Key_Up);
+    QCOMPARE(field->unitChooser()->currentText(), QStringLiteral("µmol/l"));
+    QCOMPARE(field->edit()->text(), QStringLiteral("12"));
+    QVERIFY(!bilan()->facts().creatinine);
 }
 
 void TestBilan::oneKeyRows_data()

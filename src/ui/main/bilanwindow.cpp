@@ -286,8 +286,10 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     scroll->setWidget(area);
     auto *wheel = new WheelToScroll(scroll);
     for (QComboBox *box : area->findChildren<QComboBox *>()) {
-        // Tab and a click give the focus; the wheel does not, and never answers.
-        box->setFocusPolicy(Qt::StrongFocus);
+        // Tab and a click give the focus; the wheel does not, and never answers. A unit is changed
+        // from its field (the arrows) or by a click.
+        if (box->focusPolicy() != Qt::ClickFocus)
+            box->setFocusPolicy(Qt::StrongFocus);
         box->installEventFilter(wheel);
     }
     // Tab scrolls the area to the field it reaches; an access key does not by itself.
@@ -404,9 +406,7 @@ void BilanWindow::buildForm(QWidget *area)
     auto measure = [this, area](QFormLayout *form, const MeasureFact &fact) {
         auto *field = new MeasurementField(fact.quantity, QString::fromLatin1(fact.name), area);
         const QString label = QString::fromUtf8(fact.label);
-        describe(field->edit(), label);
-        if (field->unitChooser())
-            field->unitChooser()->setAccessibleName(QStringLiteral("Unité\u00a0: ") + withoutAccessKey(label));
+        field->setLabel(withoutAccessKey(label));
         auto *caption = new QLabel(label, area);
         caption->setBuddy(field->edit());
         caption->setWordWrap(true);

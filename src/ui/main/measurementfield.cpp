@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,10 @@ MeasurementField::MeasurementField(Quantity quantity, const QString &name, QWidg
     if (units.size() > 1) {
         m_unitChooser = new QComboBox(this);
         m_unitChooser->setObjectName(name + QStringLiteral("Unit"));
+        m_unitChooser->setFocusPolicy(Qt::ClickFocus);
+        m_unitChooser->setToolTip(QStringLiteral("Flèches haut et bas dans le champ : changer d'unité"));
+        m_edit->setToolTip(m_unitChooser->toolTip());
+        m_edit->installEventFilter(this);
         for (const MeasurementUnit *unit : units)
             m_unitChooser->addItem(symbolOf(*unit));
         connect(m_unitChooser, &QComboBox::activated, this, &MeasurementField::editedByHand);
@@ -76,6 +81,37 @@ MeasurementField::MeasurementField(Quantity quantity, const QString &name, QWidg
 
     connect(m_edit, &QLineEdit::textChanged, this, &MeasurementField::read);
     connect(m_edit, &QLineEdit::textEdited, this, &MeasurementField::editedByHand);
+}
+
+void MeasurementField::setLabel(const QString &label)
+{
+    m_label = label;
+    nameForUnit();
+}
+
+void MeasurementField::nameForUnit()
+{
+    const QString symbol = symbolOf(*m_unit);
+    m_edit->setAccessibleName(symbol.isEmpty() ? m_label : QStringLiteral("%1, en %2").arg(m_label, symbol));
+    if (m_unitChooser)
+        m_unitChooser->setAccessibleName(QStringLiteral("Unité : ") + m_label);
+}
+
+bool MeasurementField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress && m_unitChooser) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int step = key->key() == Qt::Key_Down ? 1 : key->key() == Qt::Key_Up ? -1 : 0;
+        if (step != 0 && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            const int index = m_unitChooser->currentIndex() + step;
+            if (index >= 0 && index < m_unitChooser->count()) {
+                m_unitChooser->setCurrentIndex(index);
+                emit editedByHand();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 const MeasurementUnit &MeasurementField::unit() const
@@ -128,6 +164,7 @@ void MeasurementField::clear()
 
 void MeasurementField::read()
 {
+    nameForUnit();
     m_reading = readMeasurement(m_quantity, *m_unit, m_edit->text());
     QString text;
     if (m_reading.accepted() && m_reading.comparator != Comparator::None)

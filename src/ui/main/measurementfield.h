@@ -20,6 +20,10 @@ namespace Quilbran {
 // choice sets the unit; the text stays as typed). A censored value ("< 5") is a bound, not a value:
 // it decides nothing either.
 //
+// The unit chooser is not in the Tab chain, so that a run of measurements costs no more keys than
+// their digits: the Up and Down arrows in the text field change the unit, and the field's accessible
+// name says the unit chosen ("Créatininémie, en mg/l").
+//
 // Object names, after the field's: the edit `name`, the unit chooser `name`+"Unit", the message
 // `name`+"Message", the conversion buttons `name`+"Offer".
 class MeasurementField : public QWidget
@@ -29,6 +33,8 @@ public:
     MeasurementField(Quantity quantity, const QString &name, QWidget *parent);
 
     Quantity quantity() const { return m_quantity; }
+    // The label the field is named after for assistive technology, with its unit.
+    void setLabel(const QString &label);
     QLineEdit *edit() const { return m_edit; }
     // Null when the measurement has a single unit (shown as a label).
     QComboBox *unitChooser() const { return m_unitChooser; }
@@ -55,8 +61,12 @@ signals:
     // The user changed the text or the unit (not a value taken from code).
     void editedByHand();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void read();
+    void nameForUnit();
 
     const Quantity m_quantity;
     QLineEdit *const m_edit;
@@ -65,6 +75,7 @@ private:
     QWidget *const m_offers;
     QHBoxLayout *m_offerLayout = nullptr;
     const MeasurementUnit *m_unit = nullptr;
+    QString m_label;
     MeasurementReading m_reading;
 };
 
