@@ -82,6 +82,7 @@ private slots:
     void yearOfBirthAlone();
     void labValuesTaken();
     void commandTold();
+    void formLaidOut();
 };
 
 namespace {
@@ -1088,6 +1089,48 @@ void TestBilan::commandTold()
     QVERIFY2(line->text().startsWith(QStringLiteral("Bilan copié")), qPrintable(line->text()));
     QCOMPARE(line->accessibleName(), QStringLiteral("Message"));
     QCOMPARE(line->accessibleDescription(), line->text());
+}
+
+// The form at the window's size: no field cut or over another, the labels readable; written to
+// QUILBRAN_RENDER_DIR as PNG when it is set, to be looked at.
+void TestBilan::formLaidOut()
+{
+    enterReferencePatient();
+    choose("factAnticoagulant", 3);
+    choose("factStroke", 3);
+    typeIn("factCreatinine", QStringLiteral("µmol/l"), QStringLiteral("1,5"));
+    bilan()->copyNote();
+    inOpenBilan([](BilanWindow *window) {
+        QTest::qWait(50);
+        auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("BilanFacts"));
+        QWidget *area = scroll->widget();
+        // Every visible field and label inside the width of the facts' column, none over another.
+        QList<QWidget *> shown;
+        for (QWidget *widget : area->findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(area) || !(qobject_cast<QLabel *>(widget) || qobject_cast<QComboBox *>(widget)
+                                                || qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractButton *>(widget)))
+                continue;
+            const QRect at(widget->mapTo(area, QPoint(0, 0)), widget->size());
+            // As tall as its text needs: a wrapped line not squashed into one.
+            auto *label = qobject_cast<QLabel *>(widget);
+            const int needed = label && label->wordWrap() ? label->heightForWidth(label->width()) : widget->minimumSizeHint().height();
+            QVERIFY2(widget->height() >= needed, qPrintable(QStringLiteral("%1 %2: %3 < %4").arg(widget->objectName(),
+                                                                                              widget->property("text").toString())
+                                                                .arg(widget->height()).arg(needed)));
+            QVERIFY2(at.right() < scroll->viewport()->width(), qPrintable(widget->objectName() + QStringLiteral(" ") + widget->property("text").toString()));
+            for (QWidget *other : std::as_const(shown)) {
+                const QRect there(other->mapTo(area, QPoint(0, 0)), other->size());
+                QVERIFY2(!at.intersects(there) || widget->isAncestorOf(other) || other->isAncestorOf(widget),
+                         qPrintable(widget->objectName() + QStringLiteral(" over ") + other->objectName()));
+            }
+            shown << widget;
+        }
+        const QString dir = qEnvironmentVariable("QUILBRAN_RENDER_DIR");
+        if (!dir.isEmpty()) {
+            window->grab().save(dir + QStringLiteral("/bilan.png"));
+            area->grab().save(dir + QStringLiteral("/bilanform.png"));
+        }
+    });
 }
 
 QTEST_MAIN(TestBilan)

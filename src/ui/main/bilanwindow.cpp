@@ -117,7 +117,7 @@ const YesNoFact kDrugFacts[] = {
     {"factOtherAntiplatelet", "Autre antiagrégant (clopidogrel…)", &PatientFacts::otherAntiplatelet},
     {"factNsaid", "Anti-inflammatoire non stéroïdien", &PatientFacts::nsaid},
     {"factSerotoninReuptake", "Antidépresseur ISRS ou IRSNA", &PatientFacts::serotoninReuptakeInhibitor},
-    {"factInteractingDrug", "Autre médicament interagissant avec l'anticoagulant", &PatientFacts::interactingDrug},
+    {"factInteractingDrug", "Autre médicament interagissant", &PatientFacts::interactingDrug},
 };
 // Asked when the anticoagulant is direct: its dose check weighs them.
 const YesNoFact kDirectFacts[] = {
@@ -225,6 +225,37 @@ private:
     QScrollArea *const m_area;
 };
 
+// The facts' area as tall as its wrapped lines need at its width: a scroll area sizes the widget it
+// holds from its size hint, which counts each wrapped label (a message under a field, a question) on
+// one line; the rows would then overlap.
+class FitHeight : public QObject
+{
+public:
+    FitHeight(QWidget *area)
+        : QObject(area)
+        , m_area(area)
+    {
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_area && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
+            QLayout *layout = m_area->layout();
+            if (layout && layout->hasHeightForWidth()) {
+                const int height = layout->totalHeightForWidth(m_area->width());
+                if (height != m_area->minimumHeight())
+                    m_area->setMinimumHeight(height);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *const m_area;
+};
+
 // A group of facts whose title's access key takes the keyboard to its first fact, wherever the
 // focus last was inside it, so that the key always lands on the same field.
 class FactGroup : public QGroupBox
@@ -283,6 +314,12 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *area = new QWidget(scroll);
     buildForm(area);
+    // A list as wide as the column gives, not as its longest choice (its popup shows them whole).
+    for (QComboBox *box : area->findChildren<QComboBox *>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(box->count() > 3 ? 16 : 12);
+    }
+    new FitHeight(area);
     scroll->setWidget(area);
     auto *wheel = new WheelToScroll(scroll);
     for (QComboBox *box : area->findChildren<QComboBox *>()) {
@@ -392,7 +429,6 @@ void BilanWindow::buildForm(QWidget *area)
         describe(box, label);
         auto *caption = new QLabel(label, area);
         caption->setBuddy(box);
-        caption->setWordWrap(true);
         form->addRow(caption, box);
         m_choices.insert(name, box);
         connect(box, &QComboBox::currentIndexChanged, this, &BilanWindow::factsChanged);
@@ -409,7 +445,6 @@ void BilanWindow::buildForm(QWidget *area)
         field->setLabel(withoutAccessKey(label));
         auto *caption = new QLabel(label, area);
         caption->setBuddy(field->edit());
-        caption->setWordWrap(true);
         form->addRow(caption, field);
         m_measures.insert(field->edit()->objectName(), field);
         connect(field, &MeasurementField::changed, this, &BilanWindow::factsChanged);
@@ -521,7 +556,6 @@ void BilanWindow::buildDirectAnticoagulant(QWidget *area, QFormLayout *form)
         describe(box, label);
         auto *caption = new QLabel(label, area);
         caption->setBuddy(box);
-        caption->setWordWrap(true);
         inner->addRow(caption, box);
         m_choices.insert(name, box);
         connect(box, &QComboBox::currentIndexChanged, this, &BilanWindow::factsChanged);
@@ -589,7 +623,7 @@ void BilanWindow::buildDirectAnticoagulant(QWidget *area, QFormLayout *form)
         }
         factsChanged();
     });
-    auto *drugsCaption = new QLabel(QStringLiteral("Pris avec lui (non renseigné tant que rien n'est coché)"), area);
+    auto *drugsCaption = new QLabel(QStringLiteral("Pris avec lui (rien de coché : non renseigné)"), area);
     drugsCaption->setWordWrap(true);
     inner->addRow(drugsCaption);
     inner->addRow(drugs);
@@ -848,6 +882,13 @@ void BilanWindow::refreshForm(const PatientFacts &f)
 void BilanWindow::showContradictions(const PatientFacts &f)
 {
     const std::vector<Contradiction> found = Facts::contradictions(f);
+    QStringList questions;
+    for (const Contradiction &contradiction : found)
+        questions << contradiction.question;
+    // The same questions: left as they are, the keyboard on a button staying there.
+    if (questions == m_questions)
+        return;
+    m_questions = questions;
     QLayout *layout = m_contradictions->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
@@ -881,6 +922,8 @@ void BilanWindow::showContradictions(const PatientFacts &f)
         }
         buttons->addStretch(1);
         layout->addWidget(row);
+        question->show();
+        row->show();
     }
     m_contradictions->setTitle(found.size() == 1 ? QStringLiteral("À vérifier\u00a0: des faits se contredisent")
                                                  : QStringLiteral("À vérifier\u00a0: %1 contradictions").arg(found.size()));

@@ -107,6 +107,7 @@ private:
     QHash<QString, QComboBox *> m_choices;   // by object name
     QHash<QString, MeasurementField *> m_measures;  // by the object name of the text field
     QGroupBox *m_contradictions = nullptr;
+    QStringList m_questions;                  // those shown
     QGroupBox *m_direct = nullptr;            // the direct anticoagulant's molecule and dose
     QLineEdit *m_dose = nullptr;
     QLabel *m_doseMessage = nullptr;
