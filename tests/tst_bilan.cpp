@@ -1028,11 +1028,19 @@ void TestBilan::computedKidneyMeasures()
     QCOMPARE(*Facts::creatinineClearance(bilan()->facts()), 31.0);
 }
 
-// A year of birth alone: the identity and the page say "né(e) en 1958", the age a range of two.
+// A year of birth alone, typed "1958" in the main window's date field: the identity and the page say
+// "né(e) en 1958", the age a range of two.
 void TestBilan::yearOfBirthAlone()
 {
-    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("  /  /1958"));
-    mainWindow->answerAgeItems();
+    mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+    MaskedDateEdit *birth = mainWindow->birthDateEdit();
+    birth->clearMask();
+    birth->setFocus(Qt::TabFocusReason);
+    birth->setCursorPosition(0);
+    QTest::keyClicks(birth, QStringLiteral("1958"));
+    QTest::keyClick(birth, Qt::Key_Tab);
+    QCOMPARE(birth->maskedText(), QStringLiteral("  /  /1958"));
     choose("factSex", 1);
     const int year = mainWindow->examinationDate().year();
     QVERIFY2(bilan()->assessment().identity.startsWith(QStringLiteral("DURAND Paule, né(e) en 1958 — examen du")),
