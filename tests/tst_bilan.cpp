@@ -83,6 +83,7 @@ private slots:
     void labValuesTaken();
     void commandTold();
     void formLaidOut();
+    void pastedWithCtrlV();
 };
 
 namespace {
@@ -1139,6 +1140,46 @@ void TestBilan::formLaidOut()
             area->grab().save(dir + QStringLiteral("/bilanform.png"));
         }
     });
+}
+
+// Ctrl+V with the keyboard on a list of the form reads the report on the clipboard; the values taken
+// reach their fields, in the fields' units.
+void TestBilan::pastedWithCtrlV()
+{
+    QFile report(QFINDTESTDATA("e2e/fixtures/collage-bilan.txt"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(report.readAll()));
+    mainWindow->surnameEdit()->setText(QStringLiteral("HEMORRAGIE"));
+    mainWindow->firstNameEdit()->setText(QStringLiteral("Jean Pierre"));
+    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("18/05/1965"));
+    bool shown = false;
+    inOpenBilan([&](BilanWindow *window) {
+        // The dialog, once it opens (after the key's delivery), is answered "Prendre ces valeurs";
+        // any other window (a refusal) is closed, and the test fails on `shown`.
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&shown, window] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == window)
+                return;
+            if (modal->objectName() == QLatin1String("labImportDialog")) {
+                shown = true;
+                modal->findChild<QPushButton *>(QStringLiteral("takeButton"))->click();
+            } else {
+                modal->close();
+            }
+        });
+        answerer.start(20);
+        QWidget *sex = window->editor(QStringLiteral("factSex"));
+        sex->setFocus();
+        QTest::keyClick(sex, Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(shown);
+    });
+    QVERIFY(shown);
+    QCOMPARE(bilan()->facts().creatinine, Measure(120));
+    QCOMPARE(bilan()->facts().haemoglobin, Measure(115));
+    QCOMPARE(bilan()->facts().platelets, Measure(210));
+    QCOMPARE(bilan()->measurementField(QStringLiteral("factHaemoglobin"))->unitChooser()->currentText(), QStringLiteral("g/l"));
+    QCOMPARE(mainWindow->model()->measurementOrigin(Quantity::Haemoglobin)->sampleDate, QDate(2027, 1, 4));
 }
 
 QTEST_MAIN(TestBilan)
