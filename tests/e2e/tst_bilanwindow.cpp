@@ -40,6 +40,15 @@ private:
     QString newJob(const QStringList &before) const;
     // Starts the program; its main window.
     QString startProgram();
+    // Whether the X window `id` is no longer visible.
+    bool waitForWindowGone(const QString &id) const
+    {
+        const auto visible = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                                                QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                                QString::number(m_program.processId()), QStringLiteral("--name"),
+                                                                QStringLiteral(".")});
+        return !visible || !visible->split('\n').contains(id.toLatin1());
+    }
     // Prints the bilan's page from the bilan window and gives its text.
     QString printedBilan(const QString &bilan);
 
@@ -139,7 +148,8 @@ QString TestBilanWindow::printedBilan(const QString &bilan)
     const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
     if (!keys(bilan, {QStringLiteral("ctrl+p")}))
         return QString();
-    QTest::qWait(500);
+    // The question "Imprimer le bilan hémorragique ?" takes the Return.
+    QTest::qWait(1000);
     if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}))
         return QString();
     const QString pdf = newJob(before);
@@ -215,11 +225,15 @@ void TestBilanWindow::labResultsPastedAndDropped()
     QVERIFY(source.waitForReadyRead(10000));
     QCOMPARE(source.readLine().trimmed(), QByteArray("owner"));
     QVERIFY(keys(bilan, {QStringLiteral("ctrl+v")}));
-    QString shown = waitForWindow(QStringLiteral("Résultats de laboratoire"));
+    QString shown = waitForWindow(QStringLiteral("sultats de laboratoire")); // xdotool may see the name in Latin-1
     QVERIFY2(!shown.isEmpty(), "Ctrl+V showed no lab results");
     QVERIFY(keys(shown, {QStringLiteral("alt+p")}));
     source.kill();
     source.waitForFinished(10000);
+    // The dialog gone before the drop's is looked for.
+    const QDeadlineTimer closed(10000);
+    while (!waitForWindowGone(shown) && !closed.hasExpired())
+        QTest::qWait(100);
 
     // The drop's dialog opens inside the drop: the drag ends once it is answered.
     QProcess drag;
@@ -228,12 +242,16 @@ void TestBilanWindow::labResultsPastedAndDropped()
     drag.start(QStringLiteral(QUILBRAN_XSELECTION),
                {QStringLiteral("drop"), bilan, fixtures + QStringLiteral("resultats-bilan.hpm")});
     QVERIFY(drag.waitForStarted(10000));
-    shown = waitForWindow(QStringLiteral("Résultats de laboratoire"));
+    shown = waitForWindow(QStringLiteral("sultats de laboratoire")); // xdotool may see the name in Latin-1
     QVERIFY2(!shown.isEmpty(), "the drop showed no lab results");
     QVERIFY(keys(shown, {QStringLiteral("alt+p")}));
-    QVERIFY(drag.waitForFinished(20000));
+    QVERIFY(drag.state() == QProcess::NotRunning || drag.waitForFinished(20000));
+    QCOMPARE(drag.exitStatus(), QProcess::NormalExit);
     QCOMPARE(drag.exitCode(), 0);
 
+    const QDeadlineTimer dropClosed(10000);
+    while (!waitForWindowGone(shown) && !dropClosed.hasExpired())
+        QTest::qWait(100);
     const QString text = printedBilan(bilan);
     QVERIFY2(!text.isEmpty(), "no job reached the print scheduler");
     const QString flat = QString(text).simplified();

@@ -178,15 +178,24 @@ int dropFile(Display *display, Window own, const Atoms &atoms, Window target, co
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool dropped = false;
+    int refusals = 0;
     XEvent event;
     while (waitEvent(display, &event, deadline)) {
         if (event.type == SelectionRequest) {
             answer(display, event.xselectionrequest, atoms, {atoms.uriList}, uri);
         } else if (event.type == ClientMessage && event.xclient.message_type == atoms.status && !dropped) {
             if (!(event.xclient.data.l[1] & 1)) {
-                std::fprintf(stderr, "the target refused the drag\n");
-                sendClient(display, target, atoms.leave, long(own), 0, 0, 0, 0);
-                return 1;
+                // The target may accept once it has looked at the data: move again, as a hand would.
+                if (++refusals > 50) {
+                    std::fprintf(stderr, "the target refused the drag\n");
+                    sendClient(display, target, atoms.leave, long(own), 0, 0, 0, 0);
+                    return 1;
+                }
+                struct timespec pause{0, 100 * 1000 * 1000};
+                nanosleep(&pause, nullptr);
+                sendClient(display, target, atoms.position, long(own), 0, (long(x) << 16) | long(y + refusals % 2), time,
+                           long(atoms.copy));
+                continue;
             }
             dropped = true;
             sendClient(display, target, atoms.drop, long(own), 0, time, 0, 0);
