@@ -185,8 +185,8 @@ void TestBilanWindow::keyboardAssessmentPrinted()
     for (const char *line : {"Bilan hémorragique", "HEMORRAGIE Jean Pierre, né(e) le 18/05/1965", "HAS-BLED 4 / 9",
                              "HEMORR2HAGES 4 / 12", "Shireman 2,08 / 4,17", "Ducrocq (REACH) 7 / 17", "Beyth 2 / 4",
                              "ORBIT 6 / 7", "ATRIA 5 / 10",
-                             "Grille publiée REACH (Ducrocq 2010) : 10 / 23", "Hypertension non contrôlée (PAS 172 mmHg)",
-                             "INR instable sous AVK (TTR 52 %)", "Date et signature du médecin"})
+                             "Grille publiée REACH (Ducrocq 2010) : 10 / 23", "Pression artérielle au-dessus de la cible (PAS 172 mmHg)",
+                             "INR mal équilibré sous AVK (TTR 52 %", "poids 65 kg", "Date et signature du médecin"})
         QVERIFY2(flat.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + QStringLiteral("\n") + text));
     QVERIFY2(!flat.contains(QStringLiteral("incomplet")), qPrintable(text));
     QVERIFY2(!flat.contains(QStringLiteral("Non renseignés : sexe")), qPrintable(text));
