@@ -4,7 +4,7 @@
 // the main window, a snapshot of the patient's data, the PDF printer the reports print to, and a
 // report page drawn to an image.
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/chartwidget.h"
 #include "widgets/flatedit.h"
 #include "widgets/maskeddateedit.h"

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "report/assessmentreport.h"
 #include "report/scorereports.h"
 #include "scores/assessmentmodel.h"

@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/clickableimage.h"
 #include "widgets/chartwidget.h"
 #include "widgets/flatedit.h"

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "scores/assessmentmodel.h"
 #include "ui/main/bilanwindow.h"
 #include "ui/main/mainwindow.h"
