@@ -72,11 +72,28 @@ private:
     qint64 m_painted = 0;
 };
 
-qint64 openBilan()
+// Fresh windows, the main window shown.
+void freshWindows()
 {
     createWindows();
     mainWindow->show();
     QCoreApplication::processEvents();
+}
+
+// The bilan opened by its command and closed at once; it stays built.
+BilanWindow *builtBilan()
+{
+    QTimer::singleShot(0, [] {
+        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            open->accept();
+    });
+    mainWindow->action(Command::Bilan)->trigger();
+    return mainWindow->bilan();
+}
+
+qint64 openBilan()
+{
+    freshWindows();
     QElapsedTimer clock;
     FirstFrame frame(clock);
     clock.start();
@@ -88,9 +105,7 @@ qint64 openBilan()
 
 qint64 openBare(const QSize &size)
 {
-    createWindows();
-    mainWindow->show();
-    QCoreApplication::processEvents();
+    freshWindows();
     QElapsedTimer clock;
     FirstFrame frame(clock);
     clock.start();
@@ -114,15 +129,8 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 
     // The bilan's size, as it opens.
-    createWindows();
-    mainWindow->show();
-    QCoreApplication::processEvents();
-    QTimer::singleShot(0, [] {
-        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            open->accept();
-    });
-    mainWindow->action(Command::Bilan)->trigger();
-    const QSize size = mainWindow->bilan()->size();
+    freshWindows();
+    const QSize size = builtBilan()->size();
     destroyWindows();
 
     constexpr int kRounds = 15;
@@ -132,15 +140,8 @@ int main(int argc, char *argv[])
         bare.push_back(openBare(size));
     }
 
-    createWindows();
-    mainWindow->show();
-    QCoreApplication::processEvents();
-    QTimer::singleShot(0, [] {
-        if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            window->accept();
-    });
-    mainWindow->action(Command::Bilan)->trigger();
-    BilanWindow *bilan = mainWindow->bilan();
+    freshWindows();
+    BilanWindow *bilan = builtBilan();
     bilan->show();
     QCoreApplication::processEvents();
     auto *creatinine = qobject_cast<QLineEdit *>(bilan->editor(QStringLiteral("factCreatinine")));

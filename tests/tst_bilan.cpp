@@ -64,18 +64,7 @@ private slots:
 
 namespace {
 
-BilanWindow *bilan()
-{
-    if (!mainWindow->bilan()) {
-        // The command opens the window modally; it is closed at once and worked on directly.
-        QTimer::singleShot(0, [] {
-            if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget()))
-                open->accept();
-        });
-        mainWindow->action(Command::Bilan)->trigger();
-    }
-    return mainWindow->bilan();
-}
+using TestSupport::bilan;
 
 void choose(const char *name, int index)
 {
@@ -140,15 +129,7 @@ void TestBilan::cleanupTestCase()
 
 void TestBilan::init()
 {
-    {
-        // "Nouveau" asks before it clears a bilan holding facts: "Oui".
-        TestSupport::BoxAnswerer answerer;
-        mainWindow->action(Command::New)->trigger();
-    }
-    mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
-    mainWindow->firstNameEdit()->setText(QStringLiteral("Paule"));
-    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1948"));
-    mainWindow->answerAgeItems();
+    TestSupport::newPatient();
 }
 
 // Beside the eight commands, at their spacing, moving none of them.

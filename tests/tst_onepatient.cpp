@@ -44,17 +44,7 @@ private slots:
 
 namespace {
 
-BilanWindow *bilan()
-{
-    if (!mainWindow->bilan()) {
-        QTimer::singleShot(0, [] {
-            if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget()))
-                open->accept();
-        });
-        mainWindow->action(Command::Bilan)->trigger();
-    }
-    return mainWindow->bilan();
-}
+using TestSupport::bilan;
 
 QComboBox *choice(const char *name)
 {
@@ -109,14 +99,7 @@ void TestOnePatient::cleanupTestCase()
 
 void TestOnePatient::init()
 {
-    {
-        TestSupport::BoxAnswerer answerer;
-        mainWindow->action(Command::New)->trigger();
-    }
-    mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
-    mainWindow->firstNameEdit()->setText(QStringLiteral("Paule"));
-    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1948"));
-    mainWindow->answerAgeItems();
+    TestSupport::newPatient();
     TestSupport::showPage(0);
 }
 
