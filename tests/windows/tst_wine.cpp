@@ -137,6 +137,7 @@ private slots:
     void initTestCase();
     void silentInstall();
     void firstScreenAsOnLinux();
+    void screensAsOnLinux();
     void answerChangesChart();
     void printReachesScheduler();
     void printFailureIsTold_data();
@@ -166,6 +167,12 @@ private:
     void click(const QRect &window, QPoint at) const;
     // The window's picture once its chart differs from `before`'s and has stopped changing.
     QImage waitForChartChange(const QRect &window, const QImage &before) const;
+    // The picture of `area` of the screen once `part` of it differs from `before`'s (any picture
+    // when `before` is null) and the whole has stopped changing; null if it did not within 20 s.
+    QImage waitForSettled(const QRect &area, const QImage &before, const QRect &part) const;
+    // The windows a person goes through, pictured: every sheet from the first (by "Suivant") and back
+    // to it, then the bilan, the reference and the about windows, each closed again.
+    QList<QPair<QString, QImage>> screens(const QRect &window);
     void key(const QString &windowId, const QString &keys) const;
     // Closes a window as its user would (Alt+F4) and waits for it to go.
     void closeWindow(const QString &windowId, const QString &pattern) const;
@@ -184,6 +191,7 @@ private:
     QImage m_linuxFirst;     // the Linux program's first screen
     QImage m_linuxAnswered;  // and after the same answer
     QString m_linuxJob;      // the job the Linux program printed from its first screen
+    QList<QPair<QString, QImage>> m_linuxScreens;  // its sheets and windows
     qint64 m_linuxQuit = -1; // its time from "Oui" to its end, in milliseconds
     QProcess m_program;      // the installed program under Wine
     QRect m_window;
@@ -292,6 +300,11 @@ void TestWine::click(const QRect &window, QPoint at) const
 
 QImage TestWine::waitForChartChange(const QRect &window, const QImage &before) const
 {
+    return waitForSettled(window, before, kChartArea);
+}
+
+QImage TestWine::waitForSettled(const QRect &area, const QImage &before, const QRect &part) const
+{
     const QDeadlineTimer deadline(20000);
     QImage last;
     while (!deadline.hasExpired()) {
@@ -299,12 +312,56 @@ QImage TestWine::waitForChartChange(const QRect &window, const QImage &before) c
         const QImage shot = screenshot();
         if (shot.isNull())
             continue;
-        const QImage image = shot.copy(window);
-        if (image.copy(kChartArea) != before.copy(kChartArea) && image == last)
+        const QImage image = shot.copy(area);
+        if ((before.isNull() || image.copy(part) != before.copy(part)) && image == last)
             return image;
         last = image;
     }
     return QImage();
+}
+
+QList<QPair<QString, QImage>> TestWine::screens(const QRect &window)
+{
+    constexpr int kSheets = 7;
+    const QRect whole(QPoint(0, 0), window.size());
+    QList<QPair<QString, QImage>> shown;
+    QImage sheet = waitForSettled(window, QImage(), whole);
+    shown.append({QStringLiteral("sheet 1"), sheet});
+    for (int page = 2; page <= kSheets; ++page) {
+        key(m_windowId, QStringLiteral("alt+Right"));
+        sheet = waitForSettled(window, sheet, whole);
+        shown.append({QStringLiteral("sheet %1").arg(page), sheet});
+    }
+    for (int page = kSheets - 1; page >= 1; --page) {
+        key(m_windowId, QStringLiteral("alt+Left"));
+        sheet = waitForSettled(window, sheet, whole);
+    }
+    shown.append({QStringLiteral("sheet 1 again"), sheet});
+    const QPoint aboutCommand = kPrintCommand + QPoint(2 * 61, 0);
+    const struct
+    {
+        const char *name;
+        QString title;
+        QString keys;  // or a click on "A propos"
+    } dialogs[] = {
+        {"bilan", QStringLiteral("^Bilan du patient$"), QStringLiteral("ctrl+b")},
+        {"reference", QStringLiteral("^Résultats$"), QStringLiteral("ctrl+r")},
+        {"about", QStringLiteral("^ A propos$"), QString()},
+    };
+    for (const auto &dialog : dialogs) {
+        if (dialog.keys.isEmpty())
+            click(window, aboutCommand);
+        else
+            key(m_windowId, dialog.keys);
+        const auto found = waitForWindow(dialog.title, 20000);
+        if (!found) {
+            shown.append({QLatin1String(dialog.name), QImage()});
+            continue;
+        }
+        shown.append({QLatin1String(dialog.name), waitForSettled(found->second, QImage(), QRect(QPoint(0, 0), found->second.size()))});
+        closeWindow(found->first, dialog.title);
+    }
+    return shown;
 }
 
 void TestWine::key(const QString &windowId, const QString &keys) const
@@ -370,6 +427,7 @@ void TestWine::initTestCase()
     // The page the Windows program's print is compared with, from the same first screen.
     m_linuxJob = printThroughCommand(window);
     QVERIFY2(!m_linuxJob.isEmpty(), "the Linux program's job did not reach the scheduler");
+    m_linuxScreens = screens(window);
     click(window, kSecondItemYes);
     m_linuxAnswered = waitForChartChange(window, m_linuxFirst);
     QVERIFY2(!m_linuxAnswered.isNull(), "the Linux program's chart did not change");
@@ -433,6 +491,28 @@ void TestWine::firstScreenAsOnLinux()
     qInfo("differing from Linux: chart %.4f, items %.4f", chartShare, sheetShare);
     QVERIFY2(chartShare < 0.01, qPrintable(QString::number(chartShare)));
     QVERIFY2(sheetShare < 0.02, qPrintable(QString::number(sheetShare)));
+}
+
+void TestWine::screensAsOnLinux()
+{
+    // Every sheet, the bilan, the reference and the about windows as on Linux, with the fonts the
+    // Wine prefix has as a Windows PC has them: the same faces, no text cut or drawn in another
+    // face. The answers' radio buttons and the windows' own buttons are drawn by each system's
+    // style, within the captions' tolerance of the first screen.
+    QVERIFY(m_program.state() == QProcess::Running);
+    const QList<QPair<QString, QImage>> shown = screens(m_window);
+    QCOMPARE(shown.size(), m_linuxScreens.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        const auto &[name, image] = shown.at(i);
+        const QImage &linux = m_linuxScreens.at(i).second;
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        image.save(m_work.filePath(QStringLiteral("windows-%1.png").arg(name)));
+        linux.save(m_work.filePath(QStringLiteral("linux-%1.png").arg(name)));
+        QCOMPARE(image.size(), linux.size());
+        const double share = differingShare(image, linux);
+        qInfo("%s differing from Linux: %.4f", qPrintable(name), share);
+        QVERIFY2(share < 0.02, qPrintable(QStringLiteral("%1: %2").arg(name).arg(share)));
+    }
 }
 
 void TestWine::answerChangesChart()

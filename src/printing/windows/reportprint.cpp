@@ -31,7 +31,7 @@ const QString kNotTaken = QStringLiteral("le service d'impression n'a pas pris l
 
 // Qt's Windows print engine ends the document (EndPage, EndDoc: where the spooler takes the job
 // and hands it to the printer's port) without looking at what the spooler answered; a refusal is
-// only written out as a warning. The warning is caught here, on the thread that ends the job, and
+// only written out as a message (qErrnoWarning's, critical). The warning is caught here, on the thread that ends the job, and
 // passed on to the handler that was there before.
 struct SpoolerWatch
 {
@@ -43,7 +43,7 @@ QtMessageHandler g_previousHandler = nullptr;
 
 void catchSpoolerWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (t_spoolerWatch.watching && type == QtWarningMsg && t_spoolerWatch.error.isEmpty()
+    if (t_spoolerWatch.watching && (type == QtWarningMsg || type == QtCriticalMsg) && t_spoolerWatch.error.isEmpty()
         && message.startsWith(QLatin1String("QWin32PrintEngine::end:")))
         t_spoolerWatch.error = message;
     if (g_previousHandler)
@@ -98,6 +98,40 @@ bool runWithin(PrintSpooler::Budget &budget, std::function<void()> work)
     return ended->load();
 }
 
+// A recording of the page laid out at the resolution of the PDF the Linux program prints (and the
+// file "Enregistrer en PDF" writes), whatever the printer's: a picture recorded at the screen's
+// resolution would lay out its text at screen-sized glyphs and scale it up, narrower than on the PDF.
+class PageRecording : public QPicture
+{
+public:
+    static constexpr int kDpi = 1200;
+
+    // Replays the page on `painter`'s device from the paper's corner: the picture replays itself as
+    // if recorded at the screen's resolution, which is taken back first.
+    void replay(QPainter &painter) const
+    {
+        painter.save();
+        const double screen = QPicture().logicalDpiX();
+        painter.scale(screen / kDpi, QPicture().logicalDpiY() / double(kDpi));
+        painter.drawPicture(0, 0, *this);
+        painter.restore();
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return kDpi;
+        default:
+            return QPicture::metric(metric);
+        }
+    }
+};
+
 // The default printer as the spooler names it; `anyPrinter` tells "none installed" from "none chosen".
 struct DefaultPrinter
 {
@@ -147,7 +181,7 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
     QString reason;
     if (!raiseDataEvent(reason))
         return failure(name, reason);
-    QPicture page;
+    PageRecording page;
     {
         QPainter recorder(&page);
         renderPage(recorder);
@@ -174,7 +208,7 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
             return;
         }
         job->opened = true;
-        painter.drawPicture(0, 0, page);
+        page.replay(painter);
         startSpoolerWatch();
         const bool ended = painter.end();
         const QString refusal = endSpoolerWatch();
