@@ -174,8 +174,8 @@ private:
     // to it, then the bilan, the reference and the about windows, each closed again.
     QList<QPair<QString, QImage>> screens(const QRect &window);
     void key(const QString &windowId, const QString &keys) const;
-    // Closes a window as its user would (Alt+F4) and waits for it to go.
-    void closeWindow(const QString &windowId, const QString &pattern) const;
+    // Closes a window as its user would (Alt+F4, or `keys`) and waits for it to go.
+    void closeWindow(const QString &windowId, const QString &pattern, const QString &keys = QStringLiteral("alt+F4")) const;
     QStringList keptJobs() const;
     // "Imprimer", "Oui" to the question: the job the scheduler keeps, waited for (empty if none came).
     QString printThroughCommand(const QRect &window);
@@ -359,7 +359,8 @@ QList<QPair<QString, QImage>> TestWine::screens(const QRect &window)
             continue;
         }
         shown.append({QLatin1String(dialog.name), waitForSettled(found->second, QImage(), QRect(QPoint(0, 0), found->second.size()))});
-        closeWindow(found->first, dialog.title);
+        // Escape, as the Linux program's dialogs have no window manager here to close them on Alt+F4.
+        closeWindow(found->first, dialog.title, QStringLiteral("Escape"));
     }
     return shown;
 }
@@ -370,9 +371,9 @@ void TestWine::key(const QString &windowId, const QString &keys) const
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
 }
 
-void TestWine::closeWindow(const QString &windowId, const QString &pattern) const
+void TestWine::closeWindow(const QString &windowId, const QString &pattern, const QString &keys) const
 {
-    key(windowId, QStringLiteral("alt+F4"));
+    key(windowId, keys);
     const QDeadlineTimer deadline(10000);
     while (waitForWindow(pattern, 0) && !deadline.hasExpired())
         QTest::qWait(250);

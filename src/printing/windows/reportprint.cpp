@@ -30,9 +30,10 @@ const QString kNotTaken = QStringLiteral("le service d'impression n'a pas pris l
                                          "imprimante absente ou qui refuse les travaux)");
 
 // Qt's Windows print engine ends the document (EndPage, EndDoc: where the spooler takes the job
-// and hands it to the printer's port) without looking at what the spooler answered; a refusal is
-// only written out as a message (qErrnoWarning's, critical). The warning is caught here, on the thread that ends the job, and
-// passed on to the handler that was there before.
+// and hands it to the printer's port) and reports success whatever the spooler answered; a refusal
+// (a print service stopped, a printer gone or refusing jobs) is only written out, as a critical
+// message. That message is caught here, on the thread that ends the job, and passed on to the
+// handler that was there before.
 struct SpoolerWatch
 {
     bool watching = false;
