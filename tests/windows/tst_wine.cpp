@@ -504,9 +504,16 @@ void TestWine::screensAsOnLinux()
     const QList<QPair<QString, QImage>> shown = screens(m_window);
     QCOMPARE(shown.size(), m_linuxScreens.size());
     for (int i = 0; i < shown.size(); ++i) {
-        const auto &[name, image] = shown.at(i);
+        const auto &[name, framed] = shown.at(i);
         const QImage &linux = m_linuxScreens.at(i).second;
-        QVERIFY2(!image.isNull(), qPrintable(name));
+        QVERIFY2(!framed.isNull(), qPrintable(name));
+        // Wine draws a dialog's own title bar and borders where no window manager does: the window's
+        // inside is what Linux shows.
+        const QSize frame = framed.size() - linux.size();
+        const int border = frame.width() / 2;
+        const QImage image = frame.isValid() && !frame.isNull()
+            ? framed.copy(QRect(QPoint(border, frame.height() - border), linux.size()))
+            : framed;
         image.save(m_work.filePath(QStringLiteral("windows-%1.png").arg(name)));
         linux.save(m_work.filePath(QStringLiteral("linux-%1.png").arg(name)));
         QCOMPARE(image.size(), linux.size());
