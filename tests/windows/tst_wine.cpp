@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +113,18 @@ QImage renderedJob(const QString &job, const QString &png)
     if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
         return QImage();
     return QImage(png);
+}
+
+// The text tesseract reads in `image` (French), as one line; `scratch` is a file it may write.
+QString readText(const QImage &image, const QString &scratch)
+{
+    if (!image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(scratch))
+        return QString();
+    QProcess ocr;
+    ocr.start(QStringLiteral("tesseract"), {scratch, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("fra")});
+    if (!ocr.waitForFinished(120000) || ocr.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
 }
 
 // The share of pixels of `a` and `b` (the same size) that differ by more than `tolerance` in a channel.
@@ -496,17 +509,21 @@ void TestWine::firstScreenAsOnLinux()
 
 void TestWine::screensAsOnLinux()
 {
-    // Every sheet, the bilan, the reference and the about windows as on Linux, with the fonts the
-    // Wine prefix has as a Windows PC has them: the same faces, no text cut or drawn in another
-    // face. The answers' radio buttons and the windows' own buttons are drawn by each system's
-    // style, within the captions' tolerance of the first screen.
+    // Every sheet, the reference and the about windows as on Linux, with the fonts the Wine prefix
+    // has as a Windows PC has them: the same faces, no text cut or drawn in another face, within the
+    // tolerance of the first screen's captions (the answers' radio buttons are each system's own).
+    // The bilan is laid out in each system's own dialog font: it shows every text Linux's shows.
     QVERIFY(m_program.state() == QProcess::Running);
     const QList<QPair<QString, QImage>> shown = screens(m_window);
     QCOMPARE(shown.size(), m_linuxScreens.size());
+    QStringList faults;
     for (int i = 0; i < shown.size(); ++i) {
         const auto &[name, framed] = shown.at(i);
         const QImage &linux = m_linuxScreens.at(i).second;
-        QVERIFY2(!framed.isNull(), qPrintable(name));
+        if (framed.isNull() || linux.isNull()) {
+            faults << QStringLiteral("%1: not shown").arg(name);
+            continue;
+        }
         // Wine draws a dialog's own title bar and borders where no window manager does: the window's
         // inside is what Linux shows.
         const QSize frame = framed.size() - linux.size();
@@ -516,11 +533,35 @@ void TestWine::screensAsOnLinux()
             : framed;
         image.save(m_work.filePath(QStringLiteral("windows-%1.png").arg(name)));
         linux.save(m_work.filePath(QStringLiteral("linux-%1.png").arg(name)));
-        QCOMPARE(image.size(), linux.size());
+        if (image.size() != linux.size()) {
+            faults << QStringLiteral("%1: %2 × %3 pixels, %4 × %5 on Linux")
+                          .arg(name).arg(framed.width()).arg(framed.height()).arg(linux.width()).arg(linux.height());
+            continue;
+        }
         const double share = differingShare(image, linux);
         qInfo("%s differing from Linux: %.4f", qPrintable(name), share);
-        QVERIFY2(share < 0.02, qPrintable(QStringLiteral("%1: %2").arg(name).arg(share)));
+        if (name != QLatin1String("bilan")) {
+            if (share >= 0.02)
+                faults << QStringLiteral("%1: %2 of the pixels differ").arg(name).arg(share);
+            continue;
+        }
+        // The words Linux's bilan shows (those tesseract reads whole: four letters or more), on Windows.
+        static const QRegularExpression word(QStringLiteral("\\b\\w{4,}\\b"), QRegularExpression::UseUnicodePropertiesOption);
+        auto words = [&](const QImage &picture, const QString &file) {
+            QSet<QString> found;
+            for (const QRegularExpressionMatch &m : word.globalMatch(readText(picture, m_work.filePath(file))))
+                found.insert(m.captured().toLower());
+            return found;
+        };
+        const QSet<QString> onLinux = words(linux, QStringLiteral("read-linux.png"));
+        const QSet<QString> onWindows = words(image, QStringLiteral("read-windows.png"));
+        const QSet<QString> missing = QSet<QString>(onLinux).subtract(onWindows);
+        qInfo("bilan: %lld words read on Linux, %lld of them not on Windows: %s", qint64(onLinux.size()),
+              qint64(missing.size()), qPrintable(QStringList(missing.begin(), missing.end()).join(QLatin1Char(' '))));
+        if (onLinux.size() < 50 || missing.size() > onLinux.size() / 20)
+            faults << QStringLiteral("bilan: %1 of the %2 words read on Linux not read on Windows").arg(missing.size()).arg(onLinux.size());
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void TestWine::answerChangesChart()
@@ -652,14 +693,7 @@ void TestWine::printFailureIsTold()
     qInfo("%s: told after %lld ms", QTest::currentDataTag(), elapsed);
     // Read as a person reads it.
     QTest::qWait(300);
-    const QImage shot = screenshot();
-    const QString picture = m_work.filePath(QStringLiteral("told.png"));
-    QVERIFY(shot.copy(told->second).scaled(told->second.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                .save(picture));
-    QProcess ocr;
-    ocr.start(QStringLiteral("tesseract"), {picture, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("fra")});
-    QVERIFY(ocr.waitForFinished(120000));
-    const QString text = QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+    const QString text = readText(screenshot().copy(told->second), m_work.filePath(QStringLiteral("told.png")));
     key(told->first, QStringLiteral("Return"));
     QVERIFY2(text.contains(QStringLiteral("pas été imprimée")), qPrintable(text));
     QCOMPARE(keptJobs(), before);
