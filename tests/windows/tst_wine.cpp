@@ -19,10 +19,11 @@
 
 // The Windows installer and the installed program under Wine, driven as a person would on the
 // private X server, Wine prefix and print scheduler that scripts/windows-test sets up: the silent
-// install, the first screen at the same pixels as the Linux program's, an answer that changes the
-// chart, a print read back from the scheduler, the help, "Quitter", the portable copy in a folder
-// with an accented name, and the uninstaller leaving nothing behind. The steps run in order, each on
-// what the one before left.
+// install, the first screen at the same pixels as the Linux program's, every sheet and window as
+// Linux shows them, an answer that changes the chart, a print read back from the scheduler and laid
+// on the page as the Linux program's job, a print service that fails and says so, the help,
+// "Quitter" (timed beside Linux's), the portable copy in a folder with an accented name, and the
+// uninstaller leaving nothing behind. The steps run in order, each on what the one before left.
 
 namespace {
 
