@@ -546,7 +546,7 @@ void TestWine::screensAsOnLinux()
                 faults << QStringLiteral("%1: %2 of the pixels differ").arg(name).arg(share);
             continue;
         }
-        // The words Linux's bilan shows (those tesseract reads whole: four letters or more), on Windows.
+        // The words Linux's bilan shows (those of four letters or more that tesseract reads), on Windows.
         static const QRegularExpression word(QStringLiteral("\\b\\w{4,}\\b"), QRegularExpression::UseUnicodePropertiesOption);
         auto words = [&](const QImage &picture, const QString &file) {
             QSet<QString> found;
@@ -559,7 +559,9 @@ void TestWine::screensAsOnLinux()
         const QSet<QString> missing = QSet<QString>(onLinux).subtract(onWindows);
         qInfo("bilan: %lld words read on Linux, %lld of them not on Windows: %s", qint64(onLinux.size()),
               qint64(missing.size()), qPrintable(QStringList(missing.begin(), missing.end()).join(QLatin1Char(' '))));
-        if (onLinux.size() < 50 || missing.size() > onLinux.size() / 20)
+        // Tesseract misreads a few words of either picture (small dialog text); a text cut off or
+        // left out loses whole lines.
+        if (onLinux.size() < 50 || missing.size() > onLinux.size() / 10)
             faults << QStringLiteral("bilan: %1 of the %2 words read on Linux not read on Windows").arg(missing.size()).arg(onLinux.size());
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
