@@ -433,14 +433,19 @@ void TestBilan::sheetsFollowTheFacts()
     QCOMPARE(mainWindow->chartSeries()->point(0).value, mainWindow->currentSheet()->total());
 
     const AssessmentReport report = bilan()->assessment();
+    // Undecided, and only those: the liver (no test entered, so "all other facts to no" writes no liver
+    // verdict), and what the window has no field for yet: the alcohol excess, the creatinine clearance.
+    const QHash<QString, QStringList> undecided{
+        {QStringLiteral("HAS-BLED"), {QStringLiteral("Dysfonction hépatique"), QStringLiteral("Prise de boissons alcoolisées")}},
+        {QStringLiteral("HEMORR2HAGES"), {QStringLiteral("Dysfonction hépatique ou rénale")}}};
     for (const ScoreLine &line : report.scores) {
         QVERIFY2(line.setByHand.isEmpty(), line.definition->scoreName);
-        QVERIFY2(!line.incomplete(), line.definition->scoreName);
+        QCOMPARE(line.undecided, undecided.value(QString::fromUtf8(line.definition->scoreName)));
     }
     const QString shown = bilan()->results()->document()->toRawText();
     QVERIFY2(shown.contains(QStringLiteral("HAS-BLED 5 / 9")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("Grille publiée REACH")));
-    QVERIFY(shown.contains(QStringLiteral("Hypertension non contrôlée (PAS 172\u00a0mmHg)")));
+    QVERIFY(shown.contains(QStringLiteral("Pression artérielle au-dessus de la cible (PAS 172\u00a0mmHg)")));
     QVERIFY(shown.contains(kScoreCaution));
 }
 
@@ -532,7 +537,7 @@ void TestBilan::pageSavedAsPdf()
           QStringLiteral("HAS-BLED 5 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
           QStringLiteral("Beyth 3 / 4"), QStringLiteral("(Beyth 1998, d'après Fang 2011)"),
           QStringLiteral("(Ducrocq 2010, grille simplifiée)"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
-          QStringLiteral("INR instable sous AVK"), AssessmentReportForm::kSignature}) {
+          QStringLiteral("INR mal équilibré sous AVK"), AssessmentReportForm::kSignature}) {
         QString wanted = expected;
         wanted.replace(QChar(0x00a0), u' ');
         QVERIFY2(text.contains(wanted), qPrintable(expected + QStringLiteral("\n") + text));
@@ -591,7 +596,8 @@ void TestBilan::noteOnClipboard()
     QVERIFY(note.contains(QStringLiteral("HAS-BLED 5 / 9 — élevé — 12,5 hémorragies majeures pour 100 patients-années (Pisters 2010)")));
     // Each figure cites where it comes from, as the sheet's own summary does.
     QVERIFY2(note.contains(QStringLiteral("d'hémorragies majeures à 12 mois (Beyth 1998, d'après Fang 2011)")), qPrintable(note));
-    QVERIFY2(note.contains(QStringLiteral("(Ducrocq 2010, grille simplifiée)")), qPrintable(note));
+    // The published REACH grid in the Ducrocq sheet's place; the sheet's own grid marked beneath it.
+    QVERIFY2(note.contains(QStringLiteral("grille de la fiche, non publiée")), qPrintable(note));
     QVERIFY(note.contains(kNotComparable));
     QVERIFY(note.contains(kScoreCaution));
     QVERIFY(note.endsWith(kScoreCaution));

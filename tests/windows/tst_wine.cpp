@@ -1,3 +1,4 @@
+#include "winetools.h"
 #include "xtools.h"
 
 #include <QDeadlineTimer>
@@ -193,8 +194,6 @@ private:
     QStringList keptJobs() const;
     // "Imprimer", "Oui" to the question: the job the scheduler keeps, waited for (empty if none came).
     QString printThroughCommand(const QRect &window);
-    // The environment of a Windows program: the fonts of its own Windows folder alone.
-    QProcessEnvironment wineEnvironment() const;
     void startInstalled();
     // "Quitter", "Oui" to the question: the program ends normally; the time from "Oui" to its end.
     qint64 quitThroughCommand(QProcess &program, const QRect &window);
@@ -215,41 +214,17 @@ private:
 
 int TestWine::wine(const QStringList &arguments, int milliseconds, QByteArray *output) const
 {
-    QProcess process;
-    process.setProcessEnvironment(wineEnvironment());
-    process.start(qEnvironmentVariable("QUILBRAN_WINE"), arguments);
-    if (!process.waitForFinished(milliseconds)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-QProcessEnvironment TestWine::wineEnvironment() const
-{
-    QProcessEnvironment env = XTools::environment(m_display);
-    if (qEnvironmentVariableIsSet("QUILBRAN_WINE_FONTCONFIG"))
-        env.insert(QStringLiteral("FONTCONFIG_FILE"), qEnvironmentVariable("QUILBRAN_WINE_FONTCONFIG"));
-    return env;
+    return WineTools::run(m_display, arguments, milliseconds, output);
 }
 
 QString TestWine::linuxPath(const QString &windowsPath) const
 {
-    QString path = windowsPath.trimmed();
-    if (path.startsWith(QLatin1String("C:\\"), Qt::CaseInsensitive))
-        path = qEnvironmentVariable("WINEPREFIX") + QStringLiteral("/drive_c/") + path.mid(3);
-    return QDir::cleanPath(path.replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return WineTools::linuxPath(windowsPath);
 }
 
 QString TestWine::windowsVariable(const QString &name) const
 {
-    QByteArray out;
-    if (wine({QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("echo %%1%").arg(name)}, 30000, &out) != 0)
-        return QString();
-    return QString::fromLocal8Bit(out).trimmed();
+    return WineTools::variable(m_display, name);
 }
 
 QImage TestWine::screenshot() const
@@ -478,7 +453,7 @@ void TestWine::silentInstall()
 
 void TestWine::startInstalled()
 {
-    m_program.setProcessEnvironment(wineEnvironment());
+    m_program.setProcessEnvironment(WineTools::environment(m_display));
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program.setWorkingDirectory(m_work.path());
     m_program.start(qEnvironmentVariable("QUILBRAN_WINE"), {m_installDir + QStringLiteral("/quilbran.exe")});
@@ -756,7 +731,7 @@ void TestWine::portableRunsFromAnyFolder()
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/QUILBRAN/quilbran.exe")));
 
     QProcess portable;
-    portable.setProcessEnvironment(wineEnvironment());
+    portable.setProcessEnvironment(WineTools::environment(m_display));
     portable.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     portable.start(qEnvironmentVariable("QUILBRAN_WINE"), {folder + QStringLiteral("/QUILBRAN/quilbran.exe")});
     QVERIFY2(portable.waitForStarted(10000), qPrintable(portable.errorString()));
@@ -775,11 +750,11 @@ void TestWine::portableRunsFromAnyFolder()
 void TestWine::uninstallLeavesNothing()
 {
     QVERIFY(!m_installDir.isEmpty());
+    QElapsedTimer clock;
+    clock.start();
     QCOMPARE(wine({m_installDir + QStringLiteral("/uninstall.exe"), QStringLiteral("/S")}, 60000), 0);
-    // The uninstaller runs from a copy of itself, which returns at once: wait for the folder to go.
-    const QDeadlineTimer deadline(60000);
-    while (QFileInfo::exists(m_installDir) && !deadline.hasExpired())
-        QTest::qWait(250);
+    qInfo("silent uninstall: %lld ms", qint64(clock.elapsed()));
+    // Done when it returns: a deployment script waits for it.
     QVERIFY2(!QFileInfo::exists(m_installDir), qPrintable(m_installDir));
     QVERIFY(!QFileInfo::exists(m_startMenuEntry));
     QVERIFY(wine({QStringLiteral("reg"), QStringLiteral("query"),
