@@ -389,7 +389,9 @@ void TestBilan::sheetsFollowTheFacts()
     QCOMPARE(facts.age->minimum, facts.age->maximum);
     for (int page = 0; page < MainWindow::kPageCount; ++page) {
         ScoreSheet *sheet = mainWindow->sheet(page);
-        const std::vector<Answer> expected = answersFromFacts(sheet->definition(), facts, before[std::size_t(page)]);
+        // An item the facts leave undecided is unanswered once the bilan holds facts.
+        const std::vector<Answer> unanswered(before[std::size_t(page)].size(), Answer::Unanswered);
+        const std::vector<Answer> expected = answersFromFacts(sheet->definition(), facts, unanswered);
         for (int row = 0; row < sheet->rowCount(); ++row)
             QVERIFY2(sheet->answer(row) == expected[std::size_t(row)],
                      qPrintable(QStringLiteral("%1 row %2").arg(sheet->definition().scoreName).arg(row)));
@@ -403,14 +405,20 @@ void TestBilan::sheetsFollowTheFacts()
     QCOMPARE(mainWindow->chartSeries()->point(0).value, mainWindow->currentSheet()->total());
 
     const AssessmentReport report = bilan()->assessment();
+    // Undecided, and only those: the liver (no test entered, so "all other facts to no" writes no liver
+    // verdict), and what the window has no field for yet: the alcohol excess, the creatinine clearance.
+    const QHash<QString, QStringList> undecided{
+        {QStringLiteral("HAS-BLED"), {QStringLiteral("Dysfonction hépatique"), QStringLiteral("Prise de boissons alcoolisées")}},
+        {QStringLiteral("HEMORR2HAGES"), {QStringLiteral("Dysfonction hépatique ou rénale")}}};
     for (const ScoreLine &line : report.scores) {
         QVERIFY2(line.setByHand.isEmpty(), line.definition->scoreName);
-        QVERIFY2(!line.incomplete(), line.definition->scoreName);
+        QCOMPARE(line.undecided, undecided.value(QString::fromUtf8(line.definition->scoreName)));
     }
     const QString shown = bilan()->results()->document()->toRawText();
-    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED 5 / 9")), qPrintable(shown));
+    // The liver and the alcohol excess, which nothing entered decides, leave HAS-BLED a range.
+    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED de 5 à 7 / 9")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("Grille publiée REACH")));
-    QVERIFY(shown.contains(QStringLiteral("Hypertension non contrôlée (PAS 172\u00a0mmHg)")));
+    QVERIFY(shown.contains(QStringLiteral("Pression artérielle au-dessus de la cible (PAS 172\u00a0mmHg)")));
     QVERIFY(shown.contains(kScoreCaution));
 }
 
@@ -529,10 +537,10 @@ void TestBilan::pageSavedAsPdf()
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     for (const QString &expected :
          {QStringLiteral("Bilan hémorragique"), QStringLiteral("DURAND Paule, né(e) le 07/02/1948"),
-          QStringLiteral("HAS-BLED 5 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
+          QStringLiteral("HAS-BLED de 5 à 7 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
           QStringLiteral("Beyth 3 / 4"), QStringLiteral("(Beyth 1998, d'après Fang 2011)"),
           QStringLiteral("(Ducrocq 2010, grille simplifiée)"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
-          QStringLiteral("INR instable sous AVK"), AssessmentReportForm::kSignature}) {
+          QStringLiteral("INR mal équilibré sous AVK"), AssessmentReportForm::kSignature}) {
         QString wanted = expected;
         wanted.replace(QChar(0x00a0), u' ');
         QVERIFY2(text.contains(wanted), qPrintable(expected + QStringLiteral("\n") + text));
@@ -588,10 +596,12 @@ void TestBilan::noteOnClipboard()
     const QString note = QGuiApplication::clipboard()->text();
     QVERIFY2(note.startsWith(QStringLiteral("Bilan hémorragique — DURAND Paule, né(e) le 07/02/1948 — examen du ")),
              qPrintable(note));
-    QVERIFY(note.contains(QStringLiteral("HAS-BLED 5 / 9 — élevé — 12,5 hémorragies majeures pour 100 patients-années (Pisters 2010)")));
+    // The liver and the alcohol excess, which nothing entered decides, leave HAS-BLED a range.
+    QVERIFY2(note.contains(QStringLiteral("HAS-BLED de 5 à 7 / 9 — élevé (incomplet)")), qPrintable(note));
     // Each figure cites where it comes from, as the sheet's own summary does.
     QVERIFY2(note.contains(QStringLiteral("d'hémorragies majeures à 12 mois (Beyth 1998, d'après Fang 2011)")), qPrintable(note));
-    QVERIFY2(note.contains(QStringLiteral("(Ducrocq 2010, grille simplifiée)")), qPrintable(note));
+    // The published REACH grid in the Ducrocq sheet's place; the sheet's own grid marked beneath it.
+    QVERIFY2(note.contains(QStringLiteral("grille de la fiche, non publiée")), qPrintable(note));
     QVERIFY(note.contains(kNotComparable));
     QVERIFY(note.contains(kScoreCaution));
     QVERIFY(note.endsWith(kScoreCaution));

@@ -10,6 +10,7 @@
 #include "report/printcommand.h"
 #include "report/scorereports.h"
 #include "scores/summary.h"
+#include "ui/main/exportcommands.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
@@ -35,7 +36,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Quilbran;
@@ -50,6 +53,7 @@ class TestExport : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -71,11 +75,21 @@ private slots:
     void proposedNameFitsTheFileSystem();
     void printDialogCopiesAndCancel();
     void dialogsSpeakFrench();
+    void dialogsAreTitledForThePage_data();
+    void dialogsAreTitledForThePage();
+    void printedText_data();
+    void printedText();
+    void commandsTellWhatTheyDid_data();
+    void commandsTellWhatTheyDid();
+    void savedPdfIsToldAndPrivate_data();
+    void savedPdfIsToldAndPrivate();
 
 private:
     void runCommand(const QString &command);
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_home;     // HOME while the tests run, with its Documents folder
+    QByteArray m_oldHome;
     int m_printers = 0;
     QStringList m_proposed;   // what the save dialog was offered
     QString m_saveAnswer;     // what it answers
@@ -139,10 +153,42 @@ ScreenSnapshot screen()
             mainWindow->focusWidget(), mainWindow->pageIndex()};
 }
 
+// The documents folder of the home the tests run in.
 QString documentsFolder()
 {
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !docs.isEmpty() && QFileInfo(docs).isDir() && QFileInfo(docs).isWritable() ? docs : QDir::tempPath();
+    return QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("Documents"));
+}
+
+// The account's own folder as the system's user accounts give it, and its documents folder.
+QString accountFolder(bool documents)
+{
+    const passwd *entry = ::getpwuid(::geteuid());
+    if (!entry || !entry->pw_dir)
+        return QString();
+    const QString home = QFile::decodeName(entry->pw_dir);
+    const QFileInfo docs(QDir(home).filePath(QStringLiteral("Documents")));
+    return documents && docs.isDir() && docs.isWritable() ? docs.absoluteFilePath() : home;
+}
+
+// A page of one line, for the export commands alone.
+struct SmallReport
+{
+    SmallReport()
+    {
+        form.page().title = QStringLiteral("Bilan hémorragique MARTIN");
+        form.createBand(QStringLiteral("Band"), QSizeF(190, 40));
+        form.band()->addLabel(QStringLiteral("Line"), QRectF(0, 0, 190, 10))->setCaption(QStringLiteral("MARTIN Paul"));
+    }
+    ExportCommands::FilledReport filled()
+    {
+        return [this] { return &form; };
+    }
+    ReportForm form;
+};
+
+const ExportCommands::PageWords &wordsOf(const QString &page)
+{
+    return page == QLatin1String("bilan") ? ExportCommands::kBilanWords : ExportCommands::kSheetWords;
 }
 
 } // namespace
@@ -151,6 +197,15 @@ void TestExport::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QVERIFY(m_dir.isValid());
+    QVERIFY(m_home.isValid());
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("Documents")));
+    m_oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+}
+
+void TestExport::cleanupTestCase()
+{
+    qputenv("HOME", m_oldHome);
 }
 
 void TestExport::init()
@@ -539,26 +594,35 @@ void TestExport::savedPageLeavesTheScreenAlone()
 void TestExport::proposedNameFitsTheFileSystem_data()
 {
     QTest::addColumn<QString>("surname");  // typed
-    QTest::addColumn<QByteArray>("home");  // HOME while saving; null: unset
+    QTest::addColumn<QByteArray>("home");  // HOME while saving; null: unset; "bare": a home without Documents
+    QTest::addColumn<QString>("folder");   // proposed: "documents" of HOME, "home" itself, the "account"'s
     QTest::newRow("long name") << QStringLiteral("GIRAUD-VAN DER BERGHE DE LA ROCHEFOUCAULD-MONTMORENCY ").repeated(6)
-                               << QByteArray("keep");
-    QTest::newRow("HOME unset") << QStringLiteral("MARTIN") << QByteArray();
-    QTest::newRow("HOME the root") << QStringLiteral("MARTIN") << QByteArray("/");
-    QTest::newRow("HOME missing") << QStringLiteral("MARTIN") << QByteArray("/nonexistent/quilbran");
+                               << QByteArray("keep") << "documents";
+    QTest::newRow("no Documents folder") << QStringLiteral("MARTIN") << QByteArray("bare") << "home";
+    QTest::newRow("HOME unset") << QStringLiteral("MARTIN") << QByteArray() << "account";
+    QTest::newRow("HOME the root") << QStringLiteral("MARTIN") << QByteArray("/") << "account";
+    QTest::newRow("HOME missing") << QStringLiteral("MARTIN") << QByteArray("/nonexistent/quilbran") << "account";
 }
 
-// The proposed file name is one the file system takes (255 bytes), in a folder one can write in:
-// the documents folder, else the temporary one, never the root.
+// The proposed file name is one the file system takes (255 bytes), in a folder of the user's own:
+// the documents folder, else the home folder (the account's when HOME is unset or unusable); never
+// the root, never the temporary folder every account reads.
 void TestExport::proposedNameFitsTheFileSystem()
 {
     QFETCH(QString, surname);
     QFETCH(QByteArray, home);
+    QFETCH(QString, folder);
     const QByteArray oldHome = qgetenv("HOME");
     auto restore = qScopeGuard([oldHome] { qputenv("HOME", oldHome); });
-    if (home.isNull())
+    const QString bare = m_dir.filePath(QStringLiteral("bare-home"));
+    if (home.isNull()) {
         qunsetenv("HOME");
-    else if (home != "keep")
+    } else if (home == "bare") {
+        QVERIFY(QDir().mkpath(bare));
+        qputenv("HOME", QFile::encodeName(bare));
+    } else if (home != "keep") {
         qputenv("HOME", home);
+    }
     mainWindow->surnameEdit()->setFocus(Qt::OtherFocusReason);
     mainWindow->surnameEdit()->selectAll();
     QTest::keyClicks(mainWindow->surnameEdit(), surname);
@@ -572,6 +636,11 @@ void TestExport::proposedNameFitsTheFileSystem()
     QVERIFY(proposed.fileName().startsWith(QStringLiteral("QUILBRAN HAS-BLED ") + surname.toUpper().left(20)));
     QVERIFY2(!proposed.dir().isRoot(), qPrintable(proposed.absolutePath()));
     QVERIFY(QFileInfo(proposed.absolutePath()).isWritable());
+    QVERIFY(QDir(proposed.absolutePath()) != QDir(QDir::tempPath()));
+    const QString expected = folder == QLatin1String("documents") ? documentsFolder()
+                             : folder == QLatin1String("home")    ? bare
+                                                                  : accountFolder(true);
+    QCOMPARE(proposed.absolutePath(), QFileInfo(expected).absoluteFilePath());
 }
 
 void TestExport::readOnlyDiskIsNamed()
@@ -791,6 +860,182 @@ void TestExport::dialogsSpeakFrench()
     runCommand(QStringLiteral("print dialog"));
     QCOMPARE(seen, (QStringList{QStringLiteral("file"), QStringLiteral("print")}));
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestExport::dialogsAreTitledForThePage_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("printTitle");
+    QTest::addColumn<QString>("saveTitle");
+    QTest::newRow("sheet") << "sheet" << "Imprimer la fiche" << "Enregistrer le compte rendu en PDF";
+    QTest::newRow("bilan") << "bilan" << "Imprimer le bilan" << "Enregistrer le bilan en PDF";
+}
+
+// The dialogs opened from the bilan speak of the bilan, those of a sheet of the sheet.
+void TestExport::dialogsAreTitledForThePage()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, printTitle);
+    QFETCH(QString, saveTitle);
+    ExportDialogs::setSaveFileNameProvider({});
+    ExportDialogs::setPrinterChoiceProvider({});
+    QStringList titles;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            titles << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    timer.start(10);
+    SmallReport report;
+    QCOMPARE(ExportCommands::printThroughDialog(report.filled(), mainWindow, wordsOf(page)), QString());
+    QCOMPARE(ExportCommands::saveAsPdf(QStringLiteral("page.pdf"), report.filled(), mainWindow, wordsOf(page)), QString());
+    QCOMPARE(titles, (QStringList{printTitle, saveTitle}));
+}
+
+void TestExport::printedText_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("text");
+    const int printed = int(ReportPrintResult::Status::Printed);
+    const QString held = QStringLiteral("L'imprimante « Bureau-2 » est en pause : la fiche attend dans la file d'impression.");
+    QTest::newRow("bilan printed") << "bilan" << printed << "Bureau-2" << "" << "Bilan imprimé sur « Bureau-2 »";
+    QTest::newRow("sheet printed") << "sheet" << printed << "Bureau-2" << "" << "Fiche imprimée sur « Bureau-2 »";
+    QTest::newRow("bilan held") << "bilan" << printed << "Bureau-2" << held << "Bilan en attente sur « Bureau-2 »";
+    QTest::newRow("sheet held") << "sheet" << printed << "Bureau-2" << held << "Fiche en attente sur « Bureau-2 »";
+    QTest::newRow("a printer without a name") << "bilan" << printed << "" << "" << "Bilan imprimé";
+    QTest::newRow("failed") << "bilan" << int(ReportPrintResult::Status::Failed) << "Bureau-2" << "" << "";
+    QTest::newRow("no printer") << "sheet" << int(ReportPrintResult::Status::NoPrinter) << "" << "" << "";
+}
+
+// What a print tells once done names the printer; a print that did not go tells nothing (its box does).
+void TestExport::printedText()
+{
+    QFETCH(QString, page);
+    QFETCH(int, status);
+    QFETCH(QString, printer);
+    QFETCH(QString, warning);
+    QFETCH(QString, text);
+    ReportPrintResult result;
+    result.status = ReportPrintResult::Status(status);
+    result.printerName = printer;
+    result.warning = warning;
+    QCOMPARE(ExportCommands::printedText(wordsOf(page), result), text);
+}
+
+void TestExport::commandsTellWhatTheyDid_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("told");
+    // The test printer writes a file and has no name.
+    QTest::newRow("bilan, print") << "bilan" << "print" << "Bilan imprimé";
+    QTest::newRow("sheet, print") << "sheet" << "print" << "Fiche imprimée";
+    QTest::newRow("bilan, print dialog") << "bilan" << "print dialog" << "Bilan imprimé";
+    QTest::newRow("bilan, copy") << "bilan" << "copy" << "Bilan copié : collez-le dans le dossier du patient";
+    QTest::newRow("sheet, copy") << "sheet" << "copy" << "Résultat copié : collez-le dans le dossier du patient";
+    QTest::newRow("bilan, save") << "bilan" << "save" << "Enregistré dans Documents/Bilan MARTIN.pdf";
+    QTest::newRow("sheet, cancelled save") << "sheet" << "cancelled save" << "";
+    QTest::newRow("bilan, no printer") << "bilan" << "no printer" << "";
+}
+
+void TestExport::commandsTellWhatTheyDid()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, command);
+    QFETCH(QString, told);
+    SmallReport report;
+    const ExportCommands::PageWords &words = wordsOf(page);
+    m_saveAnswer = command == QLatin1String("cancelled save") ? QString()
+                                                              : QDir(documentsFolder()).filePath(QStringLiteral("Bilan MARTIN.pdf"));
+    if (command == QLatin1String("no printer"))
+        ReportForm::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    ModalDriver driver;
+    QString text;
+    if (command == QLatin1String("print") || command == QLatin1String("no printer"))
+        text = ExportCommands::tellPrintOutcome(report.form.print(), mainWindow, words);
+    else if (command == QLatin1String("print dialog"))
+        text = ExportCommands::printThroughDialog(report.filled(), mainWindow, words);
+    else if (command == QLatin1String("copy"))
+        text = ExportCommands::copyText(QStringLiteral("MARTIN Paul"), words);
+    else
+        text = ExportCommands::saveAsPdf(QStringLiteral("Bilan MARTIN.pdf"), report.filled(), mainWindow, words);
+    QCOMPARE(text, told);
+    QCOMPARE(driver.messages, command == QLatin1String("no printer") ? QStringList{PrintCommand::kNoPrinter} : QStringList());
+    // What is told is what happened.
+    QCOMPARE(QFileInfo::exists(m_dir.filePath(QStringLiteral("print-1.pdf"))), command.startsWith(QLatin1String("print")));
+    QCOMPARE(QGuiApplication::clipboard()->text() == QLatin1String("MARTIN Paul"), command == QLatin1String("copy"));
+    if (command.endsWith(QLatin1String("save")))
+        QCOMPARE(QFileInfo::exists(QDir(documentsFolder()).filePath(QStringLiteral("Bilan MARTIN.pdf"))), command == QLatin1String("save"));
+    QFile::remove(QDir(documentsFolder()).filePath(QStringLiteral("Bilan MARTIN.pdf")));
+}
+
+void TestExport::savedPdfIsToldAndPrivate_data()
+{
+    QTest::addColumn<QString>("where");     // "documents" or "elsewhere" (outside the home)
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("existing");     // a file others could read is replaced
+    QTest::addColumn<QString>("failure");   // part of the box's message; empty: saved
+    const QString plain = QStringLiteral("QUILBRAN HAS-BLED MARTIN Paul 2026-12-20.pdf");
+    QTest::newRow("in Documents") << "documents" << plain << false << "";
+    QTest::newRow("replacing a file others read") << "documents" << plain << true << "";
+    QTest::newRow("outside the home") << "elsewhere" << plain << false << "";
+    QTest::newRow("longest name the disk takes") << "documents" << QString(251, u'a') + QStringLiteral(".pdf") << false << "";
+    QTest::newRow("name too long") << "documents" << QString(300, u'a') + QStringLiteral(".pdf") << false
+                                   << "le nom du fichier est trop long pour ce disque";
+    // 134 characters but 264 bytes: the disk counts bytes.
+    QTest::newRow("accented name too long") << "documents" << QString(130, u'É') + QStringLiteral(".pdf") << false
+                                            << "le nom du fichier est trop long pour ce disque";
+}
+
+// A saved page tells where it went, from the home folder when it is in it; it is its owner's alone,
+// whatever the umask or the rights of the file it replaces; a name the disk cannot take is told as
+// such, leaving nothing behind.
+void TestExport::savedPdfIsToldAndPrivate()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, name);
+    QFETCH(bool, existing);
+    QFETCH(QString, failure);
+    const QString folder = where == QLatin1String("documents") ? documentsFolder() : m_dir.path();
+    m_saveAnswer = QDir(folder).filePath(name);
+    const mode_t oldMask = ::umask(022);
+    auto restore = qScopeGuard([oldMask] { ::umask(oldMask); });
+    if (existing) {
+        QFile old(m_saveAnswer);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("ancien");
+        old.close();
+        QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                   | QFileDevice::ReadOther));
+    }
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    SmallReport report;
+    ModalDriver driver;
+    const QString told = ExportCommands::saveAsPdf(QStringLiteral("page.pdf"), report.filled(), mainWindow,
+                                                   ExportCommands::kBilanWords);
+    auto removeSaved = qScopeGuard([this] { QFile::remove(m_saveAnswer); });
+    if (!failure.isEmpty()) {
+        QCOMPARE(told, QString());
+        QCOMPARE(driver.messages.size(), 1);
+        QVERIFY2(driver.messages.first().contains(failure), qPrintable(driver.messages.first()));
+        QVERIFY2(!driver.messages.first().contains(QStringLiteral("disque plein")), qPrintable(driver.messages.first()));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        return;
+    }
+    QCOMPARE(driver.messages, QStringList());
+    QCOMPARE(told, where == QLatin1String("documents") ? QStringLiteral("Enregistré dans Documents/") + name
+                                                      : QStringLiteral("Enregistré dans ") + m_saveAnswer);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(m_saveAnswer).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0600);
+    QFile saved(m_saveAnswer);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.read(5) == "%PDF-");
 }
 
 QTEST_MAIN(TestExport)

@@ -5,7 +5,10 @@
 #include "helpviewer/chmstructure.h"
 #include "widgets/maskeddateedit.h"
 #include "ui/info/helplauncher.h"
+#include "scores/doacdose.h"
 #include "scores/evaluation.h"
+#include "scores/numbertext.h"
+#include "scores/strokerisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -58,6 +62,24 @@ QList<QStringList> tableRows(const QString &html)
         rows << cells;
     }
     return rows;
+}
+
+// The text of the last cell of every table row holding a cell `caption`, line breaks as spaces and
+// &lt; &gt; as the characters.
+QStringList lastCellsOfRows(const QString &html, const QString &caption)
+{
+    static const QRegularExpression rowPattern(QStringLiteral("<tr>(.*?)</tr>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    QStringList cells;
+    for (auto it = rowPattern.globalMatch(html); it.hasNext();) {
+        QString row = it.next().captured(1);
+        if (!row.contains(QStringLiteral(">%1</td>").arg(caption)))
+            continue;
+        row.replace(QLatin1String("<br>"), QLatin1String(" "));
+        QString text = stripTags(row.mid(row.lastIndexOf(QLatin1String("<td"))));
+        cells << text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+    }
+    return cells;
 }
 
 void walk(const QList<SitemapEntry> &entries, const std::function<void(const SitemapEntry &)> &visit)
@@ -118,6 +140,9 @@ private slots:
     void scoreTopicStatesTheProgramsTable_data();
     void scoreTopicStatesTheProgramsTable();
     void everyItemHasItsDefinition();
+    void strokeTopicStatesTheScores_data();
+    void strokeTopicStatesTheScores();
+    void doseTopicStatesEveryCriterion();
     void factorsTableNamesTheSheetsItems();
     void mendedTexts_data();
     void mendedTexts();
@@ -278,20 +303,7 @@ void TestHelpFile::scoreTopicStatesTheProgramsTable()
 
         // Its definition, line for line, in the row's last cell: the help says what the sheet says.
         const QString definition = QString::fromUtf8(item.definition).simplified();
-        bool defined = false;
-        static const QRegularExpression rowPattern(QStringLiteral("<tr>(.*?)</tr>"),
-                                                   QRegularExpression::DotMatchesEverythingOption);
-        for (auto it = rowPattern.globalMatch(html); it.hasNext();) {
-            QString row = it.next().captured(1);
-            if (!row.contains(QStringLiteral(">%1</td>").arg(caption)))
-                continue;
-            row.replace(QLatin1String("<br>"), QLatin1String(" "));
-            const QString last = row.mid(row.lastIndexOf(QLatin1String("<td")));
-            QString text = stripTags(last);
-            text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
-            defined = defined || text == definition;
-        }
-        QVERIFY2(defined, qPrintable(caption + QStringLiteral(": ") + definition));
+        QVERIFY2(lastCellsOfRows(html, caption).contains(definition), qPrintable(caption + QStringLiteral(": ") + definition));
     }
 
     // The band table, row for row: where the row starts, its band, its risk.
@@ -326,6 +338,87 @@ void TestHelpFile::scoreTopicStatesTheProgramsTable()
 
     QVERIFY(html.contains(author));
     QVERIFY(html.contains(journal));
+    QVERIFY(html.contains(QLatin1String("jugement clinique")));
+}
+
+void TestHelpFile::strokeTopicStatesTheScores_data()
+{
+    QTest::addColumn<int>("score");
+    QTest::addColumn<int>("rateColumn"); // the cell of the rates table, after the total
+    QTest::newRow("CHA2DS2-VA") << 0 << 1;
+    QTest::newRow("CHA2DS2-VASc") << 1 << 2;
+}
+
+// The stroke topic gives each score's items with their points and definitions as the engine has
+// them, the advice of every row, and every rate the program shows at its total; the rates the
+// program keeps back are not shown.
+void TestHelpFile::strokeTopicStatesTheScores()
+{
+    QFETCH(int, score);
+    QFETCH(int, rateColumn);
+    const StrokeScoreDefinition &def = score == 0 ? cha2ds2VaDefinition() : cha2ds2VascDefinition();
+    const QString html = topic(QStringLiteral("/risqueavc.html"));
+    QVERIFY(!html.isEmpty());
+    const QString name = QString::fromUtf8(def.scoreName);
+    // Each score's item table follows its own heading.
+    const qsizetype from = html.indexOf(QStringLiteral("<h2>%1 (").arg(name));
+    QVERIFY(from >= 0);
+    const QString section = html.mid(from, html.indexOf(QLatin1String("</table>"), from) - from);
+    const QList<QStringList> rows = tableRows(section);
+    for (const StrokeItem &item : def.items) {
+        const QString caption = QString::fromUtf8(item.caption);
+        const QStringList expected{QString::fromUtf8(item.letter), caption, QString::number(item.points)};
+        QVERIFY2(std::any_of(rows.begin(), rows.end(), [&expected](const QStringList &cells) { return cells.mid(0, 3) == expected; }),
+                 qPrintable(expected.join(u'|')));
+        QVERIFY2(lastCellsOfRows(section, caption).contains(QString::fromUtf8(item.definition).simplified()), qPrintable(caption));
+    }
+    for (const StrokeAdviceRow &row : def.advice)
+        QVERIFY2(html.contains(QStringLiteral("<td>%1</td>").arg(QString::fromUtf8(row.text))), row.text);
+
+    const QList<QStringList> allRows = tableRows(html);
+    for (const StrokeRate &rate : def.rates) {
+        const auto at = std::find_if(allRows.begin(), allRows.end(), [&rate](const QStringList &cells) {
+            return cells.size() == 3 && cells.at(0) == QString::number(rate.total);
+        });
+        QVERIFY2(at != allRows.end(), qPrintable(QString::number(rate.total)));
+        const QString shown = riskText(rate.percentPerYear, QLocale(QLocale::French, QLocale::France))
+                              + QStringLiteral("&nbsp;% par an");
+        if (rateFor(def, rate.total))
+            QCOMPARE(at->at(rateColumn), shown);
+        else
+            QVERIFY2(at->at(rateColumn).startsWith(QStringLiteral("non affiché")), qPrintable(at->at(rateColumn)));
+    }
+    QVERIFY(html.contains(QLatin1String("jugement clinique")));
+}
+
+// The dose topic has a row for every criterion of the engine's table: its text, its source and its
+// grade; and each of the program's verdicts in quotes.
+void TestHelpFile::doseTopicStatesEveryCriterion()
+{
+    const QString html = topic(QStringLiteral("/doseaod.html"));
+    QVERIFY(!html.isEmpty());
+    QList<QStringList> rows = tableRows(html);
+    for (QStringList &cells : rows) {
+        for (QString &cell : cells)
+            cell.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+    }
+    for (const DoseRule &rule : doseRules()) {
+        const QString text = QString::fromUtf8(rule.text);
+        const QString source = QString::fromUtf8(rule.source);
+        const bool found = std::any_of(rows.begin(), rows.end(), [&](const QStringList &cells) {
+            return cells.size() == 4 && cells.at(0) == text && cells.at(2) == source
+                   && cells.at(3).startsWith(QChar::fromLatin1(rule.grade));
+        });
+        QVERIFY2(found, qPrintable(text));
+    }
+    for (DoseVerdict verdict : {DoseVerdict::Conform, DoseVerdict::ReducedWithoutCriterion, DoseVerdict::FullDespiteCriteria,
+                                DoseVerdict::ContraindicatedAtClearance, DoseVerdict::ContraindicatedDrug,
+                                DoseVerdict::DiscouragedDrug, DoseVerdict::NotAnAfDose, DoseVerdict::Undetermined})
+        QVERIFY2(html.contains(QStringLiteral("« %1 »").arg(verdictText(verdict))), qPrintable(verdictText(verdict)));
+    for (const DoacRegimen &regimen : doacRegimens()) {
+        QVERIFY(html.contains(regimenText(regimen.standardMg, regimen.intakesPerDay).replace(u'\u00a0', u' ')));
+        QVERIFY(html.contains(regimenText(regimen.reducedMg, regimen.intakesPerDay).replace(u'\u00a0', u' ')));
+    }
     QVERIFY(html.contains(QLatin1String("jugement clinique")));
 }
 

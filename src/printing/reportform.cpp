@@ -1,5 +1,7 @@
 #include "printing/reportform.h"
 
+#include "base/systempath.h"
+
 #include "chart/chart.h"
 #include "printing/printbudget.h"
 
@@ -213,11 +215,14 @@ std::unique_ptr<QPrinter> ReportForm::defaultPrinter()
 
 void ReportForm::applySettings(const ReportPageSettings &page, QPrinter &printer)
 {
-    // Full page: the band is placed from the paper's corner, whatever margins the printer claims.
+    // Full page: the band is placed from the paper's corner, whatever margins the printer claims;
+    // renderPage() leaves the page's own margins. The printer is given none: Qt's Windows print
+    // engine moves its origin by the margins it holds even on a full page, which would leave them
+    // twice.
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(page.paper));
     printer.setPageOrientation(page.orientation);
-    printer.setPageMargins(page.margins, QPageLayout::Millimeter);
+    printer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
     printer.setCopyCount(page.copies);
     printer.setCollateCopies(false);
     printer.setDuplex(page.duplex);
@@ -384,6 +389,12 @@ ReportSaveResult ReportForm::savePdf(const QString &fileName)
         result.reason = QStringLiteral("« %1 » est un dossier").arg(QDir::toNativeSeparators(target.absoluteFilePath()));
         return result;
     }
+    // A name longer than the disk takes would only fail when the file is put in place, and read as
+    // a full disk.
+    if (!fileNameLength(fileName).fits) {
+        result.reason = QStringLiteral("le nom du fichier est trop long pour ce disque, raccourcissez-le");
+        return result;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         // A disk mounted read-only (a locked card, a full file system remounted by the system)
@@ -398,6 +409,13 @@ ReportSaveResult ReportForm::savePdf(const QString &fileName)
     // The very document the default printer's job carries, made in memory and then written at once:
     // a write the disk cuts short is seen (the PDF writer does not look at what its device took),
     // and the file is then never committed.
+    // The page bears the patient's name: it is for its owner's eyes only, wherever it goes and
+    // whatever rights a file it replaces had.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        result.reason = QStringLiteral("le fichier n'a pas pu être réservé à son propriétaire dans le dossier « %1 »").arg(folder);
+        return result;
+    }
     QString reason;
     const QByteArray bytes = pdfPage(reason);
     if (bytes.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "scores/assessment.h"
 
+#include "scores/factagreement.h"
 #include "scores/scorerange.h"
 #include "scores/summary.h"
 
@@ -78,10 +79,12 @@ const QString kNotComparable = QStringLiteral(
 
 std::vector<std::optional<bool>> ruleAnswers(const ScoreDefinition &definition, const PatientFacts &facts)
 {
+    // Contradicted facts decide nothing; implied ones count.
+    const PatientFacts agreed = Facts::agreed(facts);
     std::vector<std::optional<bool>> answers;
     answers.reserve(definition.items.size());
     for (const RiskItem &item : definition.items)
-        answers.push_back(item.rule ? item.rule(facts) : std::optional<bool>());
+        answers.push_back(item.rule ? item.rule(agreed) : std::optional<bool>());
     return answers;
 }
 
@@ -207,28 +210,98 @@ QString reachLineText(const ReachTotal &total, const QLocale &locale)
                       .arg(QString::fromUtf8(bandWord(band.band)), riskText(band.risk, locale), kNbsp, unit);
 }
 
-std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const QLocale &locale)
+namespace {
+
+// A kidney measure in whole numbers with its unit: "29\u00a0ml/min".
+QString wholeNumber(double value)
+{
+    return QString::number(qRound64(value));
+}
+
+// The kidney measures known, for a factor's line: "clairance 29 ml/min, Cockcroft-Gault ; DFG 48
+// ml/min/1,73 m², CKD-EPI 2021".
+QString kidneyMeasuresText(const PatientFacts &facts)
+{
+    QStringList parts;
+    if (const Measure clearance = Facts::creatinineClearance(facts))
+        parts << QStringLiteral("clairance %1\u00a0ml/min, Cockcroft-Gault").arg(wholeNumber(*clearance));
+    if (const Measure gfr = Facts::egfr(facts))
+        parts << QStringLiteral("DFG %1\u00a0ml/min/1,73\u00a0m², CKD-EPI\u00a02021").arg(wholeNumber(*gfr));
+    if (parts.isEmpty() && facts.creatinine)
+        parts << QStringLiteral("créatinine %1\u00a0µmol/l").arg(riskText(*facts.creatinine));
+    return parts.join(QStringLiteral("\u00a0; "));
+}
+
+// What to do of a reduced kidney function, by the anticoagulant: the dose of a direct one follows the
+// creatinine clearance; a vitamin-K antagonist has no dose to adapt to it.
+ModifiableFactor kidneyFactor(const PatientFacts &facts)
+{
+    const QString what = QStringLiteral("Fonction rénale diminuée (%1)").arg(kidneyMeasuresText(facts));
+    switch (facts.anticoagulant) {
+    case Anticoagulant::Direct:
+        return {what,
+                Facts::creatinineClearance(facts)
+                    ? QStringLiteral("Adapter la dose de l'anticoagulant oral direct à la clairance de la créatinine "
+                                     "(Cockcroft-Gault)\u00a0; surveiller la fonction rénale.")
+                    : QStringLiteral("Calculer la clairance de la créatinine (Cockcroft-Gault, avec le poids) et y "
+                                     "adapter la dose de l'anticoagulant oral direct\u00a0; surveiller la fonction rénale."),
+                QStringLiteral("ESC\u00a02024\u00a0; RCP des AOD")};
+    case Anticoagulant::VitaminKAntagonist:
+        return {what, QStringLiteral("Surveiller la fonction rénale."), QStringLiteral("ESC\u00a02024")};
+    case Anticoagulant::None:
+    case Anticoagulant::Unknown: break;
+    }
+    return {what,
+            QStringLiteral("Surveiller la fonction rénale\u00a0; si un anticoagulant oral direct est prescrit, en adapter "
+                           "la dose à la clairance de la créatinine (Cockcroft-Gault)."),
+            QStringLiteral("ESC\u00a02024\u00a0; RCP des AOD")};
+}
+
+} // namespace
+
+QString simplifiedGridLineText(const ScoreLine &line, const QLocale &locale)
+{
+    Evaluation maximum = line.result;
+    maximum.sum = maximumSum(*line.definition);
+    QString text = QStringLiteral("Fiche Ducrocq %1 / %2 — grille de la fiche, non publiée (ni classe ni risque publiés)")
+                       .arg(totalText(line.result, locale), totalText(maximum, locale));
+    if (line.incomplete())
+        text += QStringLiteral(" (incomplet)");
+    return text;
+}
+
+std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &given, const QLocale &locale)
 {
     using namespace Facts;
+    // Implied facts count (a TTR below 60 % is an unstable INR); a contradicted one still names its
+    // factor while the question is open.
+    const PatientFacts facts = withImplied(given);
     std::vector<ModifiableFactor> list;
     auto number = [&locale](double value) { return riskText(value, locale); };
 
-    if (above(facts.systolicPressure, 160.0) == true)
-        list.push_back({QStringLiteral("Hypertension non contrôlée (PAS %1%2mmHg)").arg(number(*facts.systolicPressure), kNbsp),
-                        QStringLiteral("Équilibrer la pression artérielle."),
-                        QStringLiteral("ESC\u00a02024\u00a0; NICE NG196")});
+    // The ESC 2024 target for a treated systolic pressure: 120 to 129 mmHg where it is tolerated.
+    if (atLeast(facts.systolicPressure, 130.0) == true)
+        list.push_back({QStringLiteral("Pression artérielle au-dessus de la cible (PAS %1%2mmHg)")
+                            .arg(number(*facts.systolicPressure), kNbsp),
+                        QStringLiteral("Abaisser la pression systolique vers 120 à 129\u00a0mmHg si c'est toléré, sinon "
+                                       "au plus bas raisonnablement possible."),
+                        QStringLiteral("ESC\u00a02024 (pression artérielle)\u00a0; NICE NG196")});
 
-    if (onVitaminKAntagonist(facts) == true && (facts.unstableInr == true || below(facts.timeInRange, 60.0) == true)) {
-        const QString what = below(facts.timeInRange, 60.0) == true
-            ? QStringLiteral("INR instable sous AVK (TTR %1%2%)").arg(number(*facts.timeInRange), kNbsp)
+    // Under a vitamin-K antagonist, a time in range below 70 % is poor control.
+    const Fact poorRange = below(facts.timeInRange, 70.0);
+    if (onVitaminKAntagonist(facts) == true && (facts.unstableInr == true || poorRange == true)) {
+        const QString what = poorRange == true
+            ? QStringLiteral("INR mal équilibré sous AVK (TTR %1%2%, objectif ≥\u00a070%2%)").arg(number(*facts.timeInRange), kNbsp)
             : QStringLiteral("INR instable sous AVK");
         list.push_back({what,
-                        QStringLiteral("Resserrer le suivi de l'INR\u00a0; envisager un anticoagulant oral direct si le "
-                                       "patient y est éligible."),
-                        QStringLiteral("NICE NG196\u00a0; ESC\u00a02024")});
+                        QStringLiteral("Resserrer le suivi de l'INR et en chercher les causes (observance, interactions, "
+                                       "alimentation)\u00a0; envisager un anticoagulant oral direct si le patient y est "
+                                       "éligible."),
+                        QStringLiteral("ESC\u00a02024\u00a0; NICE NG196")});
     }
 
-    if (onAnticoagulant(facts) == true && any({facts.aspirin, facts.otherAntiplatelet, facts.nsaid}) == true) {
+    // Whatever the anticoagulant, prescribed or not yet: the patient is assessed before one is started.
+    if (any({facts.aspirin, facts.otherAntiplatelet, facts.nsaid}) == true) {
         QStringList drugs;
         if (facts.aspirin == true)
             drugs << QStringLiteral("aspirine");
@@ -236,14 +309,28 @@ std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const
             drugs << QStringLiteral("autre antiagrégant");
         if (facts.nsaid == true)
             drugs << QStringLiteral("AINS");
-        list.push_back({QStringLiteral("Avec l'anticoagulant\u00a0: %1").arg(drugs.join(QStringLiteral(", "))),
+        list.push_back({QStringLiteral("Antiagrégant ou AINS\u00a0: %1").arg(drugs.join(QStringLiteral(", "))),
                         QStringLiteral("Revoir l'indication de l'antiagrégant, éviter les AINS\u00a0; protéger l'estomac "
-                                       "si l'association reste nécessaire."),
-                        QStringLiteral("NICE NG196\u00a0; ESC\u00a02024\u00a0; ACC/AHA\u00a02023")});
+                                       "si l'association avec un anticoagulant reste nécessaire."),
+                        QStringLiteral("ESC\u00a02024\u00a0; ACC/AHA\u00a02023\u00a0; NICE NG196")});
     }
 
-    if (facts.alcoholAbuse == true)
-        list.push_back({QStringLiteral("Consommation excessive d'alcool"),
+    if (facts.serotoninReuptakeInhibitor == true)
+        list.push_back({QStringLiteral("Antidépresseur ISRS ou IRSNa"),
+                        QStringLiteral("En peser l'indication\u00a0: il augmente le risque hémorragique avec un "
+                                       "anticoagulant ou un antiagrégant\u00a0; surveiller les saignements."),
+                        QStringLiteral("NICE NG196")});
+
+    if (facts.interactingDrug == true)
+        list.push_back({QStringLiteral("Médicament interagissant avec l'anticoagulant"),
+                        QStringLiteral("Vérifier l'association dans le RCP de l'anticoagulant (déconseillée, dose à "
+                                       "adapter, INR à contrôler)."),
+                        QStringLiteral("ACC/AHA\u00a02023\u00a0; RCP de l'anticoagulant")});
+
+    if (any({facts.alcoholExcess, facts.alcoholAbuse}) == true)
+        list.push_back({facts.alcoholAbuse == true
+                            ? QStringLiteral("Abus d'alcool")
+                            : QStringLiteral("Consommation excessive d'alcool (≥\u00a08\u00a0verres standard par semaine)"),
                         QStringLiteral("Repérer et aider à réduire la consommation (intervention brève)."),
                         QStringLiteral("NICE NG196\u00a0; ESC\u00a02024")});
 
@@ -255,26 +342,18 @@ std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const
                         QStringLiteral("ESC\u00a02024\u00a0; NICE NG196")});
     }
 
-    bool computed = false;
-    const Measure kidney = kidneyFunction(facts, &computed);
-    if (below(kidney, 60.0) == true || onDialysis(facts) == true || above(facts.creatinine, 133.0) == true) {
-        QString what = QStringLiteral("Fonction rénale diminuée");
-        if (below(kidney, 60.0) == true)
-            what += QStringLiteral(" (%1 %2%3ml/min)")
-                        .arg(computed ? QStringLiteral("DFG CKD-EPI") : QStringLiteral("DFG ou clairance"),
-                             number(*kidney), kNbsp);
-        else if (onDialysis(facts) == true)
-            what += QStringLiteral(" (dialyse)");
-        list.push_back({what,
-                        QStringLiteral("Calculer la clairance (Cockcroft-Gault) et vérifier la dose de l'anticoagulant "
-                                       "oral direct\u00a0; surveiller la fonction rénale."),
-                        QStringLiteral("ESC\u00a02024\u00a0; résumés des caractéristiques des AOD")});
-    }
+    // Dialysis is not modifiable (nonModifiableFactors); a transplant's graft function may be low.
+    const bool noKidneyMeasure = !creatinineClearance(facts) && !egfr(facts);
+    if (onDialysis(facts) != true
+        && (below(creatinineClearance(facts), 60.0) == true || below(egfr(facts), 60.0) == true
+            || (noKidneyMeasure && above(facts.creatinine, 133.0) == true)))
+        list.push_back(kidneyFactor(facts));
 
-    if (below(facts.platelets, 75.0) == true)
+    // Thrombocytopenia as usually defined, below 150 G/l.
+    if (below(facts.platelets, 150.0) == true)
         list.push_back({QStringLiteral("Thrombopénie (plaquettes %1%2G/l)").arg(number(*facts.platelets), kNbsp),
-                        QStringLiteral("En rechercher la cause\u00a0; avis spécialisé."),
-                        QStringLiteral("ESC\u00a02024\u00a0; seuil de Gage\u00a02006")});
+                        QStringLiteral("En rechercher la cause\u00a0; avis spécialisé si elle est marquée ou inexpliquée."),
+                        QStringLiteral("ESC\u00a02024 (plaquettes basses)")});
 
     if (facts.fallRisk == true)
         list.push_back({QStringLiteral("Risque de chute"),
@@ -289,6 +368,28 @@ std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const
     return list;
 }
 
+std::vector<ModifiableFactor> nonModifiableFactors(const PatientFacts &facts)
+{
+    std::vector<ModifiableFactor> list;
+    switch (facts.kidneyReplacement) {
+    case KidneyReplacement::Dialysis:
+        list.push_back({QStringLiteral("Dialyse chronique"),
+                        QStringLiteral("Anticoagulants oraux directs en général non recommandés en dialyse\u00a0; décider "
+                                       "du traitement avec le néphrologue."),
+                        QStringLiteral("ESC\u00a02024\u00a0; RCP des AOD")});
+        break;
+    case KidneyReplacement::Transplant:
+        list.push_back({QStringLiteral("Greffe rénale"),
+                        QStringLiteral("Suivre la fonction du greffon\u00a0; vérifier les interactions des "
+                                       "immunosuppresseurs avec l'anticoagulant."),
+                        QStringLiteral("ESC\u00a02024\u00a0; RCP de l'anticoagulant")});
+        break;
+    case KidneyReplacement::None:
+    case KidneyReplacement::Unknown: break;
+    }
+    return list;
+}
+
 namespace {
 
 QString yesNo(Fact fact)
@@ -300,6 +401,8 @@ QString yesNo(Fact fact)
 
 QStringList factLines(const PatientFacts &facts, const QLocale &locale)
 {
+    // What the facts given imply is written as such; a contradiction is asked at the end.
+    const PatientFacts implied = Facts::agreed(facts);
     QStringList lines;
     QStringList unknown;
     auto number = [&locale](double value) { return riskText(value, locale); };
@@ -326,12 +429,19 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
             unknown << name;
     };
     measure(facts.creatinine, QStringLiteral("créatinine"), QStringLiteral("µmol/l"));
+    measure(facts.weight, QStringLiteral("poids"), QStringLiteral("kg"));
+    // Each kidney measure by its name and how it was obtained, in whole numbers.
     bool computed = false;
-    const Measure kidney = Facts::kidneyFunction(facts, &computed);
-    if (kidney && computed)
-        measures << QStringLiteral("DFG %1\u00a0ml/min/1,73\u00a0m² (calculé, CKD-EPI\u00a02021)").arg(number(*kidney));
+    if (const Measure gfr = Facts::egfr(facts, &computed))
+        measures << QStringLiteral("DFG %1\u00a0ml/min/1,73\u00a0m² (%2)")
+                        .arg(wholeNumber(*gfr), computed ? QStringLiteral("calculé, CKD-EPI\u00a02021") : QStringLiteral("saisi"));
     else
-        measure(facts.kidneyFunction, QStringLiteral("DFG ou clairance"), QStringLiteral("ml/min"));
+        unknown << QStringLiteral("DFG");
+    if (const Measure clearance = Facts::creatinineClearance(facts, &computed))
+        measures << QStringLiteral("clairance de la créatinine %1\u00a0ml/min (%2)")
+                        .arg(wholeNumber(*clearance), computed ? QStringLiteral("calculé, Cockcroft-Gault") : QStringLiteral("saisi"));
+    else
+        unknown << QStringLiteral("clairance de la créatinine");
     measure(facts.haemoglobin, QStringLiteral("hémoglobine"), QStringLiteral("g/l"));
     measure(facts.haematocrit, QStringLiteral("hématocrite"), QStringLiteral("%"));
     measure(facts.platelets, QStringLiteral("plaquettes"), QStringLiteral("G/l"));
@@ -340,6 +450,8 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
         measure(facts.timeInRange, QStringLiteral("TTR"), QStringLiteral("%"));
         if (facts.unstableInr)
             measures << QStringLiteral("INR instables\u00a0: ") + yesNo(facts.unstableInr);
+        else if (implied.unstableInr)
+            measures << QStringLiteral("INR instables\u00a0: ") + yesNo(implied.unstableInr) + QStringLiteral(" (d'après le TTR)");
         else
             unknown << QStringLiteral("stabilité de l'INR");
     }
@@ -365,22 +477,25 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
         lines << QStringLiteral("Foie\u00a0: ") + liver.join(QStringLiteral("\u00a0; "));
 
     QStringList present, absent;
-    auto history = [&](Fact fact, const char *name) {
+    // A fact as given; one not given but implied by the others, marked so.
+    auto history = [&](Fact PatientFacts::*member, const char *name) {
         const QString text = QString::fromUtf8(name);
-        if (!fact)
-            unknown << text;
-        else
+        if (const Fact fact = facts.*member)
             (*fact ? present : absent) << text;
+        else if (const Fact deduced = implied.*member)
+            (*deduced ? present : absent) << text + QStringLiteral(" (par déduction)");
+        else
+            unknown << text;
     };
-    history(facts.previousBleeding, "hémorragie avant ce séjour");
-    history(facts.bleedingThisStay, "hémorragie pendant ce séjour");
+    history(&PatientFacts::previousBleeding, "hémorragie avant ce séjour");
+    history(&PatientFacts::bleedingThisStay, "hémorragie pendant ce séjour");
     if (Facts::anyBleeding(facts) != false) {
-        history(facts.majorBleeding, "hémorragie grave");
-        history(facts.gastrointestinalBleeding, "hémorragie digestive");
-        history(facts.intracranialBleeding, "hémorragie intracrânienne");
+        history(&PatientFacts::majorBleeding, "hémorragie grave");
+        history(&PatientFacts::gastrointestinalBleeding, "hémorragie digestive");
+        history(&PatientFacts::intracranialBleeding, "hémorragie intracrânienne");
     }
-    history(facts.bleedingDiathesis, "maladie hémorragique");
-    history(facts.knownAnaemia, "anémie connue");
+    history(&PatientFacts::bleedingDiathesis, "maladie hémorragique");
+    history(&PatientFacts::knownAnaemia, "anémie connue");
     switch (facts.stroke) {
     case StrokeHistory::None: absent << QStringLiteral("AVC"); break;
     case StrokeHistory::Ischaemic: present << QStringLiteral("AVC ischémique"); break;
@@ -388,23 +503,24 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
     case StrokeHistory::Both: present << QStringLiteral("AVC ischémique et hémorragique"); break;
     case StrokeHistory::Unknown: unknown << QStringLiteral("AVC"); break;
     }
-    history(facts.recentMyocardialInfarction, "infarctus récent");
-    history(facts.heartFailure, "insuffisance cardiaque");
-    history(facts.peripheralArteryDisease, "artériopathie des membres inférieurs");
-    history(facts.knownHypertension, "HTA connue");
-    history(facts.diabetes, "diabète");
-    history(facts.hypercholesterolaemia, "hypercholestérolémie");
+    history(&PatientFacts::recentMyocardialInfarction, "infarctus récent");
+    history(&PatientFacts::heartFailure, "insuffisance cardiaque");
+    history(&PatientFacts::peripheralArteryDisease, "artériopathie des membres inférieurs");
+    history(&PatientFacts::knownHypertension, "HTA connue");
+    history(&PatientFacts::diabetes, "diabète");
+    history(&PatientFacts::hypercholesterolaemia, "hypercholestérolémie");
     switch (facts.kidneyReplacement) {
     case KidneyReplacement::None: absent << QStringLiteral("dialyse ou greffe rénale"); break;
     case KidneyReplacement::Dialysis: present << QStringLiteral("dialyse"); break;
     case KidneyReplacement::Transplant: present << QStringLiteral("greffe rénale"); break;
     case KidneyReplacement::Unknown: unknown << QStringLiteral("dialyse ou greffe"); break;
     }
-    history(facts.metastaticCancer, "cancer métastatique récent");
-    history(facts.fallRisk, "risque de chute");
-    history(facts.cyp2c9Variant, "variant CYP2C9");
-    history(facts.alcoholAbuse, "abus d'alcool");
-    history(facts.drugAbuse, "toxicomanie");
+    history(&PatientFacts::metastaticCancer, "cancer métastatique récent");
+    history(&PatientFacts::fallRisk, "risque de chute");
+    history(&PatientFacts::cyp2c9Variant, "variant CYP2C9");
+    history(&PatientFacts::alcoholAbuse, "abus d'alcool");
+    history(&PatientFacts::alcoholExcess, "alcool ≥\u00a08\u00a0verres standard (10\u00a0g) par semaine");
+    history(&PatientFacts::drugAbuse, "toxicomanie");
     switch (facts.smoking) {
     case Smoking::Never: absent << QStringLiteral("tabac"); break;
     case Smoking::Former: present << QStringLiteral("ancien fumeur"); break;
@@ -423,8 +539,11 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
     case Anticoagulant::Direct: treatments << QStringLiteral("anticoagulant oral direct"); break;
     case Anticoagulant::Unknown: unknown << QStringLiteral("anticoagulant"); break;
     }
-    const std::pair<Fact, const char *> drugs[] = {
-        {facts.aspirin, "aspirine"}, {facts.otherAntiplatelet, "autre antiagrégant"}, {facts.nsaid, "AINS"}};
+    const std::pair<Fact, const char *> drugs[] = {{facts.aspirin, "aspirine"},
+                                                   {facts.otherAntiplatelet, "autre antiagrégant"},
+                                                   {facts.nsaid, "AINS"},
+                                                   {facts.serotoninReuptakeInhibitor, "ISRS ou IRSNa"},
+                                                   {facts.interactingDrug, "médicament interagissant"}};
     for (const auto &[fact, name] : drugs) {
         if (!fact)
             unknown << QString::fromUtf8(name);
@@ -435,6 +554,8 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
         lines << QStringLiteral("Traitements\u00a0: ") + treatments.join(QStringLiteral("\u00a0; "));
     if (!unknown.isEmpty())
         lines << QStringLiteral("Non renseignés\u00a0: ") + unknown.join(QStringLiteral(", "));
+    for (const Contradiction &contradiction : Facts::contradictions(facts))
+        lines << QStringLiteral("À vérifier\u00a0: ") + contradiction.question;
     return lines;
 }
 
@@ -446,7 +567,12 @@ QString assessmentNote(const AssessmentReport &report, const QString &programme,
     lines << report.facts;
     lines << QString();
     for (const ScoreLine &line : report.scores) {
-        lines << scoreLineText(line, locale);
+        // The Ducrocq sheet's grid is the program's own: the published REACH grid heads its line.
+        const bool ducrocq = line.definition == &ducrocqDefinition();
+        lines << (ducrocq ? reachLineText(report.reach, locale) : scoreLineText(line, locale));
+        lines << QStringLiteral("  ") + populationText(*line.definition);
+        if (ducrocq)
+            lines << QStringLiteral("  ") + simplifiedGridLineText(line, locale);
         lines << QStringLiteral("  Items comptés\u00a0: ")
                      + (line.scored.isEmpty() ? QStringLiteral("aucun") : line.scored.join(QStringLiteral("\u00a0; ")));
         if (line.incomplete())
@@ -454,8 +580,6 @@ QString assessmentNote(const AssessmentReport &report, const QString &programme,
         if (!line.setByHand.isEmpty())
             lines << QStringLiteral("  Réponse modifiée à la main sur la fiche\u00a0: ")
                          + line.setByHand.join(QStringLiteral("\u00a0; "));
-        if (QString::fromUtf8(line.definition->scoreName).startsWith(QLatin1String("Ducrocq")))
-            lines << QStringLiteral("  ") + reachLineText(report.reach, locale);
     }
     lines << kNotComparable;
     lines << QString();

@@ -17,7 +17,8 @@ namespace Quilbran {
 // REACH grid and the modifiable bleeding-risk factors. Plain data and pure functions.
 
 // The answer each item's rule gives, in row order; empty where the facts leave it undecided (or the
-// item has no rule).
+// item has no rule). The rules read the facts as they agree (Facts::agreed): a contradicted fact
+// decides nothing, an implied one counts.
 std::vector<std::optional<bool>> ruleAnswers(const ScoreDefinition &definition, const PatientFacts &facts);
 
 // The answers a sheet holds after each decided item has been checked from code, in row order, from
@@ -75,6 +76,10 @@ const BandRow &reachBand(int total);
 // with unknown facts "… : de 9 à 13 / 23 (incomplet)".
 QString reachLineText(const ReachTotal &total, const QLocale &locale = QLocale());
 
+// The Ducrocq sheet's own simplified grid, beneath the published one: "Fiche Ducrocq 5 / 17 — grille de
+// la fiche, non publiée (ni classe ni risque publiés)"; no class nor risk, none being published for it.
+QString simplifiedGridLineText(const ScoreLine &line, const QLocale &locale = QLocale());
+
 // A modifiable bleeding-risk factor the facts show.
 struct ModifiableFactor
 {
@@ -82,7 +87,15 @@ struct ModifiableFactor
     QString action;   // what the guidelines ask, in the program's words
     QString source;
 };
+// By the guidelines' management targets, not the scores' thresholds: blood pressure above the ESC 2024
+// target, a time in range below 70 % under a vitamin-K antagonist, an antiplatelet or NSAID whatever
+// the anticoagulant, SSRIs or SNRIs, interacting drugs, alcohol excess, anaemia, a low platelet count,
+// a reduced kidney function (with the action its anticoagulant asks), fall risk, smoking; read from
+// the facts with what they imply (Facts::withImplied).
 std::vector<ModifiableFactor> modifiableFactors(const PatientFacts &facts, const QLocale &locale = QLocale());
+// The bleeding-risk factors the facts show that cannot be corrected, each with what it asks: chronic
+// dialysis (direct anticoagulants generally not recommended) and a kidney transplant.
+std::vector<ModifiableFactor> nonModifiableFactors(const PatientFacts &facts);
 
 // The guidelines' caution that goes with every list.
 extern const QString kScoreCaution;
@@ -90,7 +103,9 @@ extern const QString kScoreCaution;
 extern const QString kNotComparable;
 
 // The facts in words, for the page and the note: one line per group ("Mesures : créatinine
-// 80 µmol/l ; …"), only the facts known, then "Non renseignés : …". A computed eGFR says so.
+// 80 µmol/l ; …"), only the facts known, then "Non renseignés : …", then one "À vérifier : …" per
+// contradiction. Each kidney measure says which it is and how it was obtained, in whole numbers
+// ("DFG 58 ml/min/1,73 m² (calculé, CKD-EPI 2021)"); a fact implied by others is marked "(par déduction)".
 QStringList factLines(const PatientFacts &facts, const QLocale &locale = QLocale());
 
 // The whole assessment of one patient as the page and the note give it.
@@ -104,7 +119,8 @@ struct AssessmentReport
 };
 
 // The plain-text note for the patient record: title and identity, the facts, each score line with
-// the items that scored (and those undecided or set by hand), the REACH grid, the warning that the
+// its population and outcome, the items that scored (and those undecided or set by hand), the published
+// REACH grid in the Ducrocq sheet's place with the sheet's own line beneath it, the warning that the
 // lines do not compare, the modifiable factors with their sources and the caution.
 QString assessmentNote(const AssessmentReport &report, const QString &programme, const QLocale &locale = QLocale());
 

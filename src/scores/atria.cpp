@@ -20,7 +20,7 @@ std::optional<bool> anaemiaBySex(const PatientFacts &f)
 // eGFR < 30 ml/min/1.73 m², or dialysis.
 std::optional<bool> severeKidneyDiseaseOrDialysis(const PatientFacts &f)
 {
-    return any({below(kidneyFunction(f), 30.0), onDialysis(f)});
+    return any({below(egfr(f), 30.0), onDialysis(f)});
 }
 
 std::optional<bool> atLeast75(const PatientFacts &f)

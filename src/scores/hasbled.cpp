@@ -76,9 +76,10 @@ std::optional<bool> antiplateletOrNsaid(const PatientFacts &f)
     return any({f.aspirin, f.otherAntiplatelet, f.nsaid});
 }
 
-std::optional<bool> alcoholAbuse(const PatientFacts &f)
+// Alcohol excess: 8 standard drinks a week or more (an alcohol use disorder is one).
+std::optional<bool> alcoholExcess(const PatientFacts &f)
 {
-    return f.alcoholAbuse;
+    return f.alcoholExcess;
 }
 
 
@@ -133,15 +134,13 @@ constexpr RiskItem kItems[] = {
      .field = 9,
      .start = Answer::No,
      .rule = antiplateletOrNsaid,
-     // The printed page has always spelt it so.
-     .definition = "Antiagrégant plaquettaire (aspirine, clopidogrel…)\nou anti-inflammatoire non stéroïdien associé.\nPisters 2010",
-     .reportCaption = "Prise d' anntiagrégants ou d' antiinflammatoires"},
+     .definition = "Antiagrégant plaquettaire (aspirine, clopidogrel…)\nou anti-inflammatoire non stéroïdien associé.\nPisters 2010"},
     {.caption = "Prise de boissons alcoolisées",
      .points = 1,
      .field = 8,
      .start = Answer::Yes,
-     .rule = alcoholAbuse,
-     .definition = "Consommation excessive d'alcool (abus) ;\nune consommation modérée ne compte pas.\nPisters 2010",
+     .rule = alcoholExcess,
+     .definition = "Consommation excessive d'alcool : 8 verres standard ou plus par semaine\n(un verre standard français : 10 g d'alcool) ; un abus d'alcool en est une ;\nune consommation moindre ne compte pas.\nPisters 2010",
      .criterion = "Consommation excessive d'alcool"},
 };
 

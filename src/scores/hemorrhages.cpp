@@ -11,8 +11,8 @@ namespace {
 // Each item answered from the patient's facts, by the definition on its row below.
 using namespace Facts;
 
-// Liver: cirrhosis, AST or ALT >= 2 × normal, albumin < 36 g/l. Kidney: clearance < 30 ml/min (a
-// patient on chronic dialysis has it). One point at most.
+// Liver: cirrhosis, AST or ALT >= 2 × normal, albumin < 36 g/l. Kidney: creatinine clearance
+// (Cockcroft-Gault, never the eGFR) < 30 ml/min; a patient on chronic dialysis has it. One point at most.
 std::optional<bool> hepaticOrRenalDisease(const PatientFacts &f)
 {
     const Fact biology = any({atLeast(f.transaminases, 2.0), below(f.albumin, 36.0)});
@@ -26,10 +26,11 @@ std::optional<bool> hepaticOrRenalDisease(const PatientFacts &f)
         }
         return biology == true ? Fact(true) : Fact();
     }();
-    const Fact renal = onDialysis(f) == true ? Fact(true) : below(kidneyFunction(f), 30.0);
+    const Fact renal = onDialysis(f) == true ? Fact(true) : below(creatinineClearance(f), 30.0);
     return any({hepatic, renal});
 }
 
+// Ethanol abuse: an alcohol use disorder, not an amount drunk.
 std::optional<bool> alcoholAbuse(const PatientFacts &f)
 {
     return f.alcoholAbuse;

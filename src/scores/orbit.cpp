@@ -40,7 +40,7 @@ std::optional<bool> digestiveOrIntracranialBleeding(const PatientFacts &f)
 // eGFR < 60 ml/min/1.73 m² (a patient on chronic dialysis has it).
 std::optional<bool> reducedKidneyFunction(const PatientFacts &f)
 {
-    return onDialysis(f) == true ? Fact(true) : below(kidneyFunction(f), 60.0);
+    return onDialysis(f) == true ? Fact(true) : below(egfr(f), 60.0);
 }
 
 std::optional<bool> antiplateletDrug(const PatientFacts &f)

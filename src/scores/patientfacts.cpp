@@ -87,6 +87,10 @@ Fact female(const PatientFacts &facts)
 
 Fact anyBleeding(const PatientFacts &facts)
 {
+    // A kind said "oui" is a bleeding; one unknown says nothing against the times given.
+    if (any({haemorrhagicStroke(facts), facts.majorBleeding, facts.gastrointestinalBleeding,
+             facts.intracranialBleeding}) == true)
+        return true;
     return any({facts.previousBleeding, facts.bleedingThisStay});
 }
 
@@ -164,16 +168,39 @@ Measure ckdEpi2021(const PatientFacts &facts)
     return gfr;
 }
 
-Measure kidneyFunction(const PatientFacts &facts, bool *computed)
+Measure cockcroftGault(const PatientFacts &facts)
+{
+    if (!facts.creatinine || *facts.creatinine <= 0.0 || !facts.weight || *facts.weight <= 0.0
+        || facts.sex == Sex::Unknown || !facts.age || !facts.age->exact() || facts.age->minimum < 18)
+        return Measure();
+    // Cockcroft and Gault, Nephron 1976: creatinine in mg/dl (1 mg/dl = 88.4 µmol/l).
+    double clearance = (140.0 - facts.age->minimum) * *facts.weight / (72.0 * (*facts.creatinine / 88.4));
+    if (facts.sex == Sex::Female)
+        clearance *= 0.85;
+    return std::max(clearance, 0.0);
+}
+
+namespace {
+
+// The value typed, or else the computed one; whole numbers either way.
+Measure typedOrComputed(Measure typed, Measure estimate, bool *computed)
 {
     if (computed)
-        *computed = false;
-    if (facts.kidneyFunction)
-        return facts.kidneyFunction;
-    const Measure estimate = ckdEpi2021(facts);
-    if (estimate && computed)
-        *computed = true;
-    return estimate;
+        *computed = !typed && estimate;
+    const Measure value = typed ? typed : estimate;
+    return value ? Measure(std::round(*value)) : Measure();
+}
+
+} // namespace
+
+Measure egfr(const PatientFacts &facts, bool *computed)
+{
+    return typedOrComputed(facts.egfr, ckdEpi2021(facts), computed);
+}
+
+Measure creatinineClearance(const PatientFacts &facts, bool *computed)
+{
+    return typedOrComputed(facts.creatinineClearance, cockcroftGault(facts), computed);
 }
 
 } // namespace Facts

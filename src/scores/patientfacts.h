@@ -1,9 +1,11 @@
 #pragma once
 
 #include "scores/age.h"
+#include "scores/treatment.h"
 
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace Quilbran {
 
@@ -33,7 +35,12 @@ struct PatientFacts
 
     // Measurements, in the units French laboratories report.
     Measure creatinine;        // µmol/l
-    Measure kidneyFunction;    // eGFR or creatinine clearance, ml/min (as entered)
+    // Two kidney measures, never one for the other: the eGFR indexed to body surface (ORBIT, ATRIA)
+    // and the creatinine clearance (HEMORR2HAGES, a direct anticoagulant's dose). Each as typed; when
+    // not typed, computed from the creatinine (egfr(), creatinineClearance()).
+    Measure egfr;              // CKD-EPI 2021, ml/min/1.73 m²
+    Measure creatinineClearance; // Cockcroft-Gault, ml/min
+    Measure weight;            // kg, for the clearance
     Measure haemoglobin;       // g/l
     Measure haematocrit;       // %
     Measure platelets;         // G/l
@@ -66,7 +73,8 @@ struct PatientFacts
     Fact metastaticCancer;           // recent metastatic cancer
     Fact fallRisk;                   // excessive fall risk documented in the record
     Fact cyp2c9Variant;              // CYP2C9*2 or *3 known from genotyping
-    Fact alcoholAbuse;
+    Fact alcoholAbuse;               // an alcohol use disorder (abuse, dependence)
+    Fact alcoholExcess;              // 8 standard drinks (10 g of alcohol each) or more a week
     Fact drugAbuse;
     Smoking smoking = Smoking::Unknown;
 
@@ -75,6 +83,22 @@ struct PatientFacts
     Fact aspirin;
     Fact otherAntiplatelet;
     Fact nsaid;
+    Fact serotoninReuptakeInhibitor; // an SSRI or an SNRI
+    Fact interactingDrug;            // a drug that raises the anticoagulant's effect (strong CYP3A4 or
+                                     // P-gp inhibitor, azole, amiodarone under a VKA…)
+
+    // What the anticoagulant is for, and the stroke history beyond a stroke: the stroke scores.
+    Indication indication = Indication::Unknown;
+    Fact transientAttackOrEmbolism;  // transient ischaemic attack or arterial thromboembolism
+    Fact coronaryOrAorticDisease;    // myocardial infarction at any time, coronary disease, aortic plaque
+    // A direct anticoagulant's molecule and dose, and what its summary weighs: the dose check.
+    Doac directAnticoagulant = Doac::Unknown;
+    Measure doseMg;                  // one intake
+    std::optional<int> intakesPerDay;
+    // The drugs the summaries name, taken with it; empty when not asked (an empty list: none).
+    std::optional<std::vector<InteractingDrug>> namedInteractingDrugs;
+    Fact digestiveDisease;           // gastritis, oesophagitis or gastro-oesophageal reflux
+    Fact highBleedingRisk;           // an increased bleeding risk weighed by the physician
 };
 
 // Three-valued logic over facts and the facts several definitions share. Each function answers true
@@ -99,7 +123,8 @@ Fact belowBySex(Measure value, Sex sex, double menLimit, double womenLimit);
 Fact ageAtLeast(const PatientFacts &facts, int years);
 Fact female(const PatientFacts &facts);
 
-// A bleeding before or during the current stay.
+// A bleeding before or during the current stay; a haemorrhagic stroke, or a bleeding of a named kind,
+// is one.
 Fact anyBleeding(const PatientFacts &facts);
 // A bleeding of that kind: false as soon as there was no bleeding at all.
 Fact bleedingOfKind(const PatientFacts &facts, Fact kind);
@@ -119,9 +144,16 @@ Fact anaemia(const PatientFacts &facts);
 // and the sex; empty unless all three are known and the patient is an adult.
 Measure ckdEpi2021(const PatientFacts &facts);
 
-// The kidney function the definitions compare with: the value entered, or else CKD-EPI 2021 when it
-// can be computed. `computed` tells which.
-Measure kidneyFunction(const PatientFacts &facts, bool *computed = nullptr);
+// Cockcroft-Gault in ml/min (not indexed to body surface) from creatinine in µmol/l, the exact age in
+// years, the sex and the actual weight in kg: (140 − age) × weight / (72 × creatinine in mg/dl),
+// × 0.85 in women; empty unless all four are known and the patient is an adult.
+Measure cockcroftGault(const PatientFacts &facts);
+
+// The kidney measures the definitions compare with, in whole numbers as a laboratory reports them:
+// the value typed, or else the one computed from the creatinine. `computed` tells which. Neither
+// stands in for the other.
+Measure egfr(const PatientFacts &facts, bool *computed = nullptr);               // CKD-EPI 2021
+Measure creatinineClearance(const PatientFacts &facts, bool *computed = nullptr); // Cockcroft-Gault
 
 } // namespace Facts
 

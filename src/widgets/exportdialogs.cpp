@@ -1,5 +1,7 @@
 #include "widgets/exportdialogs.h"
 
+#include "base/systempath.h"
+
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -27,20 +29,34 @@ PrinterChoiceProvider &printerProvider()
 
 } // namespace
 
-QString proposedFolder()
+namespace {
+
+bool writableFolder(const QString &folder)
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QFileInfo info(documents);
-    if (!documents.isEmpty() && info.isAbsolute() && info.isDir() && info.isWritable() && !info.isRoot())
-        return info.absoluteFilePath();
-    return QDir::tempPath();
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && info.isAbsolute() && info.isDir() && info.isWritable() && !info.isRoot();
 }
 
-QString savePdfFileName(QWidget *parent, const QString &proposedPath)
+} // namespace
+
+QString proposedFolder()
+{
+    // A patient's page never goes to the system's temporary folder, which every account reads.
+    const QString home = userHomeFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Without HOME the documents folder is looked for in the account's own folder.
+    for (const QString &candidate : {documents, home.isEmpty() ? QString() : QDir(home).filePath(QStringLiteral("Documents")), home}) {
+        if (writableFolder(candidate))
+            return QFileInfo(candidate).absoluteFilePath();
+    }
+    return QString();
+}
+
+QString savePdfFileName(QWidget *parent, const QString &proposedPath, const QString &title)
 {
     if (saveProvider())
         return saveProvider()(parent, proposedPath);
-    QFileDialog dialog(parent, QStringLiteral("Enregistrer le compte rendu en PDF"));
+    QFileDialog dialog(parent, title);
     dialog.setObjectName(QStringLiteral("SavePdfDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -48,7 +64,8 @@ QString savePdfFileName(QWidget *parent, const QString &proposedPath)
     dialog.setNameFilter(QStringLiteral("Documents PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     const QFileInfo proposed(proposedPath);
-    dialog.setDirectory(proposed.absolutePath());
+    if (proposed.isAbsolute())
+        dialog.setDirectory(proposed.absolutePath());
     dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -60,13 +77,13 @@ void setSaveFileNameProvider(SaveFileNameProvider provider)
     saveProvider() = std::move(provider);
 }
 
-bool choosePrinter(QWidget *parent, QPrinter &printer)
+bool choosePrinter(QWidget *parent, QPrinter &printer, const QString &title)
 {
     if (printerProvider())
         return printerProvider()(parent, printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
-    dialog.setWindowTitle(QStringLiteral("Imprimer la fiche"));
+    dialog.setWindowTitle(title);
     // One page, printed as it is laid out: only the printer and the number of copies are the user's.
     // Writing to a file is the "Enregistrer en PDF" command's, which never leaves half a file.
     dialog.setOptions({});

@@ -15,17 +15,21 @@ namespace Quilbran {
 namespace ExportDialogs {
 
 // Where a saved file is proposed: the user's documents folder when it is a folder one can write in,
-// else the temporary folder; never the root, which is where an unset or unusable HOME leads.
+// else the user's own folder (found through the system's user accounts when HOME is unset or
+// unusable); never the root, never a temporary folder others share. Empty when the user has no
+// folder of their own one can write in: the dialog then starts where it would.
 QString proposedFolder();
 
-// Asks where to save the PDF, proposing `proposedPath` (folder and file name). Empty when cancelled.
-QString savePdfFileName(QWidget *parent, const QString &proposedPath);
+// Asks where to save the PDF, proposing `proposedPath` (folder and file name), in a dialog titled
+// `title`. Empty when cancelled.
+QString savePdfFileName(QWidget *parent, const QString &proposedPath, const QString &title);
 using SaveFileNameProvider = std::function<QString(QWidget *parent, const QString &proposedPath)>;
 // An empty provider gives back the dialog.
 void setSaveFileNameProvider(SaveFileNameProvider provider);
 
-// Lets the user choose the printer and the number of copies for `printer`. False when cancelled.
-bool choosePrinter(QWidget *parent, QPrinter &printer);
+// Lets the user choose the printer and the number of copies for `printer`, in a dialog titled
+// `title`. False when cancelled.
+bool choosePrinter(QWidget *parent, QPrinter &printer, const QString &title);
 using PrinterChoiceProvider = std::function<bool(QWidget *parent, QPrinter &printer)>;
 void setPrinterChoiceProvider(PrinterChoiceProvider provider);
 

@@ -249,7 +249,7 @@ void TestPrint::print_data()
     QTest::newRow("HAS-BLED") << 0
                               << QStringList{"Score HAS BLED|2", "Hypertension artérielle|1",
                                              "Dysfonction rénale|0", "Prise de boissons alcoolisées|1",
-                                             "Prise d' anntiagrégants ou d' antiinflammatoires|0"}
+                                             "Prise d' antiagrégants ou d' antiinflammatoires|0"}
                               << QList<int>{};
     QTest::newRow("HEMORR2HAGES") << 1
                                   << QStringList{"Score HEMORR2HAGES|2", "Prise de boissons alcoolisées|1",

@@ -1,7 +1,9 @@
 #include "scores/assessment.h"
+#include "sheetbyname.h"
 
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 using namespace Quilbran;
@@ -27,6 +29,12 @@ private slots:
     void reachGrid();
     void modifiableFactors_data();
     void modifiableFactors();
+    void kidneyAdviceByAnticoagulant_data();
+    void kidneyAdviceByAnticoagulant();
+    void cockcroftGault_data();
+    void cockcroftGault();
+    void kidneyFactLines_data();
+    void kidneyFactLines();
 };
 
 namespace {
@@ -47,11 +55,13 @@ PatientFacts clearPatient()
     f.sex = Sex::Male;
     f.age = aged(60);
     f.creatinine = 80;
-    f.kidneyFunction = 90;
+    f.egfr = 90;
+    f.creatinineClearance = 90;
+    f.weight = 75;
     f.haemoglobin = 145;
     f.haematocrit = 44;
     f.platelets = 250;
-    f.systolicPressure = 130;
+    f.systolicPressure = 125;
     f.liver = LiverDisease::None;
     f.kidneyReplacement = KidneyReplacement::None;
     f.stroke = StrokeHistory::None;
@@ -61,19 +71,10 @@ PatientFacts clearPatient()
                        &f.gastrointestinalBleeding, &f.intracranialBleeding, &f.bleedingDiathesis, &f.knownAnaemia,
                        &f.recentMyocardialInfarction, &f.heartFailure, &f.peripheralArteryDisease,
                        &f.knownHypertension, &f.diabetes, &f.hypercholesterolaemia, &f.metastaticCancer,
-                       &f.fallRisk, &f.cyp2c9Variant, &f.alcoholAbuse, &f.drugAbuse, &f.aspirin,
-                       &f.otherAntiplatelet, &f.nsaid})
+                       &f.fallRisk, &f.cyp2c9Variant, &f.alcoholAbuse, &f.alcoholExcess, &f.drugAbuse,
+                       &f.aspirin, &f.otherAntiplatelet, &f.nsaid, &f.serotoninReuptakeInhibitor, &f.interactingDrug})
         *fact = false;
     return f;
-}
-
-const ScoreDefinition *sheetNamed(const QString &name)
-{
-    for (const ScoreDefinition *def : sheetDefinitions()) {
-        if (QString::fromUtf8(def->scoreName).section(u' ', 0, 0) == name)
-            return def;
-    }
-    return nullptr;
 }
 
 // Rule answers in row order: 'o' oui, 'n' non, '?' undecided.
@@ -138,7 +139,7 @@ void TestFacts::sheetAnswers_data()
            "HAS-BLED=1 HEMORR2HAGES=1 Ducrocq=4");
     addRow("SBP unknown", [](PatientFacts &f) { f.systolicPressure.reset(); },
            "HAS-BLED=?nnnnnnnn HEMORR2HAGES=nnnnnn?nnnn Ducrocq=nnnnnnnnno", "HAS-BLED=0");
-    addRow("known hypertension, SBP 130", [](PatientFacts &f) { f.knownHypertension = true; },
+    addRow("known hypertension, SBP 125", [](PatientFacts &f) { f.knownHypertension = true; },
            "HAS-BLED=nnnnnnnnn HEMORR2HAGES=nnnnnnnnnnn Ducrocq=nnnnnonnno ATRIA=nnnno",
            "HAS-BLED=0 Ducrocq=6 ATRIA=1");
 
@@ -156,27 +157,63 @@ void TestFacts::sheetAnswers_data()
     addRow("kidney transplant", [](PatientFacts &f) { f.kidneyReplacement = KidneyReplacement::Transplant; },
            "HAS-BLED=nnonnnnnn HEMORR2HAGES=nnnnnnnnnnn ORBIT=nnnnn ATRIA=nnnnn", "HAS-BLED=1 HEMORR2HAGES=0");
 
-    // Kidney function: HEMORR2HAGES clearance < 30 ml/min, ATRIA eGFR < 30, ORBIT eGFR < 60.
-    addRow("eGFR 29", [](PatientFacts &f) { f.kidneyFunction = 29; },
-           "HAS-BLED=nnnnnnnnn HEMORR2HAGES=onnnnnnnnnn ORBIT=nnnon ATRIA=nonnn",
-           "HAS-BLED=0 HEMORR2HAGES=1 ORBIT=1 ATRIA=3");
-    addRow("eGFR 30", [](PatientFacts &f) { f.kidneyFunction = 30; },
-           "HAS-BLED=nnnnnnnnn HEMORR2HAGES=nnnnnnnnnnn ORBIT=nnnon ATRIA=nnnnn",
-           "HEMORR2HAGES=0 ORBIT=1 ATRIA=0");
-    addRow("eGFR 59", [](PatientFacts &f) { f.kidneyFunction = 59; },
+    // Two kidney measures, neither for the other: HEMORR2HAGES the creatinine clearance < 30 ml/min;
+    // ATRIA the eGFR < 30 ml/min/1.73 m², ORBIT < 60.
+    addRow("eGFR 29", [](PatientFacts &f) { f.egfr = 29; },
+           "HAS-BLED=nnnnnnnnn HEMORR2HAGES=nnnnnnnnnnn ORBIT=nnnon ATRIA=nonnn",
+           "HAS-BLED=0 HEMORR2HAGES=0 ORBIT=1 ATRIA=3");
+    addRow("eGFR 30", [](PatientFacts &f) { f.egfr = 30; },
            "HEMORR2HAGES=nnnnnnnnnnn ORBIT=nnnon ATRIA=nnnnn", "HEMORR2HAGES=0 ORBIT=1 ATRIA=0");
-    addRow("eGFR 60", [](PatientFacts &f) { f.kidneyFunction = 60; }, clear, clearSums);
-    // No eGFR entered: CKD-EPI 2021 from creatinine 200 µmol/l, age 80, male gives 28.6.
-    addRow("eGFR computed below 30", [](PatientFacts &f) {
-        f.kidneyFunction.reset();
+    addRow("eGFR 59", [](PatientFacts &f) { f.egfr = 59; },
+           "HEMORR2HAGES=nnnnnnnnnnn ORBIT=nnnon ATRIA=nnnnn", "HEMORR2HAGES=0 ORBIT=1 ATRIA=0");
+    addRow("eGFR 60", [](PatientFacts &f) { f.egfr = 60; }, clear, clearSums);
+    addRow("clearance 29", [](PatientFacts &f) { f.creatinineClearance = 29; },
+           "HAS-BLED=nnnnnnnnn HEMORR2HAGES=onnnnnnnnnn ORBIT=nnnnn ATRIA=nnnnn",
+           "HEMORR2HAGES=1 ORBIT=0 ATRIA=0");
+    addRow("clearance 30", [](PatientFacts &f) { f.creatinineClearance = 30; }, clear, clearSums);
+    // Measures neither typed nor computable leave their items undecided, whatever the other says.
+    addRow("clearance unknown, no weight", [](PatientFacts &f) { f.creatinineClearance.reset(); f.weight.reset(); },
+           "HEMORR2HAGES=?nnnnnnnnnn ORBIT=nnnnn ATRIA=nnnnn", "HEMORR2HAGES=0");
+    addRow("eGFR unknown, clearance 90", [](PatientFacts &f) { f.egfr.reset(); f.sex = Sex::Unknown; },
+           "HEMORR2HAGES=nnnnnnnnnnn ORBIT=nnn?n ATRIA=n?nnn", "ORBIT=0");
+    // An 85-year-old woman of 50 kg, creatinine 100 µmol/l: Cockcroft-Gault 28.7 ml/min, CKD-EPI 47.6.
+    auto frailWoman = [](PatientFacts &f) {
+        f.sex = Sex::Female;
+        f.age = aged(85);
+        f.weight = 50;
+        f.creatinine = 100;
+        f.egfr.reset();
+        f.creatinineClearance.reset();
+    };
+    addRow("85, 50 kg, creatinine 100: both computed", frailWoman,
+           "HEMORR2HAGES=onnonnnnnnn ORBIT=onnon ATRIA=nnonn", "HEMORR2HAGES=2 ORBIT=2 ATRIA=2");
+    addRow("85, 50 kg: both typed", [&](PatientFacts &f) {
+        frailWoman(f);
+        f.creatinine.reset();
+        f.egfr = 48;
+        f.creatinineClearance = 29;
+    }, "HEMORR2HAGES=onnonnnnnnn ORBIT=onnon ATRIA=nnonn", "HEMORR2HAGES=2 ORBIT=2 ATRIA=2");
+    // Creatinine 200 µmol/l, 80-year-old man: CKD-EPI 28.6; Cockcroft-Gault 29.5 at 80 kg, 29.8 at 81 kg,
+    // which reads 30 as a laboratory reports it.
+    addRow("both computed below 30", [](PatientFacts &f) {
+        f.egfr.reset();
+        f.creatinineClearance.reset();
         f.creatinine = 200;
         f.age = aged(80);
+        f.weight = 80;
     }, "HAS-BLED=nnonnnonn HEMORR2HAGES=onnonnnnnnn ORBIT=onnon ATRIA=noonn",
        "HAS-BLED=2 HEMORR2HAGES=2 ORBIT=2 ATRIA=5");
-    addRow("eGFR unknown, creatinine normal, age unknown", [](PatientFacts &f) {
-        f.kidneyFunction.reset();
+    addRow("clearance computed 29.8 reads 30", [](PatientFacts &f) {
+        f.creatinineClearance.reset();
+        f.creatinine = 200;
+        f.age = aged(80);
+        f.weight = 81;
+    }, "HEMORR2HAGES=nnnonnnnnnn", "HEMORR2HAGES=1");
+    addRow("kidney measures unknown, creatinine normal, age unknown", [](PatientFacts &f) {
+        f.egfr.reset();
+        f.creatinineClearance.reset();
         f.age.reset();
-    }, "HEMORR2HAGES=?nn?nnnnnnn", "HEMORR2HAGES=0");
+    }, "HEMORR2HAGES=?nn?nnnnnnn ORBIT=?nn?n", "HEMORR2HAGES=0");
 
     // Anaemia. HEMORR2HAGES: haematocrit < 30 % or haemoglobin < 100 g/l. Beyth: haematocrit < 30 %.
     // ORBIT: haemoglobin < 130 g/l (men), < 120 (women), haematocrit < 40 %, < 36 %, or a history of
@@ -241,7 +278,11 @@ void TestFacts::sheetAnswers_data()
     }, "HAS-BLED=nnnnnn?nn Beyth=onnnnnn Ducrocq=?nnnnnnnno", "HAS-BLED=0 Beyth=1");
 
     // The INR item counts only under a vitamin-K antagonist, with time in range < 60 %.
-    addRow("VKA, TTR 59", [](PatientFacts &f) { f.anticoagulant = Anticoagulant::VitaminKAntagonist; f.timeInRange = 59; },
+    addRow("VKA, TTR 59", [](PatientFacts &f) {
+        f.anticoagulant = Anticoagulant::VitaminKAntagonist;
+        f.timeInRange = 59;
+        f.unstableInr.reset();
+    },
            "HAS-BLED=nnnnnonnn Ducrocq=nnnnnnnnno", "HAS-BLED=1 Ducrocq=4");
     addRow("VKA, TTR 60", [](PatientFacts &f) { f.anticoagulant = Anticoagulant::VitaminKAntagonist; f.timeInRange = 60; },
            "HAS-BLED=nnnnnnnnn", "HAS-BLED=0");
@@ -272,9 +313,21 @@ void TestFacts::sheetAnswers_data()
         f.majorBleeding.reset();
         f.gastrointestinalBleeding.reset();
     }, clear, clearSums);
-    addRow("haemorrhagic stroke", [](PatientFacts &f) { f.stroke = StrokeHistory::Haemorrhagic; },
-           "HAS-BLED=nnnonnnnn HEMORR2HAGES=nnnnnnnnnno Beyth=nonnnnn ORBIT=nnonn ATRIA=nnnon",
-           "HAS-BLED=1 HEMORR2HAGES=1 Beyth=1 ORBIT=2 ATRIA=1");
+    // A haemorrhagic stroke is a bleeding before this stay, intracranial and grave.
+    addRow("haemorrhagic stroke, bleeding before the stay unknown", [](PatientFacts &f) {
+        f.stroke = StrokeHistory::Haemorrhagic;
+        f.previousBleeding.reset();
+        f.majorBleeding.reset();
+        f.intracranialBleeding.reset();
+    }, "HAS-BLED=nnnoonnnn HEMORR2HAGES=nnnnnonnnno Shireman=nnnonnnn Beyth=nonnnnn ORBIT=nnonn ATRIA=nnnon",
+       "HAS-BLED=2 HEMORR2HAGES=3 Shireman=58 Beyth=1 ORBIT=2 ATRIA=1");
+    addRow("haemorrhagic stroke, the bleeding of this stay", [](PatientFacts &f) {
+        f.stroke = StrokeHistory::Haemorrhagic;
+        f.bleedingThisStay = true;
+        f.majorBleeding.reset();
+        f.intracranialBleeding.reset();
+    }, "HEMORR2HAGES=nnnnnonnnno Shireman=nnonnnnn ORBIT=nnonn ATRIA=nnnon",
+       "HEMORR2HAGES=3 Shireman=62 ORBIT=2 ATRIA=1");
 
     // Liver: HAS-BLED chronic disease, or bilirubin > 2 × normal with enzymes > 3 × normal;
     // HEMORR2HAGES cirrhosis, AST or ALT >= 2 × normal, albumin < 36 g/l.
@@ -297,8 +350,14 @@ void TestFacts::sheetAnswers_data()
     addRow("albumin 36 g/l", [](PatientFacts &f) { f.albumin = 36; }, clear, clearSums);
 
     // Habits and history.
-    addRow("alcohol abuse", [](PatientFacts &f) { f.alcoholAbuse = true; },
+    // Alcohol: HAS-BLED 8 standard drinks a week or more, of which a use disorder is one; HEMORR2HAGES
+    // and Shireman the use disorder.
+    addRow("alcohol use disorder", [](PatientFacts &f) { f.alcoholAbuse = true; f.alcoholExcess.reset(); },
            "HAS-BLED=nnnnnnnno HEMORR2HAGES=nonnnnnnnnn Shireman=nonnnnnn", "HAS-BLED=1 HEMORR2HAGES=1 Shireman=71");
+    addRow("8 standard drinks a week, no use disorder", [](PatientFacts &f) { f.alcoholExcess = true; },
+           "HAS-BLED=nnnnnnnno HEMORR2HAGES=nnnnnnnnnnn Shireman=nnnnnnnn", "HAS-BLED=1 HEMORR2HAGES=0 Shireman=0");
+    addRow("alcohol excess unknown, no use disorder", [](PatientFacts &f) { f.alcoholExcess.reset(); },
+           "HAS-BLED=nnnnnnnn? HEMORR2HAGES=nnnnnnnnnnn Shireman=nnnnnnnn", "HAS-BLED=0");
     addRow("drug abuse", [](PatientFacts &f) { f.drugAbuse = true; },
            "HAS-BLED=nnnnnnnnn HEMORR2HAGES=nnnnnnnnnnn Shireman=nonnnnnn", "HAS-BLED=0 Shireman=71");
     addRow("former smoker", [](PatientFacts &f) { f.smoking = Smoking::Former; }, clear, clearSums);
@@ -458,12 +517,15 @@ void TestFacts::ckdEpi()
     }
     QVERIFY(gfr);
     QVERIFY2(qAbs(*gfr - expected) < 0.05, qPrintable(QString::number(*gfr)));
+    // The eGFR the rules read: computed, in whole numbers, unless one was typed.
     bool computed = false;
-    QCOMPARE(Facts::kidneyFunction(facts, &computed), gfr);
+    QCOMPARE(Facts::egfr(facts, &computed), Measure(std::round(*gfr)));
     QVERIFY(computed);
-    facts.kidneyFunction = 45;
-    QCOMPARE(Facts::kidneyFunction(facts, &computed), Measure(45));
+    facts.egfr = 45;
+    QCOMPARE(Facts::egfr(facts, &computed), Measure(45));
     QVERIFY(!computed);
+    // Never a clearance: that needs the weight.
+    QVERIFY(!Facts::creatinineClearance(facts));
 }
 
 void TestFacts::reachGrid_data()
@@ -539,58 +601,282 @@ void TestFacts::reachGrid()
 void TestFacts::modifiableFactors_data()
 {
     QTest::addColumn<PatientFacts>("facts");
-    QTest::addColumn<QStringList>("factors"); // the start of each factor's text, in list order
+    // Each factor as "what the facts show | its source", in list order; then the non-modifiable ones.
+    QTest::addColumn<QStringList>("factors");
+    QTest::addColumn<QStringList>("fixed");
 
-    QTest::newRow("none") << clearPatient() << QStringList();
-    QTest::newRow("every fact unknown") << PatientFacts() << QStringList();
+    const QString esc = QStringLiteral("ESC\u00a02024");
+    const QString drugsSource = QStringLiteral("ESC\u00a02024\u00a0; ACC/AHA\u00a02023\u00a0; NICE NG196");
+    const QString doacSource = QStringLiteral("ESC\u00a02024\u00a0; RCP des AOD");
+    auto line = [](const QString &factor, const QString &source) { return factor + QStringLiteral(" | ") + source; };
     auto with = [](const std::function<void(PatientFacts &)> &change) {
         PatientFacts f = clearPatient();
         change(f);
         return f;
     };
-    QTest::newRow("SBP 160") << with([](PatientFacts &f) { f.systolicPressure = 160; }) << QStringList();
-    QTest::newRow("SBP 161") << with([](PatientFacts &f) { f.systolicPressure = 161; })
-                             << QStringList{QStringLiteral("Hypertension non contrôlée (PAS 161\u00a0mmHg)")};
-    // Known hypertension under control is not a factor to correct.
-    QTest::newRow("known hypertension, SBP 130") << with([](PatientFacts &f) { f.knownHypertension = true; })
-                                                 << QStringList();
-    QTest::newRow("VKA, TTR 59") << with([](PatientFacts &f) {
+
+    QTest::newRow("none") << clearPatient() << QStringList() << QStringList();
+    QTest::newRow("every fact unknown") << PatientFacts() << QStringList() << QStringList();
+
+    // Blood pressure: the ESC 2024 target is a systolic 120 to 129 mmHg.
+    const QString bpSource = QStringLiteral("ESC\u00a02024 (pression artérielle)\u00a0; NICE NG196");
+    QTest::newRow("SBP 129") << with([](PatientFacts &f) { f.systolicPressure = 129; }) << QStringList() << QStringList();
+    QTest::newRow("SBP 130") << with([](PatientFacts &f) { f.systolicPressure = 130; })
+                             << QStringList{line(QStringLiteral("Pression artérielle au-dessus de la cible (PAS 130\u00a0mmHg)"), bpSource)}
+                             << QStringList();
+
+    // INR control under a vitamin-K antagonist: a time in range below 70 %.
+    const QString inrSource = QStringLiteral("ESC\u00a02024\u00a0; NICE NG196");
+    QTest::newRow("VKA, TTR 69") << with([](PatientFacts &f) {
         f.anticoagulant = Anticoagulant::VitaminKAntagonist;
-        f.timeInRange = 59;
-    }) << QStringList{QStringLiteral("INR instable sous AVK (TTR 59\u00a0%)")};
+        f.timeInRange = 69;
+    }) << QStringList{line(QStringLiteral("INR mal équilibré sous AVK (TTR 69\u00a0%, objectif ≥\u00a070\u00a0%)"), inrSource)}
+       << QStringList();
+    QTest::newRow("VKA, TTR 70") << with([](PatientFacts &f) {
+        f.anticoagulant = Anticoagulant::VitaminKAntagonist;
+        f.timeInRange = 70;
+    }) << QStringList() << QStringList();
+    QTest::newRow("VKA, TTR 75, INR unstable") << with([](PatientFacts &f) {
+        f.anticoagulant = Anticoagulant::VitaminKAntagonist;
+        f.timeInRange = 75;
+        f.unstableInr = true;
+    }) << QStringList{line(QStringLiteral("INR instable sous AVK"), inrSource)} << QStringList();
+    // Said stable beside a TTR of 52 %: the question is asked, and the factor named meanwhile.
+    QTest::newRow("VKA, TTR 52, INR said stable") << with([](PatientFacts &f) {
+        f.anticoagulant = Anticoagulant::VitaminKAntagonist;
+        f.timeInRange = 52;
+    }) << QStringList{line(QStringLiteral("INR mal équilibré sous AVK (TTR 52\u00a0%, objectif ≥\u00a070\u00a0%)"), inrSource)}
+       << QStringList();
     QTest::newRow("direct anticoagulant, TTR 40 (not applicable)")
-        << with([](PatientFacts &f) { f.timeInRange = 40; }) << QStringList();
-    QTest::newRow("aspirin and NSAID with the anticoagulant")
-        << with([](PatientFacts &f) { f.aspirin = true; f.nsaid = true; })
-        << QStringList{QStringLiteral("Avec l'anticoagulant\u00a0: aspirine, AINS")};
-    QTest::newRow("aspirin without anticoagulant")
-        << with([](PatientFacts &f) { f.aspirin = true; f.anticoagulant = Anticoagulant::None; }) << QStringList();
-    QTest::newRow("eGFR 59") << with([](PatientFacts &f) { f.kidneyFunction = 59; })
-                             << QStringList{QStringLiteral("Fonction rénale diminuée (DFG ou clairance 59\u00a0ml/min)")};
-    QTest::newRow("eGFR 60") << with([](PatientFacts &f) { f.kidneyFunction = 60; }) << QStringList();
-    QTest::newRow("platelets 74, 75") << with([](PatientFacts &f) { f.platelets = 74; })
-                                      << QStringList{QStringLiteral("Thrombopénie (plaquettes 74\u00a0G/l)")};
+        << with([](PatientFacts &f) { f.timeInRange = 40; }) << QStringList() << QStringList();
+
+    // Antiplatelets and NSAIDs whatever the anticoagulant: before one is started too.
+    for (const auto &[name, oac] : {std::pair{"direct", Anticoagulant::Direct}, std::pair{"none", Anticoagulant::None},
+                                    std::pair{"unknown", Anticoagulant::Unknown}}) {
+        QTest::addRow("aspirin and NSAID, anticoagulant %s", name)
+            << with([oac](PatientFacts &f) { f.aspirin = true; f.nsaid = true; f.anticoagulant = oac; })
+            << QStringList{line(QStringLiteral("Antiagrégant ou AINS\u00a0: aspirine, AINS"), drugsSource)} << QStringList();
+    }
+    QTest::newRow("SSRI, interacting drug") << with([](PatientFacts &f) {
+        f.serotoninReuptakeInhibitor = true;
+        f.interactingDrug = true;
+    }) << QStringList{line(QStringLiteral("Antidépresseur ISRS ou IRSNa"), QStringLiteral("NICE NG196")),
+                      line(QStringLiteral("Médicament interagissant avec l'anticoagulant"),
+                           QStringLiteral("ACC/AHA\u00a02023\u00a0; RCP de l'anticoagulant"))}
+       << QStringList();
+
+    // Alcohol: excess, of which a use disorder is one.
+    const QString alcoholSource = QStringLiteral("NICE NG196\u00a0; ESC\u00a02024");
+    QTest::newRow("8 drinks a week") << with([](PatientFacts &f) { f.alcoholExcess = true; })
+                                     << QStringList{line(QStringLiteral("Consommation excessive d'alcool (≥\u00a08\u00a0verres "
+                                                                        "standard par semaine)"), alcoholSource)}
+                                     << QStringList();
+    QTest::newRow("alcohol use disorder, said under 8 drinks a week")
+        << with([](PatientFacts &f) { f.alcoholAbuse = true; })
+        << QStringList{line(QStringLiteral("Abus d'alcool"), alcoholSource)} << QStringList();
+    QTest::newRow("alcohol use disorder, falls") << with([](PatientFacts &f) {
+        f.alcoholAbuse = true;
+        f.alcoholExcess.reset();
+        f.fallRisk = true;
+    }) << QStringList{line(QStringLiteral("Abus d'alcool"), alcoholSource),
+                      line(QStringLiteral("Risque de chute"), QStringLiteral("Gage\u00a02005\u00a0; ESC\u00a02024"))}
+       << QStringList();
+
+    // The kidney line: by the clearance for a direct anticoagulant, no dose line under a VKA.
+    QTest::newRow("direct, clearance 59") << with([](PatientFacts &f) { f.creatinineClearance = 59; })
+                                          << QStringList{line(QStringLiteral("Fonction rénale diminuée (clairance 59\u00a0ml/min, "
+                                                                             "Cockcroft-Gault\u00a0; DFG 90\u00a0ml/min/1,73\u00a0m², "
+                                                                             "CKD-EPI\u00a02021)"), doacSource)}
+                                          << QStringList();
+    QTest::newRow("VKA, eGFR 58.58") << with([](PatientFacts &f) {
+        f.anticoagulant = Anticoagulant::VitaminKAntagonist;
+        f.timeInRange = 80;
+        f.egfr = 58.58;
+    }) << QStringList{line(QStringLiteral("Fonction rénale diminuée (clairance 90\u00a0ml/min, Cockcroft-Gault\u00a0; "
+                                          "DFG 59\u00a0ml/min/1,73\u00a0m², CKD-EPI\u00a02021)"), esc)}
+       << QStringList();
+    QTest::newRow("clearance 60, eGFR 60") << with([](PatientFacts &f) { f.creatinineClearance = 60; f.egfr = 60; })
+                                           << QStringList() << QStringList();
+    QTest::newRow("dialysis on a direct anticoagulant")
+        << with([](PatientFacts &f) { f.kidneyReplacement = KidneyReplacement::Dialysis; f.egfr = 8; }) << QStringList()
+        << QStringList{line(QStringLiteral("Dialyse chronique"), doacSource)};
+    QTest::newRow("transplant, clearance 45")
+        << with([](PatientFacts &f) { f.kidneyReplacement = KidneyReplacement::Transplant; f.creatinineClearance = 45; })
+        << QStringList{line(QStringLiteral("Fonction rénale diminuée (clairance 45\u00a0ml/min, Cockcroft-Gault\u00a0; "
+                                           "DFG 90\u00a0ml/min/1,73\u00a0m², CKD-EPI\u00a02021)"), doacSource)}
+        << QStringList{line(QStringLiteral("Greffe rénale"), QStringLiteral("ESC\u00a02024\u00a0; RCP de l'anticoagulant"))};
+
+    QTest::newRow("platelets 149") << with([](PatientFacts &f) { f.platelets = 149; })
+                                   << QStringList{line(QStringLiteral("Thrombopénie (plaquettes 149\u00a0G/l)"),
+                                                       QStringLiteral("ESC\u00a02024 (plaquettes basses)"))}
+                                   << QStringList();
+    QTest::newRow("platelets 150") << with([](PatientFacts &f) { f.platelets = 150; }) << QStringList() << QStringList();
     QTest::newRow("woman, Hb 119") << with([](PatientFacts &f) { f.sex = Sex::Female; f.haemoglobin = 119; })
-                                   << QStringList{QStringLiteral("Anémie (hémoglobine 119\u00a0g/l)")};
-    QTest::newRow("former smoker, current smoker") << with([](PatientFacts &f) { f.smoking = Smoking::Current; })
-                                                   << QStringList{QStringLiteral("Tabagisme actuel")};
-    QTest::newRow("alcohol, falls") << with([](PatientFacts &f) { f.alcoholAbuse = true; f.fallRisk = true; })
-                                    << QStringList{QStringLiteral("Consommation excessive d'alcool"),
-                                                   QStringLiteral("Risque de chute")};
+                                   << QStringList{line(QStringLiteral("Anémie (hémoglobine 119\u00a0g/l)"),
+                                                       QStringLiteral("ESC\u00a02024\u00a0; NICE NG196"))}
+                                   << QStringList();
+    QTest::newRow("current smoker") << with([](PatientFacts &f) { f.smoking = Smoking::Current; })
+                                    << QStringList{line(QStringLiteral("Tabagisme actuel"),
+                                                        QStringLiteral("Ducrocq\u00a02010 (facteur du score REACH)"))}
+                                    << QStringList();
 }
 
 void TestFacts::modifiableFactors()
 {
     QFETCH(PatientFacts, facts);
     QFETCH(QStringList, factors);
-    const std::vector<ModifiableFactor> list = ::modifiableFactors(facts, QLocale(QLocale::French, QLocale::France));
-    QStringList seen;
-    for (const ModifiableFactor &factor : list) {
-        seen << factor.factor;
-        QVERIFY(!factor.action.isEmpty());
-        QVERIFY(!factor.source.isEmpty());
+    QFETCH(QStringList, fixed);
+    auto lines = [](const std::vector<ModifiableFactor> &list) {
+        QStringList seen;
+        for (const ModifiableFactor &factor : list) {
+            // A factor without an action shows in the comparison.
+            seen << factor.factor + QStringLiteral(" | ") + factor.source
+                        + (factor.action.isEmpty() ? QStringLiteral(" (sans action)") : QString());
+        }
+        return seen;
+    };
+    QCOMPARE(lines(::modifiableFactors(facts, QLocale(QLocale::French, QLocale::France))), factors);
+    QCOMPARE(lines(nonModifiableFactors(facts)), fixed);
+}
+
+// What each kidney line asks depends on the anticoagulant: a dose by the clearance for a direct one,
+// none under a vitamin-K antagonist, none of a direct one in dialysis.
+void TestFacts::kidneyAdviceByAnticoagulant_data()
+{
+    QTest::addColumn<PatientFacts>("facts");
+    QTest::addColumn<QString>("action");
+    auto with = [](const std::function<void(PatientFacts &)> &change) {
+        PatientFacts f = clearPatient();
+        f.creatinineClearance = 40;
+        change(f);
+        return f;
+    };
+    QTest::newRow("direct, clearance known") << with([](PatientFacts &) {})
+        << QStringLiteral("Adapter la dose de l'anticoagulant oral direct à la clairance de la créatinine (Cockcroft-Gault)\u00a0; "
+                          "surveiller la fonction rénale.");
+    QTest::newRow("direct, clearance unknown") << with([](PatientFacts &f) {
+        f.creatinineClearance.reset();
+        f.weight.reset();
+        f.egfr = 45;
+    }) << QStringLiteral("Calculer la clairance de la créatinine (Cockcroft-Gault, avec le poids) et y adapter la dose de "
+                         "l'anticoagulant oral direct\u00a0; surveiller la fonction rénale.");
+    QTest::newRow("VKA") << with([](PatientFacts &f) { f.anticoagulant = Anticoagulant::VitaminKAntagonist; })
+                         << QStringLiteral("Surveiller la fonction rénale.");
+    QTest::newRow("no anticoagulant yet") << with([](PatientFacts &f) { f.anticoagulant = Anticoagulant::None; })
+        << QStringLiteral("Surveiller la fonction rénale\u00a0; si un anticoagulant oral direct est prescrit, en adapter la "
+                          "dose à la clairance de la créatinine (Cockcroft-Gault).");
+    QTest::newRow("dialysis") << with([](PatientFacts &f) { f.kidneyReplacement = KidneyReplacement::Dialysis; })
+        << QStringLiteral("Anticoagulants oraux directs en général non recommandés en dialyse\u00a0; décider du traitement "
+                          "avec le néphrologue.");
+}
+
+void TestFacts::kidneyAdviceByAnticoagulant()
+{
+    QFETCH(PatientFacts, facts);
+    QFETCH(QString, action);
+    std::vector<ModifiableFactor> all = ::modifiableFactors(facts);
+    for (const ModifiableFactor &factor : nonModifiableFactors(facts))
+        all.push_back(factor);
+    QStringList kidney;
+    for (const ModifiableFactor &factor : all) {
+        if (factor.factor.startsWith(QStringLiteral("Fonction rénale")) || factor.factor.startsWith(QLatin1String("Dialyse")))
+            kidney << factor.action;
     }
-    QCOMPARE(seen, factors);
+    QCOMPARE(kidney, QStringList{action});
+}
+
+void TestFacts::cockcroftGault_data()
+{
+    QTest::addColumn<int>("sex");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<double>("weight");
+    QTest::addColumn<double>("creatinine");
+    QTest::addColumn<double>("expected"); // ml/min, 0 for none
+    // (140 − age) × weight / (72 × creatinine in mg/dl), × 0.85 in women.
+    QTest::newRow("woman 85, 50 kg, 100 µmol/l") << int(Sex::Female) << 85 << 50.0 << 100.0 << 28.70;
+    QTest::newRow("man 60, 80 kg, 1.0 mg/dl") << int(Sex::Male) << 60 << 80.0 << 88.4 << 88.89;
+    QTest::newRow("woman 40, 60 kg, 0.8 mg/dl") << int(Sex::Female) << 40 << 60.0 << 70.72 << 88.54;
+    QTest::newRow("woman 85, 50 kg, 133 µmol/l") << int(Sex::Female) << 85 << 50.0 << 133.0 << 21.58;
+    QTest::newRow("man 70, 70 kg, 100 µmol/l") << int(Sex::Male) << 70 << 70.0 << 100.0 << 60.16;
+    QTest::newRow("weight unknown") << int(Sex::Male) << 60 << 0.0 << 88.4 << 0.0;
+    QTest::newRow("sex unknown") << int(Sex::Unknown) << 60 << 80.0 << 88.4 << 0.0;
+    QTest::newRow("under 18") << int(Sex::Male) << 17 << 60.0 << 88.4 << 0.0;
+    QTest::newRow("creatinine 0") << int(Sex::Male) << 60 << 80.0 << 0.0 << 0.0;
+}
+
+void TestFacts::cockcroftGault()
+{
+    QFETCH(int, sex);
+    QFETCH(int, age);
+    QFETCH(double, weight);
+    QFETCH(double, creatinine);
+    QFETCH(double, expected);
+    PatientFacts facts;
+    facts.sex = Sex(sex);
+    facts.age = aged(age);
+    if (weight > 0)
+        facts.weight = weight;
+    facts.creatinine = creatinine;
+    const Measure clearance = Facts::cockcroftGault(facts);
+    if (expected == 0.0) {
+        QVERIFY(!clearance);
+        QVERIFY(!Facts::creatinineClearance(facts));
+        return;
+    }
+    QVERIFY(clearance);
+    QVERIFY2(qAbs(*clearance - expected) < 0.05, qPrintable(QString::number(*clearance)));
+    bool computed = false;
+    QCOMPARE(Facts::creatinineClearance(facts, &computed), Measure(std::round(expected)));
+    QVERIFY(computed);
+    facts.creatinineClearance = 33;
+    QCOMPARE(Facts::creatinineClearance(facts, &computed), Measure(33));
+    QVERIFY(!computed);
+}
+
+// The record names each kidney measure, how it was obtained, in whole numbers with its unit.
+void TestFacts::kidneyFactLines_data()
+{
+    QTest::addColumn<PatientFacts>("facts");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("unknown");
+    PatientFacts woman;
+    woman.sex = Sex::Female;
+    woman.age = aged(85);
+    woman.weight = 50;
+    woman.creatinine = 100;
+    QTest::newRow("85, 50 kg, computed") << woman
+        << QStringList{QStringLiteral("DFG 48\u00a0ml/min/1,73\u00a0m² (calculé, CKD-EPI\u00a02021)"),
+                       QStringLiteral("clairance de la créatinine 29\u00a0ml/min (calculé, Cockcroft-Gault)"),
+                       QStringLiteral("poids 50\u00a0kg")}
+        << QStringList();
+    PatientFacts typed = woman;
+    typed.egfr = 58.58;
+    typed.creatinineClearance = 31.4;
+    QTest::newRow("typed") << typed
+        << QStringList{QStringLiteral("DFG 59\u00a0ml/min/1,73\u00a0m² (saisi)"),
+                       QStringLiteral("clairance de la créatinine 31\u00a0ml/min (saisi)")}
+        << QStringList();
+    PatientFacts noWeight = woman;
+    noWeight.weight.reset();
+    QTest::newRow("no weight") << noWeight
+        << QStringList{QStringLiteral("DFG 48\u00a0ml/min/1,73\u00a0m² (calculé, CKD-EPI\u00a02021)")}
+        << QStringList{QStringLiteral("poids"), QStringLiteral("clairance de la créatinine")};
+}
+
+void TestFacts::kidneyFactLines()
+{
+    QFETCH(PatientFacts, facts);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, unknown);
+    const QStringList lines = factLines(facts, QLocale(QLocale::French, QLocale::France));
+    const QString measures = lines.filter(QStringLiteral("Mesures")).value(0);
+    for (const QString &text : shown)
+        QVERIFY2(measures.contains(text), qPrintable(measures));
+    const QString notGiven = lines.filter(QStringLiteral("Non renseignés")).value(0);
+    for (const QString &text : unknown)
+        QVERIFY2(notGiven.contains(text), qPrintable(notGiven));
+    QVERIFY2(!measures.contains(QStringLiteral("clairance")) || !notGiven.contains(QStringLiteral("clairance")),
+             qPrintable(lines.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestFacts)

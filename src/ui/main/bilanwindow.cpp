@@ -3,6 +3,7 @@
 #include "base/authors.h"
 #include "widgets/messagebox.h"
 #include "report/assessmentreport.h"
+#include "scores/factagreement.h"
 #include "scores/summary.h"
 #include "scores/assessmentmodel.h"
 #include "ui/main/exportcommands.h"
@@ -59,7 +60,7 @@ const MeasureFact kMeasures[] = {
     {"factTimeInRange", "Temps dans la &zone thérapeutique sous AVK (%)", &PatientFacts::timeInRange},
 };
 const MeasureFact kKidneyMeasures[] = {
-    {"factKidneyFunction", "&DFG estimé ou clairance (ml/min)", &PatientFacts::kidneyFunction},
+    {"factKidneyFunction", "&DFG estimé (ml/min/1,73 m²)", &PatientFacts::egfr},
 };
 const YesNoFact kInrFacts[] = {
     {"factUnstableInr", "INR instables ou trop élevés sous AVK", &PatientFacts::unstableInr},
@@ -424,17 +425,26 @@ PatientFacts BilanWindow::facts() const
 
 void BilanWindow::answerRestNo()
 {
+    // What the engine lets it write: never the sex or the anticoagulant, nothing that contradicts a fact
+    // given or implied, no liver verdict without normal tests.
+    const PatientFacts rest = Facts::restAnsweredNo(facts());
+    auto answer = [this](const char *name, int index) {
+        QComboBox *box = m_choices.value(QString::fromLatin1(name));
+        if (box->currentIndex() == 0)
+            box->setCurrentIndex(index);
+    };
     m_updating = true;
-    for (auto it = m_choices.cbegin(); it != m_choices.cend(); ++it) {
-        QComboBox *box = it.value();
-        if (box->currentIndex() != 0)
-            continue;
-        // The "no" of each list: "Non" for yes/no facts, "Aucun", "Jamais"… elsewhere; never the sex
-        // or the anticoagulant, which have no "no".
-        const QString &name = it.key();
-        if (name == QLatin1String("factSex") || name == QLatin1String("factAnticoagulant"))
-            continue;
-        box->setCurrentIndex(box->count() == kYesNoChoices.size() && box->itemText(2) == kYesNoChoices.at(2) ? 2 : 1);
+    answer("factSmoking", int(rest.smoking));
+    answer("factStroke", int(rest.stroke));
+    answer("factLiver", int(rest.liver));
+    answer("factKidneyReplacement", int(rest.kidneyReplacement));
+    for (std::span<const YesNoFact> table :
+         {std::span<const YesNoFact>(kInrFacts), std::span<const YesNoFact>(kBleedingFacts),
+          std::span<const YesNoFact>(kHistoryFacts), std::span<const YesNoFact>(kDrugFacts)}) {
+        for (const YesNoFact &fact : table) {
+            if (const Fact value = rest.*fact.member)
+                answer(fact.name, *value ? 1 : 2);
+        }
     }
     m_updating = false;
     factsChanged();
@@ -505,7 +515,7 @@ void BilanWindow::refresh()
     else
         m_age->setText(QStringLiteral("non renseigné\u00a0: saisir la date de naissance sur la fiche"));
     bool computed = false;
-    const Measure kidney = Facts::kidneyFunction(f, &computed);
+    const Measure kidney = Facts::egfr(f, &computed);
     m_computedGfr->setText(computed ? QStringLiteral("Calculé par le programme (CKD-EPI\u00a02021)\u00a0: %1\u00a0ml/min/1,73\u00a0m²")
                                           .arg(riskText(*kidney))
                                     : QString());
@@ -541,22 +551,23 @@ void BilanWindow::print()
 {
     if (!MessageBox::confirm(this, QStringLiteral("Imprimer le bilan hémorragique\u00a0?")))
         return;
-    ExportCommands::tellPrintOutcome(filledReport()->print(), this);
+    ExportCommands::tellPrintOutcome(filledReport()->print(), this, ExportCommands::kBilanWords);
 }
 
 void BilanWindow::printWithDialog()
 {
-    ExportCommands::printThroughDialog([this] { return filledReport(); }, this);
+    ExportCommands::printThroughDialog([this] { return filledReport(); }, this, ExportCommands::kBilanWords);
 }
 
 void BilanWindow::saveAsPdf()
 {
-    ExportCommands::saveAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this);
+    ExportCommands::saveAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this,
+                              ExportCommands::kBilanWords);
 }
 
 void BilanWindow::copyNote()
 {
-    ExportCommands::copyText(assessmentNote(assessment(), kApplicationTitle.trimmed()));
+    ExportCommands::copyText(assessmentNote(assessment(), kApplicationTitle.trimmed()), ExportCommands::kBilanWords);
 }
 
 } // namespace Quilbran
