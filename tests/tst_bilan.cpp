@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/clickableimage.h"
 #include "widgets/exportdialogs.h"
 #include "widgets/flatedit.h"
@@ -64,18 +64,7 @@ private slots:
 
 namespace {
 
-BilanWindow *bilan()
-{
-    if (!mainWindow->bilan()) {
-        // The command opens the window modally; it is closed at once and worked on directly.
-        QTimer::singleShot(0, [] {
-            if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget()))
-                open->accept();
-        });
-        mainWindow->action(Command::Bilan)->trigger();
-    }
-    return mainWindow->bilan();
-}
+using TestSupport::bilan;
 
 void choose(const char *name, int index)
 {
@@ -140,15 +129,7 @@ void TestBilan::cleanupTestCase()
 
 void TestBilan::init()
 {
-    {
-        // "Nouveau" asks before it clears a bilan holding facts: "Oui".
-        TestSupport::BoxAnswerer answerer;
-        mainWindow->action(Command::New)->trigger();
-    }
-    mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
-    mainWindow->firstNameEdit()->setText(QStringLiteral("Paule"));
-    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1948"));
-    mainWindow->answerAgeItems();
+    TestSupport::newPatient();
 }
 
 // Beside the eight commands, at their spacing, moving none of them.
@@ -434,7 +415,8 @@ void TestBilan::sheetsFollowTheFacts()
         QCOMPARE(line.undecided, undecided.value(QString::fromUtf8(line.definition->scoreName)));
     }
     const QString shown = bilan()->results()->document()->toRawText();
-    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED 5 / 9")), qPrintable(shown));
+    // The liver and the alcohol excess, which nothing entered decides, leave HAS-BLED a range.
+    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED de 5 à 7 / 9")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("Grille publiée REACH")));
     QVERIFY(shown.contains(QStringLiteral("Pression artérielle au-dessus de la cible (PAS 172\u00a0mmHg)")));
     QVERIFY(shown.contains(kScoreCaution));
@@ -555,7 +537,7 @@ void TestBilan::pageSavedAsPdf()
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     for (const QString &expected :
          {QStringLiteral("Bilan hémorragique"), QStringLiteral("DURAND Paule, né(e) le 07/02/1948"),
-          QStringLiteral("HAS-BLED 5 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
+          QStringLiteral("HAS-BLED de 5 à 7 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
           QStringLiteral("Beyth 3 / 4"), QStringLiteral("(Beyth 1998, d'après Fang 2011)"),
           QStringLiteral("(Ducrocq 2010, grille simplifiée)"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
           QStringLiteral("INR mal équilibré sous AVK"), AssessmentReportForm::kSignature}) {

@@ -1,5 +1,6 @@
 #include "report/assessmentreport.h"
 
+#include "scores/scorerange.h"
 #include "scores/summary.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -115,11 +116,27 @@ QString assessmentHtml(const AssessmentReport &report, const QLocale &locale)
         const ScoreDefinition &def = *line.definition;
         Evaluation maximum = line.result;
         maximum.sum = maximumSum(def);
-        html += QStringLiteral("<p style=\"margin-top:3px;margin-bottom:0\"><b>%1 %2 / %3</b> — %4 — %5 %6 (%7)%8<br>")
-                    .arg(escaped(QString::fromUtf8(def.scoreName)), totalText(line.result, locale), totalText(maximum, locale),
-                         classWord(line.result.band.band), riskText(line.result.band.risk, locale),
-                         escaped(QString::fromUtf8(def.riskUnit)), escaped(QString::fromUtf8(riskSource(def))),
-                         line.incomplete() ? QStringLiteral(" — <b>incomplet</b>") : QString());
+        const SumRange range = sumRange(def, line.answers);
+        if (line.incomplete() && !range.exact()) {
+            // An incomplete score is the range its open items allow, with the classes of both ends.
+            auto atSum = [&](std::int32_t sum) {
+                Evaluation at = line.result;
+                at.sum = sum;
+                return at;
+            };
+            const Band low = bandFor(def.bands, range.low).band;
+            const Band high = bandFor(def.bands, range.high).band;
+            html += QStringLiteral("<p style=\"margin-top:3px;margin-bottom:0\"><b>%1 de %2 à %3 / %4</b> — %5%6 <b>(incomplet)</b><br>")
+                        .arg(escaped(QString::fromUtf8(def.scoreName)), totalText(atSum(range.low), locale),
+                             totalText(atSum(range.high), locale), totalText(maximum, locale), classWord(low),
+                             low == high ? QString() : QStringLiteral(" à ") + classWord(high));
+        } else {
+            html += QStringLiteral("<p style=\"margin-top:3px;margin-bottom:0\"><b>%1 %2 / %3</b> — %4 — %5 %6 (%7)%8<br>")
+                        .arg(escaped(QString::fromUtf8(def.scoreName)), totalText(line.result, locale), totalText(maximum, locale),
+                             classWord(line.result.band.band), riskText(line.result.band.risk, locale),
+                             escaped(QString::fromUtf8(def.riskUnit)), escaped(QString::fromUtf8(riskSource(def))),
+                             line.incomplete() ? QStringLiteral(" — <b>incomplet</b>") : QString());
+        }
         html += QStringLiteral("<i>%1</i><br>").arg(escaped(populationText(def)));
         html += escaped(QStringLiteral("Items comptés\u00a0: ")
                         + (line.scored.isEmpty() ? QStringLiteral("aucun") : line.scored.join(QStringLiteral("\u00a0; "))));

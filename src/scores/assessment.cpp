@@ -123,24 +123,7 @@ std::int32_t maximumSum(const ScoreDefinition &definition)
 
 QString populationText(const ScoreDefinition &definition)
 {
-    static const std::pair<const char *, const char *> kPopulations[] = {
-        {"HAS-BLED", "FA, tout traitement antithrombotique (Euro Heart Survey)\u00a0; hémorragie majeure, suivi d'un an"},
-        {"HEMORR2HAGES", "FA, patients âgés de Medicare (NRAF)\u00a0; admission pour hémorragie"},
-        {"Shireman", "FA, plus de 65\u00a0ans, sortie d'hôpital sous warfarine\u00a0; hémorragie majeure "
-                     "hospitalisée (le résumé de l'article ne donne pas d'horizon)"},
-        {"Ducrocq", "athérothrombose ambulatoire (REACH), pas seulement la FA\u00a0; hémorragie grave"},
-        {"Beyth", "début de warfarine à la sortie d'hôpital, toute indication\u00a0; hémorragie majeure "
-                  "(chiffres à 12\u00a0mois d'après Fang\u00a02011)"},
-        {"ORBIT", "FA sous anticoagulant oral (ORBIT-AF)\u00a0; hémorragie majeure"},
-        {"ATRIA", "FA sous warfarine (cohorte ATRIA)\u00a0; hémorragie majeure"},
-    };
-    // By the name's first word: "Ducrocq (REACH)" is Ducrocq's.
-    const QString name = QString::fromUtf8(definition.scoreName).section(u' ', 0, 0);
-    for (const auto &[score, text] : kPopulations) {
-        if (name.compare(QLatin1String(score), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(text);
-    }
-    return QString();
+    return QString::fromUtf8(definition.population);
 }
 
 ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts, std::span<const Answer> answers,
