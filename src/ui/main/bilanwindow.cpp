@@ -2,6 +2,8 @@
 
 #include "base/authors.h"
 #include "widgets/messagebox.h"
+#include "widgets/scorefigurewidget.h"
+#include "report/assessmentfigure.h"
 #include "report/assessmentreport.h"
 #include "scores/factagreement.h"
 #include "scores/summary.h"
@@ -206,6 +208,7 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     : QDialog(parent)
     , m_model(model)
     , m_results(new QTextBrowser(this))
+    , m_figure(new ScoreFigureWidget(this))
     , m_identity(new QLabel(this))
     , m_age(new QLabel(this))
     , m_computedGfr(new QLabel(this))
@@ -249,7 +252,14 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     m_results->setAccessibleName(QStringLiteral("Scores et facteurs modifiables"));
     m_results->setOpenLinks(false);
     m_results->setMinimumWidth(380);
-    columns->addWidget(m_results, 1);
+    // The scores at a glance above their detail in words.
+    m_figure->setObjectName(QStringLiteral("BilanFigure"));
+    m_figure->setAccessibleName(QStringLiteral("Figure des scores"));
+    auto *resultsColumn = new QVBoxLayout;
+    resultsColumn->setSpacing(0);
+    resultsColumn->addWidget(m_figure);
+    resultsColumn->addWidget(m_results, 1);
+    columns->addLayout(resultsColumn, 1);
 
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
@@ -520,7 +530,8 @@ void BilanWindow::refresh()
                                           .arg(riskText(*kidney))
                                     : QString());
     m_computedGfr->setVisible(computed);
-    m_results->setHtml(assessmentHtml(report));
+    m_figure->setRows(assessmentFigureRows(report));
+    m_results->setHtml(assessmentDetailHtml(report));
 }
 
 void BilanWindow::showEvent(QShowEvent *event)
