@@ -434,7 +434,7 @@ void TestBilan::sheetsFollowTheFacts()
         QCOMPARE(line.undecided, undecided.value(QString::fromUtf8(line.definition->scoreName)));
     }
     const QString shown = bilan()->results()->document()->toRawText();
-    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED 5 / 9")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED de 5 à 7 / 9")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("Grille publiée REACH")));
     QVERIFY(shown.contains(QStringLiteral("Pression artérielle au-dessus de la cible (PAS 172\u00a0mmHg)")));
     QVERIFY(shown.contains(kScoreCaution));
@@ -555,9 +555,9 @@ void TestBilan::pageSavedAsPdf()
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     for (const QString &expected :
          {QStringLiteral("Bilan hémorragique"), QStringLiteral("DURAND Paule, né(e) le 07/02/1948"),
-          QStringLiteral("HAS-BLED 5 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
+          QStringLiteral("HAS-BLED de 5 à 7 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
           QStringLiteral("Beyth 3 / 4"), QStringLiteral("(Beyth 1998, d'après Fang 2011)"),
-          QStringLiteral("(Ducrocq 2010, grille simplifiée)"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
+          QStringLiteral("grille de la fiche, non publiée"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
           QStringLiteral("INR mal équilibré sous AVK"), AssessmentReportForm::kSignature}) {
         QString wanted = expected;
         wanted.replace(QChar(0x00a0), u' ');
