@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
 #include <QTextBrowser>
 
 #include <cmath>
@@ -552,6 +553,11 @@ void TestBilanPage::windowShowsTheFigure()
     keepForALook(window.grab().toImage(), QStringLiteral("bilan-window"));
     checkFigureColours(shown, shown.rect(), figure->rows());
     QVERIFY(figure->accessibleDescription().contains(QStringLiteral("CHA2DS2-VA")));
+    // The dose check's verdict under the figure, with the criteria that decided it.
+    auto *verdict = window.findChild<QLabel *>(QStringLiteral("BilanDoseVerdict"));
+    QVERIFY(verdict && verdict->isVisible());
+    QVERIFY2(plain(verdict->text()).contains(QStringLiteral("dose pleine malgré les critères — ")), qPrintable(verdict->text()));
+    QVERIFY2(verdict->text().contains(QStringLiteral("âge ≥ 80 ans")), qPrintable(verdict->text()));
 
     const QString text = plain(window.results()->toPlainText());
     for (const QString &expected :
@@ -564,6 +570,11 @@ void TestBilanPage::windowShowsTheFigure()
     model.setFacts(facts);
     QCoreApplication::processEvents();
     QVERIFY(figure->rows().last().label != QStringLiteral("CHA2DS2-VA"));
+    QVERIFY(plain(verdict->text()).contains(QStringLiteral("non vérifiée")));
+    facts.anticoagulant = Anticoagulant::VitaminKAntagonist;
+    model.setFacts(facts);
+    QCoreApplication::processEvents();
+    QVERIFY(!verdict->isVisible());
     QVERIFY(plain(window.results()->toPlainText()).contains(QStringLiteral("ne s'applique pas")));
 }
 

@@ -109,8 +109,8 @@ void fillClass(QPainter &painter, const QRectF &area, Band band, double mm)
     painter.restore();
 }
 
-// What the unknown facts may add: the highest class's colour (grey without a class), paler, hatched across the other way,
-// inside a dashed edge.
+// What the unknown facts may add: the highest class's colour (grey without a class), paler, hatched
+// across the other way, inside a dashed edge.
 void fillRange(QPainter &painter, const QRectF &area, const QColor &colour, double mm)
 {
     if (!beginFill(painter, area, tintOf(colour)))

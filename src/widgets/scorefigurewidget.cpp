@@ -21,6 +21,8 @@ void ScoreFigureWidget::setRows(const QList<ScoreFigureRow> &rows)
     for (const ScoreFigureRow &row : rows)
         lines << QStringLiteral("%1 %2, %3").arg(row.label, ScoreFigure::totalText(row), ScoreFigure::riskText(row));
     setAccessibleDescription(lines.join(QStringLiteral(" ; ")));
+    // A narrow window cuts the rows' texts short: the whole of them on hovering.
+    setToolTip(lines.join(u'\n'));
     updateGeometry();
     update();
 }

@@ -209,6 +209,7 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     , m_model(model)
     , m_results(new QTextBrowser(this))
     , m_figure(new ScoreFigureWidget(this))
+    , m_doseVerdict(new QLabel(this))
     , m_identity(new QLabel(this))
     , m_age(new QLabel(this))
     , m_computedGfr(new QLabel(this))
@@ -258,6 +259,17 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     auto *resultsColumn = new QVBoxLayout;
     resultsColumn->setSpacing(0);
     resultsColumn->addWidget(m_figure);
+    // Under a direct anticoagulant, the dose check's verdict and what decided it, beside the figure.
+    m_doseVerdict->setObjectName(QStringLiteral("BilanDoseVerdict"));
+    m_doseVerdict->setWordWrap(true);
+    m_doseVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_doseVerdict->setContentsMargins(6, 2, 6, 4);
+    m_doseVerdict->setAutoFillBackground(true);
+    QPalette white = m_doseVerdict->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_doseVerdict->setPalette(white);
+    m_doseVerdict->hide();
+    resultsColumn->addWidget(m_doseVerdict);
     resultsColumn->addWidget(m_results, 1);
     columns->addLayout(resultsColumn, 1);
 
@@ -531,6 +543,9 @@ void BilanWindow::refresh()
                                     : QString());
     m_computedGfr->setVisible(computed);
     m_figure->setRows(assessmentFigureRows(report));
+    const QStringList dose = doseCheckLines(report);
+    m_doseVerdict->setVisible(!dose.isEmpty());
+    m_doseVerdict->setText(dose.isEmpty() ? QString() : QStringLiteral("<b>%1</b>").arg(dose.first().toHtmlEscaped()));
     m_results->setHtml(assessmentDetailHtml(report));
 }
 

@@ -76,6 +76,7 @@ private:
     AssessmentModel *const m_model;
     QTextBrowser *const m_results;
     ScoreFigureWidget *const m_figure;
+    QLabel *const m_doseVerdict;
     QLabel *const m_identity;
     QLabel *const m_age;
     QLabel *const m_computedGfr;
