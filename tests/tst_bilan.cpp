@@ -113,11 +113,7 @@ void enterReferencePatient()
 
 QString run(const QString &program, const QStringList &args)
 {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return TestSupport::toolOutput(program, args);
 }
 
 

@@ -1,4 +1,5 @@
 #include "printing/reportform.h"
+#include "testsupport.h"
 #include "report/assessmentfigure.h"
 #include "report/assessmentreport.h"
 #include "scores/assessmentmodel.h"
@@ -9,8 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,27 +168,6 @@ AssessmentReport reportOf(const PatientFacts &facts, const QString &birth = QStr
     return assessmentReport(model);
 }
 
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The page at `pixelsPerMm`, on white.
-QImage pageImage(const ReportForm &form, int pixelsPerMm)
-{
-    QImage page(210 * pixelsPerMm, 297 * pixelsPerMm, QImage::Format_RGB32);
-    page.setDotsPerMeterX(pixelsPerMm * 1000);
-    page.setDotsPerMeterY(pixelsPerMm * 1000);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    form.renderPage(painter);
-    painter.end();
-    return page;
-}
 
 // How many pixels of each colour `image` holds within `area`.
 QHash<QRgb, int> colours(const QImage &image, const QRect &area)
@@ -224,7 +202,7 @@ void keepForALook(const QImage &image, const QString &name)
 
 QString pdfText(const QString &path)
 {
-    QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    QString text = TestSupport::toolOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     return text;
 }
 
@@ -303,17 +281,11 @@ void TestBilanPage::figureRows()
     QStringList labels;
     for (const ScoreFigureRow &row : rows)
         labels << row.label;
-    QStringList expected{QStringLiteral("HAS-BLED"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("ATRIA"),
-                         QStringLiteral("ORBIT"),    QStringLiteral("Beyth"),        QStringLiteral("Shireman"),
-                         QStringLiteral("Ducrocq (REACH)"), QStringLiteral("grille de la fiche")};
-    // The page order of the sheets, whatever it is, with the REACH pair in the Ducrocq sheet's place.
-    QStringList sheets;
-    for (const ScoreLine &line : report.scores)
-        sheets << QString::fromUtf8(line.definition->scoreName);
-    expected.clear();
-    for (const QString &sheet : sheets) {
-        expected << sheet;
-        if (sheet.startsWith(QStringLiteral("Ducrocq")))
+    // The sheets in page order, the REACH pair in the Ducrocq sheet's place, the stroke bar last.
+    QStringList expected;
+    for (const ScoreLine &line : report.scores) {
+        expected << QString::fromUtf8(line.definition->scoreName);
+        if (line.definition == &ducrocqDefinition())
             expected << QStringLiteral("grille de la fiche");
     }
     if (!strokeWords.isEmpty())
@@ -431,7 +403,7 @@ void TestBilanPage::pageHoldsBothRisksAndTheDose()
     QCOMPARE(rows.last().label, QStringLiteral("CHA2DS2-VA"));
 
     constexpr int kPixelsPerMm = 6;
-    const QImage page = pageImage(form, kPixelsPerMm);
+    const QImage page = TestSupport::renderedPage(form, kPixelsPerMm, Qt::white);
     keepForALook(page, QStringLiteral("bilan-page"));
     const AssessmentPageLayout layout =
         form.layoutOn(&page, QSizeF(190.0 * kPixelsPerMm, AssessmentReportForm::kTextHeightMm * kPixelsPerMm));
@@ -448,7 +420,7 @@ void TestBilanPage::pageHoldsBothRisksAndTheDose()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bilan.pdf"));
     QVERIFY(form.savePdf(pdf).saved);
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = TestSupport::toolOutput(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
              qPrintable(info));
     const QString text = pdfText(pdf);
@@ -496,7 +468,7 @@ void TestBilanPage::worstCaseStaysOnOnePage()
     form.fill(report, QStringLiteral("bilan"));
 
     for (const int pixelsPerMm : {4, 12}) {
-        const QImage page = pageImage(form, pixelsPerMm);
+        const QImage page = TestSupport::renderedPage(form, pixelsPerMm, Qt::white);
         const AssessmentPageLayout layout =
             form.layoutOn(&page, QSizeF(190.0 * pixelsPerMm, AssessmentReportForm::kTextHeightMm * pixelsPerMm));
         if (pixelsPerMm == 4)
@@ -514,7 +486,7 @@ void TestBilanPage::worstCaseStaysOnOnePage()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("worst.pdf"));
     QVERIFY(form.savePdf(pdf).saved);
-    QVERIFY(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"),
+    QVERIFY(TestSupport::toolOutput(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"),
                                                                                QRegularExpression::MultilineOption)));
     const QString text = pdfText(pdf);
     for (const QString &expected : {QStringLiteral("À vérifier"), QStringLiteral("Dose de l'anticoagulant oral direct"),
