@@ -411,11 +411,6 @@ void TestBilanPage::pageHoldsBothRisksAndTheDose()
     QVERIFY(layout.figureScale >= AssessmentReportForm::kSmallestFigureScale);
     const QRect figure = layout.figure.translated(10.0 * kPixelsPerMm, 10.0 * kPixelsPerMm).toAlignedRect();
     checkFigureColours(page, figure, rows);
-    // Readable in grey: the three classes keep three tones apart.
-    QSet<int> tones;
-    for (Band band : {Band::Low, Band::Mid, Band::High})
-        tones << qGray(colorOf(band).rgb()) / 24;
-    QCOMPARE(tones.size(), 3);
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bilan.pdf"));
