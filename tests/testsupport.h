@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QString>
@@ -368,6 +369,17 @@ inline void printToPdf(const QString &path, int *count = nullptr)
 
 // A report page drawn on an A4 image of `pixelsPerMm` pixels a millimetre, over `ground` (the
 // page's margins keep it).
+// What `program` writes on its standard output (poppler's pdftotext, pdfinfo), empty when it does
+// not finish within 30 s.
+inline QString toolOutput(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 inline QImage renderedPage(const ReportForm &form, int pixelsPerMm, const QColor &ground = Qt::gray)
 {
     QImage page(210 * pixelsPerMm, 297 * pixelsPerMm, QImage::Format_RGB32);

@@ -102,11 +102,7 @@ void enterReferencePatient()
 
 QString run(const QString &program, const QStringList &args)
 {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return TestSupport::toolOutput(program, args);
 }
 
 
@@ -539,7 +535,7 @@ void TestBilan::pageSavedAsPdf()
          {QStringLiteral("Bilan hémorragique"), QStringLiteral("DURAND Paule, né(e) le 07/02/1948"),
           QStringLiteral("HAS-BLED de 5 à 7 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
           QStringLiteral("Beyth 3 / 4"), QStringLiteral("(Beyth 1998, d'après Fang 2011)"),
-          QStringLiteral("(Ducrocq 2010, grille simplifiée)"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
+          QStringLiteral("grille de la fiche, non publiée"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
           QStringLiteral("INR mal équilibré sous AVK"), AssessmentReportForm::kSignature}) {
         QString wanted = expected;
         wanted.replace(QChar(0x00a0), u' ');

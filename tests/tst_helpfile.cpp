@@ -543,6 +543,15 @@ void TestHelpFile::mendedTexts_data()
                        "ne justifie pas à lui seul de renoncer à l'anticoagulation", "Imprimer avec choix…",
                        "Enregistrer en PDF…", "Copier le bilan", "efface aussi tous les faits du bilan"}
         << QStringList{};
+    // The results: the figure, the sheet's own grid beneath the published one, the questions, the stroke
+    // score and the dose check with their topics.
+    QTest::newRow("bilan: figure, stroke score, dose check")
+        << "/bilan.html"
+        << QStringList{"une barre de son total sur sa propre échelle", "se lit encore imprimée en gris",
+                       "grille de la fiche, non publiée", "« À vérifier »", "CHA2DS2-VA (ESC 2024)",
+                       "le score ne s'applique pas", "href=\"risqueavc.html\"", "dose pleine malgré les critères",
+                       "Rien n'est prescrit", "href=\"doseaod.html\"", "jamais coupés"}
+        << QStringList{};
 }
 
 // What the help says where the program was mended: the captions as the sources give them, where each

@@ -249,6 +249,7 @@ AssessmentReport assessmentReport(const AssessmentModel &model)
     }
     report.reach = reachGridTotal(facts);
     report.factors = modifiableFactors(facts);
+    addStrokeAndDose(report, facts);
     return report;
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/authors.h"
 #include "widgets/messagebox.h"
+#include "widgets/scorefigurewidget.h"
+#include "report/assessmentfigure.h"
 #include "report/assessmentreport.h"
 #include "scores/factagreement.h"
 #include "scores/summary.h"
@@ -206,6 +208,8 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     : QDialog(parent)
     , m_model(model)
     , m_results(new QTextBrowser(this))
+    , m_figure(new ScoreFigureWidget(this))
+    , m_doseVerdict(new QLabel(this))
     , m_identity(new QLabel(this))
     , m_age(new QLabel(this))
     , m_computedGfr(new QLabel(this))
@@ -249,7 +253,25 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     m_results->setAccessibleName(QStringLiteral("Scores et facteurs modifiables"));
     m_results->setOpenLinks(false);
     m_results->setMinimumWidth(380);
-    columns->addWidget(m_results, 1);
+    // The scores at a glance above their detail in words.
+    m_figure->setObjectName(QStringLiteral("BilanFigure"));
+    m_figure->setAccessibleName(QStringLiteral("Figure des scores"));
+    auto *resultsColumn = new QVBoxLayout;
+    resultsColumn->setSpacing(0);
+    resultsColumn->addWidget(m_figure);
+    // Under a direct anticoagulant, the dose check's verdict and what decided it, beside the figure.
+    m_doseVerdict->setObjectName(QStringLiteral("BilanDoseVerdict"));
+    m_doseVerdict->setWordWrap(true);
+    m_doseVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_doseVerdict->setContentsMargins(6, 2, 6, 4);
+    m_doseVerdict->setAutoFillBackground(true);
+    QPalette white = m_doseVerdict->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_doseVerdict->setPalette(white);
+    m_doseVerdict->hide();
+    resultsColumn->addWidget(m_doseVerdict);
+    resultsColumn->addWidget(m_results, 1);
+    columns->addLayout(resultsColumn, 1);
 
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
@@ -520,7 +542,11 @@ void BilanWindow::refresh()
                                           .arg(riskText(*kidney))
                                     : QString());
     m_computedGfr->setVisible(computed);
-    m_results->setHtml(assessmentHtml(report));
+    m_figure->setRows(assessmentFigureRows(report));
+    const QStringList dose = doseCheckLines(report);
+    m_doseVerdict->setVisible(!dose.isEmpty());
+    m_doseVerdict->setText(dose.isEmpty() ? QString() : QStringLiteral("<b>%1</b>").arg(dose.first().toHtmlEscaped()));
+    m_results->setHtml(assessmentDetailHtml(report));
 }
 
 void BilanWindow::showEvent(QShowEvent *event)
