@@ -5,8 +5,9 @@
 // from its exec() to the end of its first frame. Each round starts from fresh windows, so that every
 // bilan is a first one.
 // "digit": one digit typed in the bilan's creatinine field (the facts written to the assessment, every
-// sheet answered again, the chart and the scores side by side rewritten) followed by a synchronous
-// repaint of the bilan and of the chart, against one synchronous repaint of the bilan alone.
+// sheet answered again, the chart and the scores side by side rewritten) and every view painted where
+// it changed (the posted paint requests delivered at once), against one synchronous repaint of the
+// whole bilan alone.
 //
 // Prints "open_us=A bare_us=B open_ratio=R digit_us=C repaint_us=D digit_ratio=S", medians.
 #include "app/globalwindows.h"
@@ -159,8 +160,9 @@ int main(int argc, char *argv[])
                 QTest::keyClick(creatinine, kKeys[at]);
             else
                 QTest::keyClick(creatinine, Qt::Key_Backspace);
-            bilan->repaint();
-            mainWindow->chart()->repaint();
+            // Every view painted where it changed, as the event loop paints them.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
         }
         digit.push_back(t.nsecsElapsed() / kPerRound);
         t.restart();
