@@ -2,7 +2,7 @@
 //
 // Prints "click_ns=N paint_ns=M ratio=R": the median time of one answer change followed by a
 // synchronous repaint of the chart, and of one synchronous repaint of the chart alone.
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/application.h"
 #include "widgets/chartwidget.h"
 #include "ui/main/scoresheet.h"

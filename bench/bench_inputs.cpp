@@ -18,7 +18,7 @@
 // whose answers differ, or the items the bilan left undecided.
 #include "referencepatient.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/application.h"
 #include "widgets/clickableimage.h"
 #include "widgets/maskeddateedit.h"

@@ -11,7 +11,7 @@
 // queue (as the program would print).
 //
 // Prints "report_us=N empty_us=M ratio=R": medians over 31 rounds of several prints each.
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/application.h"
 #include "printing/reportform.h"
 #include "ui/main/mainwindow.h"

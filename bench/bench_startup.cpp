@@ -4,7 +4,7 @@
 //   bench_startup bare   the same application object and a bare window with one label
 //
 // Prints "painted_us=N maxrss_kb=M" and exits. bench/run starts it many times and compares.
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/application.h"
 #include "base/fontpreload.h"
 #include "ui/main/mainwindow.h"

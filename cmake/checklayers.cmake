@@ -6,19 +6,13 @@ cmake_policy(SET CMP0057 NEW)
 # The build itself refuses most of these (each library sees only its own include root and those of
 # the libraries it links); this also reads the sources of the system not being built, and holds each
 # library to the libraries it names here, not to all it reaches through them.
-# Each library lists the libraries it may include from (its own included); a system's folder
-# (base/linux, printing/windows) belongs to its library.
-set(layers scores base chart widgets printing helpviewer report ui/info ui/main app)
-set(allowed_scores "scores")
-set(allowed_base "base")
-set(allowed_chart "chart;base;scores")
-set(allowed_widgets "widgets;chart;base")
-set(allowed_printing "printing;chart;base")
-set(allowed_helpviewer "helpviewer;widgets;base")
-set(allowed_report "report;printing;widgets;chart;base;scores")
-set(allowed_ui/info "ui/info;helpviewer;widgets;base;scores")
-set(allowed_ui/main "ui/main;ui/info;report;printing;widgets;chart;base;scores")
-set(allowed_app "app;ui/main;ui/info;report;widgets;base")
+# Each library may include from itself and the libraries it builds on (cmake/layers.cmake); a
+# system's folder (base/linux, printing/windows) belongs to its library.
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+set(layers ${quilbran_layers})
+foreach(layer IN LISTS layers)
+  set(allowed_${layer} ${layer} ${quilbran_links_${layer}})
+endforeach()
 # The Qt headers a library may not include, whatever it links, and why.
 set(forbidden_qt_scores "Widget|Painter|Color|Font|Image|Pixmap|Label|Application|Gui")
 set(forbidden_qt_reason_scores "the engine uses Qt Core at most")

@@ -4,11 +4,12 @@
 // the main window, a snapshot of the patient's data, the PDF printer the reports print to, and a
 // report page drawn to an image.
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/chartwidget.h"
 #include "widgets/flatedit.h"
 #include "widgets/maskeddateedit.h"
 #include "printing/reportform.h"
+#include "ui/main/bilanwindow.h"
 #include "ui/main/riskchart.h"
 #include "ui/main/scoresheet.h"
 #include "ui/info/referencewindow.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QString>
@@ -367,6 +369,17 @@ inline void printToPdf(const QString &path, int *count = nullptr)
 
 // A report page drawn on an A4 image of `pixelsPerMm` pixels a millimetre, over `ground` (the
 // page's margins keep it).
+// What `program` writes on its standard output (poppler's pdftotext, pdfinfo), empty when it does
+// not finish within 30 s.
+inline QString toolOutput(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 inline QImage renderedPage(const ReportForm &form, int pixelsPerMm, const QColor &ground = Qt::gray)
 {
     QImage page(210 * pixelsPerMm, 297 * pixelsPerMm, QImage::Format_RGB32);
@@ -447,6 +460,34 @@ struct BoxAnswerer
         timer.start(0);
     }
 };
+
+// The main window's bilan, opened once by its command if it is not yet: the command opens it
+// modally; it is closed at once and worked on directly.
+inline BilanWindow *bilan()
+{
+    if (!mainWindow->bilan()) {
+        QTimer::singleShot(0, [] {
+            if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget()))
+                open->accept();
+        });
+        mainWindow->action(Command::Bilan)->trigger();
+    }
+    return mainWindow->bilan();
+}
+
+// A new patient on the main window: "Nouveau" (its question, when the bilan holds facts, answered
+// "Oui"), then DURAND Paule, born on 07/02/1948, the age items answered from the date.
+inline void newPatient()
+{
+    {
+        BoxAnswerer answerer;
+        mainWindow->action(Command::New)->trigger();
+    }
+    mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
+    mainWindow->firstNameEdit()->setText(QStringLiteral("Paule"));
+    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1948"));
+    mainWindow->answerAgeItems();
+}
 
 // Destroys the windows and whatever they left for later deletion (help windows).
 inline void tearDownWindows()

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "report/assessmentreport.h"
 #include "report/scorereports.h"
 #include "scores/assessmentmodel.h"
@@ -45,35 +45,18 @@ const char *const kMeasures[] = {
     "factTransaminases", "factAlkalinePhosphatase", "factAlbumin",
 };
 
-BilanWindow *bilan()
-{
-    if (!mainWindow->bilan()) {
-        QTimer::singleShot(0, [] {
-            if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget()))
-                open->accept();
-        });
-        mainWindow->action(Command::Bilan)->trigger();
-    }
-    return mainWindow->bilan();
-}
+using TestSupport::bilan;
 
 QLineEdit *measure(const QString &name)
 {
     return qobject_cast<QLineEdit *>(bilan()->editor(name));
 }
 
-// A new patient: "Nouveau" (its question answered "Oui"), then a 78-year-old woman on a vitamin-K
-// antagonist, so that most rules have what they need but the measurement.
+// A new patient on a vitamin-K antagonist, a woman: most rules have what they need but the
+// measurement.
 void newPatient()
 {
-    {
-        TestSupport::BoxAnswerer answerer;
-        mainWindow->action(Command::New)->trigger();
-    }
-    mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
-    mainWindow->firstNameEdit()->setText(QStringLiteral("Paule"));
-    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1948"));
-    mainWindow->answerAgeItems();
+    TestSupport::newPatient();
     qobject_cast<QComboBox *>(bilan()->editor(QStringLiteral("factSex")))->setCurrentIndex(2);
     qobject_cast<QComboBox *>(bilan()->editor(QStringLiteral("factAnticoagulant")))->setCurrentIndex(2);
 }

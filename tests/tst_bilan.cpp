@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/clickableimage.h"
 #include "widgets/exportdialogs.h"
 #include "widgets/flatedit.h"
@@ -88,18 +88,7 @@ private slots:
 
 namespace {
 
-BilanWindow *bilan()
-{
-    if (!mainWindow->bilan()) {
-        // The command opens the window modally; it is closed at once and worked on directly.
-        QTimer::singleShot(0, [] {
-            if (auto *open = qobject_cast<BilanWindow *>(QApplication::activeModalWidget()))
-                open->accept();
-        });
-        mainWindow->action(Command::Bilan)->trigger();
-    }
-    return mainWindow->bilan();
-}
+using TestSupport::bilan;
 
 void choose(const char *name, int index)
 {
@@ -137,11 +126,7 @@ void enterReferencePatient()
 
 QString run(const QString &program, const QStringList &args)
 {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return TestSupport::toolOutput(program, args);
 }
 
 
@@ -164,15 +149,7 @@ void TestBilan::cleanupTestCase()
 
 void TestBilan::init()
 {
-    {
-        // "Nouveau" asks before it clears a bilan holding facts: "Oui".
-        TestSupport::BoxAnswerer answerer;
-        mainWindow->action(Command::New)->trigger();
-    }
-    mainWindow->surnameEdit()->setText(QStringLiteral("DURAND"));
-    mainWindow->firstNameEdit()->setText(QStringLiteral("Paule"));
-    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("07/02/1948"));
-    mainWindow->answerAgeItems();
+    TestSupport::newPatient();
 }
 
 // Beside the eight commands, at their spacing, moving none of them.
@@ -464,7 +441,8 @@ void TestBilan::sheetsFollowTheFacts()
         QCOMPARE(line.undecided, undecided.value(QString::fromUtf8(line.definition->scoreName)));
     }
     const QString shown = bilan()->results()->document()->toRawText();
-    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED 5 / 9")), qPrintable(shown));
+    // The liver and the alcohol excess, which nothing entered decides, leave HAS-BLED a range.
+    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED de 5 à 6 / 9")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("Grille publiée REACH")));
     QVERIFY(shown.contains(QStringLiteral("Pression artérielle au-dessus de la cible (PAS 172\u00a0mmHg)")));
     QVERIFY(shown.contains(kScoreCaution));
@@ -595,9 +573,9 @@ void TestBilan::pageSavedAsPdf()
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     for (const QString &expected :
          {QStringLiteral("Bilan hémorragique"), QStringLiteral("DURAND Paule, né(e) le 07/02/1948"),
-          QStringLiteral("HAS-BLED 5 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
+          QStringLiteral("HAS-BLED de 5 à 6 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
           QStringLiteral("Beyth 3 / 4"), QStringLiteral("(Beyth 1998, d'après Fang 2011)"),
-          QStringLiteral("(Ducrocq 2010, grille simplifiée)"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
+          QStringLiteral("grille de la fiche, non publiée"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
           QStringLiteral("INR mal équilibré sous AVK"), AssessmentReportForm::kSignature}) {
         QString wanted = expected;
         wanted.replace(QChar(0x00a0), u' ');

@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/clickableimage.h"
 #include "widgets/chartwidget.h"
 #include "widgets/flatedit.h"
@@ -365,9 +365,11 @@ void TestCommands::walkOverSheets()
 void TestCommands::answersPersistAcrossPages()
 {
     m_form->action(Command::Next)->trigger();
-    QTest::mouseClick(m_form->findChild<QRadioButton *>(QStringLiteral("FlatRadioButton3")), Qt::LeftButton,
-                      Qt::NoModifier, QPoint(12, 8));
+    constexpr int kOver75 = 3; // HEMORR2HAGES "Age supérieur à 75 ans"
+    QTest::mouseClick(m_form->sheet(1)->yesButton(kOver75), Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
     QCOMPARE(m_form->sheet(1)->sum(), 3);
+    QCOMPARE(m_form->model()->answer(1, kOver75), Answer::Yes);
+    QCOMPARE(m_form->model()->origin(1, kOver75), AnswerOrigin::Click);
     m_form->action(Command::Previous)->trigger();
     verifySheetBars(0);
     m_form->action(Command::Next)->trigger();
@@ -679,7 +681,7 @@ void TestCommands::contextMenuKey()
         QWidget *focus;
         bool asks;
     } cases[] = {
-        {m_form->findChild<QRadioButton *>(QStringLiteral("RadioButton7")), true},
+        {m_form->sheet(0)->yesButton(0), true},
         {m_form->examinationCaption(), true},
         {m_form->surnameEdit(), false},
     };

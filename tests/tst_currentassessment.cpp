@@ -53,9 +53,8 @@ void TestCurrentAssessment::ageAnswers()
     QFETCH(QString, answers);
     QFETCH(bool, noted);
     QFETCH(bool, refused);
-    CurrentAssessment assessment;
-    QVERIFY(assessment.takeExaminationDate(kExamination));
-    const std::optional<CurrentAssessment::AgeAnswers> decided = assessment.ageAnswers(birth, kSheetCount - 1);
+    const std::optional<CurrentAssessment::AgeAnswers> decided =
+        CurrentAssessment::ageAnswers(birth, kExamination, kSheetCount - 1);
     QVERIFY(decided);
     QString seen(int(kSheetCount), u' ');
     for (const CurrentAssessment::AgeAnswer &item : decided->items) {
@@ -73,10 +72,9 @@ void TestCurrentAssessment::ageAnswers()
 // Each sheet's evaluation redraws the chart: the sheet in view is answered last.
 void TestCurrentAssessment::sheetInViewComesLast()
 {
-    CurrentAssessment assessment;
-    assessment.takeExaminationDate(kExamination);
-    QVERIFY(!assessment.ageAnswers(QStringLiteral("  /  /    "), 0)); // no year: nothing to count from
-    const std::optional<CurrentAssessment::AgeAnswers> decided = assessment.ageAnswers(QStringLiteral("18/05/1965"), 4);
+    QVERIFY(!CurrentAssessment::ageAnswers(QStringLiteral("  /  /    "), kExamination, 0)); // no year: nothing to count from
+    const std::optional<CurrentAssessment::AgeAnswers> decided =
+        CurrentAssessment::ageAnswers(QStringLiteral("18/05/1965"), kExamination, 4);
     QVERIFY(decided);
     QList<int> pages;
     for (const CurrentAssessment::AgeAnswer &item : decided->items)
@@ -101,9 +99,7 @@ void TestCurrentAssessment::birthDateProblem()
 {
     QFETCH(QString, birth);
     QFETCH(QString, problem);
-    CurrentAssessment assessment;
-    assessment.takeExaminationDate(kExamination);
-    QCOMPARE(assessment.birthDateProblem(birth), problem);
+    QCOMPARE(CurrentAssessment::birthDateProblem(birth, kExamination), problem);
 }
 
 void TestCurrentAssessment::newAnswersKeepTheUnanswered()

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/application.h"
 #include "widgets/chartwidget.h"
 #include "widgets/clickableimage.h"
@@ -416,12 +416,20 @@ private:
         }
         // Connected after the main window's own handler, so this runs once the answers are given.
         QObject::connect(mainWindow->birthDateEdit(), &MaskedDateEdit::dateEntered, this, [this] { dateEntered(); });
+        // "Nouveau" empties the date of birth without entering one: what the date said no longer holds.
+        QObject::connect(mainWindow->model(), &AssessmentModel::identityChanged, this, [this] {
+            if (mainWindow->model()->identity().birthDate == m_lastEnteredDate)
+                return;
+            for (AgeWatch &w : m_ages)
+                w.expected.reset();
+        });
     }
 
     void dateEntered()
     {
         ++m_datesEntered;
         const QString date = mainWindow->birthDateEdit()->maskedText();
+        m_lastEnteredDate = date;
         for (AgeWatch &w : m_ages) {
             const ScoreSheet *sheet = mainWindow->sheet(w.page);
             w.expected = TestSupport::expectedAgeAnswer(date, mainWindow->examinationDate(), w.minimumAge);
@@ -1077,6 +1085,7 @@ private:
     QList<AgeWatch> m_ages;
     QString m_ageViolation;
     int m_datesEntered = 0;
+    QString m_lastEnteredDate;  // as the date of birth field gave it when last entered
     QList<QPointer<QWidget>> m_driven;
     QPointer<QWidget> m_lastTarget;
     int m_eventsInTarget = 0;

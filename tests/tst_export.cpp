@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/clickableimage.h"
 #include "widgets/chartwidget.h"
 #include "widgets/exportdialogs.h"

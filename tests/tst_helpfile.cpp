@@ -552,6 +552,15 @@ void TestHelpFile::mendedTexts_data()
                        "<b>Alt+K</b> (clairance Cockcroft-Gault)", "À vérifier", "Coller des résultats",
                        "Ouvrir des résultats…", "« né(e) en 1958 »", "Bilan copié : collez-le dans le dossier du patient"}
         << QStringList{"Calculé par le programme (CKD-EPI 2021)", "<b>Alt+M</b> (Mesures)", "DFG ni clairance n'est saisi"};
+    // The results: the figure, the sheet's own grid beneath the published one, the questions, the stroke
+    // score and the dose check with their topics.
+    QTest::newRow("bilan: figure, stroke score, dose check")
+        << "/bilan.html"
+        << QStringList{"une barre de son total sur sa propre échelle", "se lit encore imprimée en gris",
+                       "grille de la fiche, non publiée", "« À vérifier »", "CHA2DS2-VA (ESC 2024)",
+                       "le score ne s'applique pas", "href=\"risqueavc.html\"", "dose pleine malgré les critères",
+                       "Rien n'est prescrit", "href=\"doseaod.html\"", "jamais coupés"}
+        << QStringList{};
 }
 
 // What the help says where the program was mended: the captions as the sources give them, where each

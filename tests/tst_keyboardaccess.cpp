@@ -429,11 +429,13 @@ void TestKeyboardAccess::shortcutsIdleWhileModal()
 void TestKeyboardAccess::unansweredItemByKeyboard()
 {
     m_form->action(Command::Next)->trigger();
-    // "Anémie", just before in tab order: its checked button.
-    auto *before = child<QRadioButton>("RadioButton3")->isChecked() ? child<QRadioButton>("RadioButton3")
-                                                                     : child<QRadioButton>("RadioButton4");
-    auto *yes = child<QRadioButton>("RadioButton19");
-    auto *no = child<QRadioButton>("RadioButton20");
+    // "Anémie", just before "Facteurs génétiques" in tab order: its checked button.
+    constexpr int kAnaemia = 7;
+    constexpr int kGenetics = 8;
+    ScoreSheet *sheet = m_form->sheet(1);
+    auto *before = sheet->answer(kAnaemia) == Answer::Yes ? sheet->yesButton(kAnaemia) : sheet->noButton(kAnaemia);
+    auto *yes = sheet->yesButton(kGenetics);
+    auto *no = sheet->noButton(kGenetics);
     QVERIFY(before->isChecked());
     before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);

@@ -546,8 +546,12 @@ void TestLabImport::refused()
         import.importMimeData(&data);
     } else if (input == QLatin1String("pipe")) {
         // Opening a pipe with no writer would wait for ever.
+#ifdef Q_OS_WIN
+        QSKIP("a named pipe is not a file of the Windows file system");
+#else
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         import.importFile(path);
+#endif
     } else if (input == QLatin1String("missing")) {
         import.setFileChooser([path](QWidget *) { return path; });
         import.openFile();

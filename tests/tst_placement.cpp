@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/application.h"
 #include "helpviewer/helpviewer.h"
 #include "widgets/maskeddateedit.h"

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/chartwidget.h"
 #include "widgets/flatedit.h"
 #include "widgets/maskeddateedit.h"

@@ -78,6 +78,7 @@ void TestReportLayer::pageSettingsOverrideThePrinter()
     printer.setCopyCount(3);
     printer.setDuplex(QPrinter::DuplexLongSide);
     printer.setDocName(QStringLiteral("autre"));
+    printer.setPageMargins(QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter);
     QVERIFY(form.print(printer).printed());
     QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
@@ -85,6 +86,9 @@ void TestReportLayer::pageSettingsOverrideThePrinter()
     QCOMPARE(printer.duplex(), QPrinter::DuplexNone);
     QCOMPARE(printer.docName(), QStringLiteral(" Aperçu avant impression"));
     QVERIFY(printer.fullPage());
+    // The page draws its own margins; margins left on the printer would move the origin of Qt's
+    // Windows print engine by as much again.
+    QCOMPARE(printer.pageLayout().margins(QPageLayout::Millimeter), QMarginsF());
 }
 
 void TestReportLayer::noPrinterPrintsNothing()

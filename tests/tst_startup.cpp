@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "ui/info/referencewindow.h"
 #include "ui/info/aboutwindow.h"
 #include "ui/main/mainwindow.h"

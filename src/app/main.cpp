@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/application.h"
 #include "base/fontpreload.h"
 #include "ui/main/mainwindow.h"

@@ -36,6 +36,7 @@ constexpr double kMmPerInch = 25.4;
 
 const QColor kTrackFill(242, 242, 242);
 const QColor kTrackEdge(160, 160, 160);
+const QColor kClasslessFill(150, 150, 150);
 
 QColor colorOf(Band band)
 {
@@ -43,10 +44,9 @@ QColor colorOf(Band band)
     return QColor(rgb.r, rgb.g, rgb.b);
 }
 
-// The class colour over white: the part of the range the unknown facts may add.
-QColor tintOf(Band band)
+// A colour over white: the part of the range the unknown facts may add.
+QColor tintOf(const QColor &c)
 {
-    const QColor c = colorOf(band);
     const auto mix = [](int v) { return int(std::lround(v * 0.35 + 255 * 0.65)); };
     return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
 }
@@ -109,16 +109,16 @@ void fillClass(QPainter &painter, const QRectF &area, Band band, double mm)
     painter.restore();
 }
 
-// What the unknown facts may add: the highest class's colour, paler, hatched across the other way,
-// inside a dashed edge.
-void fillRange(QPainter &painter, const QRectF &area, Band band, double mm)
+// What the unknown facts may add: the highest class's colour (grey without a class), paler, hatched
+// across the other way, inside a dashed edge.
+void fillRange(QPainter &painter, const QRectF &area, const QColor &colour, double mm)
 {
-    if (!beginFill(painter, area, tintOf(band)))
+    if (!beginFill(painter, area, tintOf(colour)))
         return;
-    painter.setPen(QPen(colorOf(band), 0.25 * mm, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(colour, 0.25 * mm, Qt::SolidLine, Qt::FlatCap));
     hatch(painter, area, 1.0 * mm, -1);
     painter.setClipping(false);
-    QPen edge(colorOf(band), 0.3 * mm, Qt::DashLine, Qt::FlatCap);
+    QPen edge(colour, 0.3 * mm, Qt::DashLine, Qt::FlatCap);
     painter.setPen(edge);
     painter.setBrush(Qt::NoBrush);
     const double inset = 0.15 * mm;
@@ -276,11 +276,16 @@ void render(QPainter &painter, const QRectF &rect, const QList<ScoreFigureRow> &
         // The scale, the bar of the total in its class, what the unknown facts may add.
         painter.fillRect(track, kTrackFill);
         const double xTotal = g.xOf(row.total, row.scaleMaximum);
-        fillClass(painter, QRectF(QPointF(track.left(), track.top()), QPointF(xTotal, track.bottom())), row.band, m.mm);
+        const QRectF bar(QPointF(track.left(), track.top()), QPointF(xTotal, track.bottom()));
+        if (row.classless)
+            painter.fillRect(bar, kClasslessFill);
+        else
+            fillClass(painter, bar, row.band, m.mm);
         if (row.incomplete && row.maximum > row.minimum) {
             const double from = g.xOf(std::max(row.total, row.minimum), row.scaleMaximum);
             const double to = g.xOf(row.maximum, row.scaleMaximum);
-            fillRange(painter, QRectF(QPointF(from, track.top()), QPointF(to, track.bottom())), row.highestBand, m.mm);
+            fillRange(painter, QRectF(QPointF(from, track.top()), QPointF(to, track.bottom())),
+                      row.classless ? kClasslessFill : colorOf(row.highestBand), m.mm);
             // The bracket from the lowest to the highest total.
             const double low = g.xOf(row.minimum, row.scaleMaximum);
             const double y = track.bottom() + kBracketGapMm * m.mm;
@@ -304,9 +309,13 @@ void render(QPainter &painter, const QRectF &rect, const QList<ScoreFigureRow> &
         // The total and the class in words, a sample of the class's look before them; the risk under.
         const double swatch = m.line * 0.7;
         const QRectF sample(g.text.left(), g.text.top() + (m.line - swatch) / 2, swatch, swatch);
-        fillClass(painter, sample, row.band, m.mm * 0.6);
-        painter.setPen(QPen(Qt::black, 0.15 * m.mm));
-        painter.drawRect(sample);
+        if (row.classless) {
+            painter.fillRect(sample, Qt::white);
+        } else {
+            fillClass(painter, sample, row.band, m.mm * 0.6);
+            painter.setPen(QPen(Qt::black, 0.15 * m.mm));
+            painter.drawRect(sample);
+        }
         const double textLeft = sample.right() + 1.2 * m.mm;
         const double width = std::max(0.0, g.text.right() - textLeft);
         painter.setPen(Qt::black);

@@ -36,6 +36,7 @@ struct ScoreFigureRow
     QString horizon;            // what the figure covers and where it comes from, "(Pisters 2010)"
     bool incomplete = false;
     bool grid = false;          // a grid that goes with the row above it (REACH beside Ducrocq): indented
+    bool classless = false;     // a total without a published class: a neutral bar, no class sample
 };
 
 // Where the figure puts a row, in the painter's coordinates.

@@ -215,11 +215,14 @@ std::unique_ptr<QPrinter> ReportForm::defaultPrinter()
 
 void ReportForm::applySettings(const ReportPageSettings &page, QPrinter &printer)
 {
-    // Full page: the band is placed from the paper's corner, whatever margins the printer claims.
+    // Full page: the band is placed from the paper's corner, whatever margins the printer claims;
+    // renderPage() leaves the page's own margins. The printer is given none: Qt's Windows print
+    // engine moves its origin by the margins it holds even on a full page, which would leave them
+    // twice.
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(page.paper));
     printer.setPageOrientation(page.orientation);
-    printer.setPageMargins(page.margins, QPageLayout::Millimeter);
+    printer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
     printer.setCopyCount(page.copies);
     printer.setCollateCopies(false);
     printer.setDuplex(page.duplex);

@@ -123,24 +123,7 @@ std::int32_t maximumSum(const ScoreDefinition &definition)
 
 QString populationText(const ScoreDefinition &definition)
 {
-    static const std::pair<const char *, const char *> kPopulations[] = {
-        {"HAS-BLED", "FA, tout traitement antithrombotique (Euro Heart Survey)\u00a0; hémorragie majeure, suivi d'un an"},
-        {"HEMORR2HAGES", "FA, patients âgés de Medicare (NRAF)\u00a0; admission pour hémorragie"},
-        {"Shireman", "FA, plus de 65\u00a0ans, sortie d'hôpital sous warfarine\u00a0; hémorragie majeure "
-                     "hospitalisée (le résumé de l'article ne donne pas d'horizon)"},
-        {"Ducrocq", "athérothrombose ambulatoire (REACH), pas seulement la FA\u00a0; hémorragie grave"},
-        {"Beyth", "début de warfarine à la sortie d'hôpital, toute indication\u00a0; hémorragie majeure "
-                  "(chiffres à 12\u00a0mois d'après Fang\u00a02011)"},
-        {"ORBIT", "FA sous anticoagulant oral (ORBIT-AF)\u00a0; hémorragie majeure"},
-        {"ATRIA", "FA sous warfarine (cohorte ATRIA)\u00a0; hémorragie majeure"},
-    };
-    // By the name's first word: "Ducrocq (REACH)" is Ducrocq's.
-    const QString name = QString::fromUtf8(definition.scoreName).section(u' ', 0, 0);
-    for (const auto &[score, text] : kPopulations) {
-        if (name.compare(QLatin1String(score), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(text);
-    }
-    return QString();
+    return QString::fromUtf8(definition.population);
 }
 
 ScoreLine scoreLine(const ScoreDefinition &definition, const PatientFacts &facts, std::span<const Answer> answers,
@@ -576,6 +559,108 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
     return lines;
 }
 
+namespace {
+
+// The captions of a stroke score's items answered "oui", and of those the facts leave open.
+void strokeItems(const StrokeScoreResult &result, QStringList &scored, QStringList &open)
+{
+    const std::span<const StrokeItem> items = result.definition->items;
+    for (std::size_t i = 0; i < items.size() && i < result.answers.size(); ++i) {
+        const QString caption = QString::fromUtf8(items[i].caption);
+        if (result.answers[i] == Answer::Yes)
+            scored << caption;
+        else if (result.answers[i] == Answer::Unanswered)
+            open << caption;
+    }
+}
+
+void addStrokeScore(QStringList &lines, const StrokeScoreResult &result, const QString &prefix, bool withItems)
+{
+    // The indication, told once above, is not repeated on each score.
+    StrokeScoreResult shown = result;
+    shown.indication = Indication::AtrialFibrillation;
+    lines << prefix + adviceText(shown);
+    lines << QStringLiteral("  ") + rateText(shown);
+    if (!withItems)
+        return;
+    QStringList scored;
+    QStringList open;
+    strokeItems(result, scored, open);
+    lines << QStringLiteral("  Items comptés\u00a0: ")
+                 + (scored.isEmpty() ? QStringLiteral("aucun") : scored.join(QStringLiteral("\u00a0; ")));
+    if (!open.isEmpty())
+        lines << QStringLiteral("  Non déduits des données\u00a0: ") + open.join(QStringLiteral("\u00a0; "));
+}
+
+} // namespace
+
+void addStrokeAndDose(AssessmentReport &report, const PatientFacts &facts)
+{
+    const PatientFacts agreedFacts = Facts::agreed(facts);
+    const StrokeRiskInput stroke = strokeRiskInput(agreedFacts);
+    report.stroke = evaluateStrokeScore(cha2ds2VaDefinition(), stroke);
+    report.olderStroke = evaluateStrokeScore(cha2ds2VascDefinition(), stroke);
+    report.fixedFactors = nonModifiableFactors(facts);
+    report.doseInput = doacDoseInput(agreedFacts);
+    report.dose.reset();
+    if (facts.anticoagulant == Anticoagulant::Direct)
+        report.dose = checkDoacDose(report.doseInput);
+}
+
+QStringList strokeScoreLines(const AssessmentReport &report)
+{
+    QStringList lines;
+    if (!report.stroke.definition)
+        return lines;
+    if (report.stroke.notApplicable()) {
+        lines << notApplicableText(*report.stroke.definition, report.stroke.indication);
+        return lines;
+    }
+    if (report.stroke.indication == Indication::Unknown)
+        lines << QStringLiteral("Indication non renseignée\u00a0: ces scores ne valent que pour la fibrillation atriale.");
+    addStrokeScore(lines, report.stroke, QString(), true);
+    // The same items, and the sex: its items would repeat those above.
+    if (report.olderStroke.definition)
+        addStrokeScore(lines, report.olderStroke, QStringLiteral("Recommandations antérieures (ESC\u00a02020)\u00a0: "), false);
+    return lines;
+}
+
+QStringList doseCheckLines(const AssessmentReport &report)
+{
+    QStringList lines;
+    if (!report.dose)
+        return lines;
+    const QString title = QString::fromUtf8(kDoseCheckTitle);
+    const Indication indication = report.stroke.indication;
+    if (indication != Indication::AtrialFibrillation && indication != Indication::Unknown) {
+        // The doses of another indication (a venous thromboembolism's, for one) are not those of
+        // atrial fibrillation: its criteria would call a right dose wrong.
+        lines << title + QStringLiteral("\u00a0: non vérifiée, les critères de réduction du programme sont ceux "
+                                        "de la fibrillation atriale et ne s'appliquent pas à cette indication.");
+        return lines;
+    }
+    const DoacDoseInput &in = report.doseInput;
+    QStringList what;
+    if (const DoacRegimen *regimen = regimenFor(in.molecule))
+        what << QString::fromUtf8(regimen->name);
+    if (in.doseMg && in.intakesPerDay)
+        what << regimenText(*in.doseMg, *in.intakesPerDay);
+    const DoseCheck &check = *report.dose;
+    QString head = title;
+    if (!what.isEmpty())
+        head += QStringLiteral(" (%1)").arg(what.join(u' '));
+    // An undetermined check's reason says so itself, and what is missing.
+    lines << head + QStringLiteral("\u00a0: ")
+                 + (check.verdict == DoseVerdict::Undetermined ? check.reason
+                                                                : verdictText(check.verdict) + QStringLiteral(" — ") + check.reason);
+    for (const DoseRule *note : check.notes)
+        lines << QStringLiteral("  Précaution\u00a0: %1 (%2)").arg(QString::fromUtf8(note->text), QString::fromUtf8(note->source));
+    if (indication == Indication::Unknown)
+        lines << QStringLiteral("  Critères de la fibrillation atriale\u00a0: indication non renseignée.");
+    lines << QStringLiteral("  Ce que donnent les critères des RCP, pour la décision du médecin\u00a0: rien n'est prescrit.");
+    return lines;
+}
+
 QString assessmentNote(const AssessmentReport &report, const QString &programme, const QLocale &locale)
 {
     QStringList lines;
@@ -599,12 +684,23 @@ QString assessmentNote(const AssessmentReport &report, const QString &programme,
                          + line.setByHand.join(QStringLiteral("\u00a0; "));
     }
     lines << kNotComparable;
+    if (const QStringList stroke = strokeScoreLines(report); !stroke.isEmpty()) {
+        lines << QString() << QString::fromUtf8(kStrokeTitle) + QStringLiteral("\u00a0:");
+        lines << stroke;
+    }
+    if (const QStringList dose = doseCheckLines(report); !dose.isEmpty())
+        lines << QString() << dose;
     lines << QString();
     if (report.factors.empty()) {
         lines << QStringLiteral("Facteurs modifiables\u00a0: aucun d'après les données renseignées");
     } else {
         lines << QStringLiteral("Facteurs modifiables\u00a0:");
         for (const ModifiableFactor &factor : report.factors)
+            lines << QStringLiteral("- %1\u00a0: %2 (%3)").arg(factor.factor, factor.action, factor.source);
+    }
+    if (!report.fixedFactors.empty()) {
+        lines << QStringLiteral("Facteurs non modifiables\u00a0:");
+        for (const ModifiableFactor &factor : report.fixedFactors)
             lines << QStringLiteral("- %1\u00a0: %2 (%3)").arg(factor.factor, factor.action, factor.source);
     }
     lines << kScoreCaution;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "scores/doacdose.h"
 #include "scores/evaluation.h"
 #include "scores/patientfacts.h"
+#include "scores/strokerisk.h"
 
 #include <QLocale>
 #include <QString>
@@ -116,7 +118,32 @@ struct AssessmentReport
     std::vector<ScoreLine> scores;    // one per sheet, in page order
     ReachTotal reach;
     std::vector<ModifiableFactor> factors;
+    std::vector<ModifiableFactor> fixedFactors;  // nonModifiableFactors
+    StrokeScoreResult stroke;                    // CHA2DS2-VA
+    StrokeScoreResult olderStroke;               // CHA2DS2-VASc, for readers of the older guidelines
+    // Under a direct anticoagulant, its dose checked against the criteria of atrial fibrillation; empty
+    // under any other anticoagulant, or none.
+    std::optional<DoseCheck> dose;
+    DoacDoseInput doseInput;
 };
+
+// The stroke scores, the dose check and the factors that cannot be corrected, from the facts as they
+// agree (Facts::agreed: a contradicted fact decides nothing); the rest of `report` is left as it is.
+void addStrokeAndDose(AssessmentReport &report, const PatientFacts &facts);
+
+// The stroke scores in words, for the page and the note: CHA2DS2-VA's total with the guideline's
+// advice, its published rate with source and population, the items counted, then CHA2DS2-VASc the
+// same way; or one line saying plainly that they do not apply to the indication.
+QStringList strokeScoreLines(const AssessmentReport &report);
+
+// The dose check in words, under a direct anticoagulant only (empty otherwise): "Dose de l'anticoagulant
+// oral direct (apixaban 5 mg deux fois par jour) : dose conforme", the criterion that decided it, each
+// precaution that holds with its source, and that the physician decides. Under an indication other
+// than atrial fibrillation the criteria do not apply, and it says so instead of a verdict.
+QStringList doseCheckLines(const AssessmentReport &report);
+// The dose check's heading, for the page.
+inline const char *const kDoseCheckTitle = "Dose de l'anticoagulant oral direct";
+inline const char *const kStrokeTitle = "Risque d'AVC (fibrillation atriale)";
 
 // The plain-text note for the patient record: title and identity, the facts, each score line with
 // its population and outcome, the items that scored (and those undecided or set by hand), the published

@@ -96,11 +96,21 @@ std::vector<Answer> AssessmentModel::answers(int sheet) const
 
 std::vector<Answer> AssessmentModel::countedAnswers(int sheet) const
 {
+    const Sheet &s = m_sheets.at(std::size_t(sheet));
+    const PatientFacts now = facts();
     std::vector<Answer> all;
-    for (const Item &each : m_sheets.at(std::size_t(sheet)).items) {
+    for (std::size_t row = 0; row < s.items.size(); ++row) {
+        const Item &each = s.items[row];
         const bool counts = each.origin == AnswerOrigin::Facts || each.origin == AnswerOrigin::Click
                             || each.origin == AnswerOrigin::BirthDate;
-        all.push_back(counts ? each.answer : Answer::Unanswered);
+        if (counts) {
+            all.push_back(each.answer);
+            continue;
+        }
+        // An age item the sheet still shows from the sample: the date of birth says what counts.
+        const RiskItem &item = s.definition->items[row];
+        const std::optional<bool> byAge = item.minimumAge > 0 && item.rule ? item.rule(now) : std::nullopt;
+        all.push_back(byAge ? (*byAge ? Answer::Yes : Answer::No) : Answer::Unanswered);
     }
     return all;
 }
@@ -250,6 +260,7 @@ AssessmentReport assessmentReport(const AssessmentModel &model)
     }
     report.reach = reachGridTotal(facts);
     report.factors = modifiableFactors(facts);
+    addStrokeAndDose(report, facts);
     return report;
 }
 

@@ -90,6 +90,7 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 1,
     .riskUnit = "% d'hémorragies majeures par an",
     .source = "Fang 2011",
+    .population = "FA sous warfarine (cohorte ATRIA)\u00a0; hémorragie majeure",
     .items = kItems,
     .bands = kBands,
 };

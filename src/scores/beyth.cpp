@@ -117,6 +117,7 @@ constexpr ScoreDefinition kDefinition{
     .source = "Beyth 1998",
     // The index is Beyth's; its 12-month risks are those Fang 2011 (Table 1) reports.
     .riskSource = "Beyth 1998, d'après Fang 2011",
+    .population = "début de warfarine à la sortie d'hôpital, toute indication\u00a0; hémorragie majeure (chiffres à 12\u00a0mois d'après Fang\u00a02011)",
     .items = kItems,
     .bands = kBands,
 };

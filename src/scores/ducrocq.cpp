@@ -147,6 +147,7 @@ constexpr ScoreDefinition kDefinition{
     .source = "Ducrocq 2010",
     // The published class risks, on the sheet's own grid, which is not the published one.
     .riskSource = "Ducrocq 2010, grille simplifiée",
+    .population = "athérothrombose ambulatoire (REACH), pas seulement la FA\u00a0; hémorragie grave",
     .items = kItems,
     .bands = kBands,
 };

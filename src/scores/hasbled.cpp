@@ -161,6 +161,7 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 1,
     .riskUnit = "hémorragies majeures pour 100 patients-années",
     .source = "Pisters 2010",
+    .population = "FA, tout traitement antithrombotique (Euro Heart Survey)\u00a0; hémorragie majeure, suivi d'un an",
     .items = kItems,
     .bands = kBands,
 };

@@ -183,6 +183,7 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 1,
     .riskUnit = "hémorragies pour 100 patients-années sous warfarine",
     .source = "Gage 2006",
+    .population = "FA, patients âgés de Medicare (NRAF)\u00a0; admission pour hémorragie",
     .items = kItems,
     .bands = kBands,
 };

@@ -102,6 +102,7 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 1,
     .riskUnit = "hémorragies majeures pour 100 patients-années",
     .source = "O'Brien 2015",
+    .population = "FA sous anticoagulant oral (ORBIT-AF)\u00a0; hémorragie majeure",
     .items = kItems,
     .bands = kBands,
 };

@@ -50,6 +50,8 @@ struct ScoreDefinition
     // Where the risk figure comes from, where it is not simply `source`: a figure taken from a later
     // paper, or a published risk applied to the program's own grid.
     const char *riskSource = nullptr;
+    // Who the score was derived in and what it counts, in a few words (the side-by-side view).
+    const char *population = "";
     std::span<const RiskItem> items;
     std::span<const BandRow> bands;
 };

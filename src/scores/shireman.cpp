@@ -122,6 +122,7 @@ constexpr ScoreDefinition kDefinition{
     .divisor = 100,
     .riskUnit = "% de patients avec hémorragie majeure hospitalisée",
     .source = "Shireman 2006",
+    .population = "FA, plus de 65\u00a0ans, sortie d'hôpital sous warfarine\u00a0; hémorragie majeure hospitalisée (le résumé de l'article ne donne pas d'horizon)",
     .items = kItems,
     .bands = kBands,
 };

@@ -2,7 +2,7 @@
 """The real program as a screen reader and a keyboard-only user meet it.
 
 Run inside a private D-Bus session (dbus-run-session), with DISPLAY naming a private X server:
-    accessibility.py PROGRAM tree|keyboard|drag
+    accessibility.py PROGRAM tree|keyboard|drag|patient
 It starts the accessibility bus of that session, then PROGRAM with Qt's AT-SPI bridge on, and reads
 the program through AT-SPI (pyatspi) as assistive technology does.
   tree      names, roles, states and actions of the controls, the chart's result in words on every
@@ -10,7 +10,10 @@ the program through AT-SPI (pyatspi) as assistive technology does.
   keyboard  keys only (xdotool): an answer on every sheet, page changes both ways, the print and quit
             questions, and quitting;
   drag      a left-button drag on the window's background moves the window, one on a control does not,
-            and a right-click there still asks the quit question.
+            and a right-click there still asks the quit question;
+  patient   a fact entered in the bilan from the keyboard: the chart tells HAS-BLED, the sheet in view;
+            "Nouveau" asks before it clears the bilan; a new surname asks whether it is the same
+            patient, and "Non" clears the facts.
 Prints one line per check; exits 0 when all pass, 1 at the first failure, 77 when a tool is missing.
 Every wait is bounded, and the whole run ends after a fixed time whatever happens.
 """
@@ -52,6 +55,10 @@ COMMANDS = [
 FIELDS = ["Nom", "Prénom", "Date de naissance", "Date de l' examen"]
 PRINT_QUESTION = "Imprimer le contenu de la fiche en cours ?"
 QUIT_QUESTION = "Voulez-vous vraiment quitter le programme ?"
+CLEAR_BILAN_QUESTION = "Le bilan contient des données du patient."
+SAME_PATIENT_QUESTION = "Le nom ou la date de naissance a changé"
+# HAS-BLED once the bilan holds a fact that decides none of its items: every item open but the age.
+HAS_BLED_OPEN = "Score HAS-BLED 0 ;"
 
 children_started = []
 folders_made = []
@@ -540,8 +547,60 @@ def check_drag(program):
     process.kill()
 
 
+def dialog_open(app, name):
+    for node in find_all(app, "dialog"):
+        if node.name == name and pyatspi.STATE_SHOWING in states(node):
+            return node
+    return None
+
+
+def check_patient(program):
+    process, app, frame = start_and_find(program)
+    wid = wait_for("the program's window on the X server", window_id)
+    refocus(wid, frame)
+
+    key("ctrl+b")
+    wait_for("the bilan window", lambda: dialog_open(app, "Bilan du patient"))
+    # The first fact has the keys: Down answers the sex, which decides no HAS-BLED item.
+    key("Down")
+    wait_for("HAS-BLED open but for the age, told by the chart (it says %r)" % chart(frame).name,
+             lambda: chart(frame).name.startswith(HAS_BLED_OPEN))
+    key("Escape")
+    wait_for("the bilan closed", lambda: not dialog_open(app, "Bilan du patient"))
+    refocus(wid, frame)
+    if not chart(frame).name.startswith(HAS_BLED_OPEN):
+        fail("after the bilan the chart says %r" % chart(frame).name)
+    say("ok: after a fact in the bilan the chart tells HAS-BLED, the sheet in view: %r" % chart(frame).name)
+
+    key("ctrl+n")
+    wait_for("the question before the bilan is cleared", lambda: question_open(app, CLEAR_BILAN_QUESTION))
+    key("Escape")
+    wait_for("the question closed", lambda: not question_open(app, CLEAR_BILAN_QUESTION))
+    refocus(wid, frame)
+    if not chart(frame).name.startswith(HAS_BLED_OPEN):
+        fail("\"Non\" to the question still cleared the assessment: the chart says %r" % chart(frame).name)
+    say("ok: \"Nouveau\" asks before it clears the bilan, and \"Non\" keeps it")
+
+    start_pos = wait_for("the window's position", lambda: window_position(wid))
+    if run(["xdotool", "mousemove", "--sync", str(start_pos[0] + 300), str(start_pos[1] + 28), "click", "1"]) is None:
+        fail("xdotool click on the surname")
+    pump(0.3)
+    key("ctrl+a")
+    if run(["xdotool", "type", "--delay", "30", "MARTIN"]) is None:
+        fail("xdotool type")
+    key("Tab")
+    wait_for("the same-patient question", lambda: question_open(app, SAME_PATIENT_QUESTION))
+    key("Escape")  # "Non": another patient
+    wait_for("the question closed", lambda: not question_open(app, SAME_PATIENT_QUESTION))
+    refocus(wid, frame)
+    wait_for("the facts cleared: the first screen's HAS-BLED again (the chart says %r)" % chart(frame).name,
+             lambda: chart(frame).name == FIRST_VISIT[0])
+    say("ok: a new surname asks whether it is the same patient; \"Non\" clears the facts")
+    process.kill()
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in ("tree", "keyboard", "drag"):
+    if len(sys.argv) != 3 or sys.argv[2] not in ("tree", "keyboard", "drag", "patient"):
         say(__doc__)
         return 2
     program, mode = sys.argv[1], sys.argv[2]
@@ -558,7 +617,7 @@ def main():
         from gi.repository import GLib
     except ImportError as error:
         missing("pyatspi (package python3-pyatspi): %s" % error)
-    {"tree": check_tree, "keyboard": check_keyboard, "drag": check_drag}[mode](program)
+    {"tree": check_tree, "keyboard": check_keyboard, "drag": check_drag, "patient": check_patient}[mode](program)
     say("all checks passed")
     return 0
 

@@ -83,6 +83,7 @@ void TestAccessibility::run_data()
     QTest::newRow("tree: names, roles, states, the result in words, an answer seen") << "tree";
     QTest::newRow("keyboard: an answer on every sheet, pages, print and quit questions") << "keyboard";
     QTest::newRow("drag: the background moves the window, a control does not") << "drag";
+    QTest::newRow("patient: the chart after a fact, the Nouveau and same-patient questions") << "patient";
 }
 
 void TestAccessibility::run()

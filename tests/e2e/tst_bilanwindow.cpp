@@ -183,12 +183,15 @@ void TestBilanWindow::keyboardAssessmentPrinted()
     const QString flat = QString(text).simplified();
     // Every sheet answered from the facts: each line with its total, none left incomplete.
     for (const char *line : {"Bilan hémorragique", "HEMORRAGIE Jean Pierre, né(e) le 18/05/1965", "HAS-BLED 4 / 9",
-                             "HEMORR2HAGES 4 / 12", "Shireman 2,08 / 4,17", "Ducrocq (REACH) 7 / 17", "Beyth 2 / 4",
+                             "HEMORR2HAGES 4 / 12", "Shireman 2,08 / 4,17", "Fiche Ducrocq 7 / 17", "Beyth 2 / 4",
                              "ORBIT 6 / 7", "ATRIA 5 / 10",
                              "Grille publiée REACH (Ducrocq 2010) : 10 / 23", "Pression artérielle au-dessus de la cible (PAS 172 mmHg)",
                              "INR mal équilibré sous AVK (TTR 52 %", "poids 65 kg", "Date et signature du médecin"})
         QVERIFY2(flat.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + QStringLiteral("\n") + text));
-    QVERIFY2(!flat.contains(QStringLiteral("incomplet")), qPrintable(text));
+    // The bleeding scores' lines, between the patient's facts and the stroke score (whose facts the
+    // reference patient leaves open).
+    const QString scoreLines = flat.section(QStringLiteral("Données du patient"), 1).section(QStringLiteral("Risque d'AVC"), 0, 0);
+    QVERIFY2(!scoreLines.isEmpty() && !scoreLines.contains(QStringLiteral("incomplet")), qPrintable(text));
     QVERIFY2(!flat.contains(QStringLiteral("Non renseignés : sexe")), qPrintable(text));
 
     // The HAS-BLED sheet itself holds the same answers: its own page, from the main window.

@@ -1,6 +1,6 @@
 #include "socketrelay.h"
 
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/exportdialogs.h"
 #include "widgets/flatedit.h"
 #include "widgets/maskeddateedit.h"

@@ -193,7 +193,7 @@ void TestAssessmentModel::sampleNeverCounts()
 }
 
 // "Nouveau": every answered item "non" from it, the sample's unanswered item stays so, no fact and no
-// click left; the bilan counts none of those "non".
+// click left; without a date of birth the bilan counts none of those "non".
 void TestAssessmentModel::newAssessment()
 {
     AssessmentModel model;
@@ -201,6 +201,8 @@ void TestAssessmentModel::newAssessment()
     model.setFacts(withPressure(170));
     model.click(kHasBled, 1, Answer::Yes);
     model.newAssessment();
+    // The window empties the identity with it.
+    model.setIdentity({QString(), QString(), QStringLiteral("  /  /    "), QStringLiteral("21/12/2026")});
     QVERIFY(!model.holdsFacts());
     QVERIFY(!model.facts().systolicPressure);
     for (int sheet = 0; sheet < model.sheetCount(); ++sheet) {

@@ -8,18 +8,23 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cmath>
 #include <optional>
 
+#include <sys/types.h>
+
 // The Windows installer and the installed program under Wine, driven as a person would on the
 // private X server, Wine prefix and print scheduler that scripts/windows-test sets up: the silent
-// install, the first screen at the same pixels as the Linux program's, an answer that changes the
-// chart, a print read back from the scheduler, the help, "Quitter", the portable copy in a folder
-// with an accented name, and the uninstaller leaving nothing behind. The steps run in order, each on
-// what the one before left.
+// install, the first screen at the same pixels as the Linux program's, every sheet and window as
+// Linux shows them, an answer that changes the chart, a print read back from the scheduler and laid
+// on the page as the Linux program's job, a print service that fails and says so, the help,
+// "Quitter" (timed beside Linux's), the portable copy in a folder with an accented name, and the
+// uninstaller leaving nothing behind. The steps run in order, each on what the one before left.
 
 namespace {
 
@@ -59,6 +64,71 @@ QList<QPair<int, int>> orangeRuns(const QImage &image, int y)
     return runs;
 }
 
+// Where a printed page's ink lies, in millimetres from the paper's edges, read from its picture at
+// kScanDpi: the margins around all of it, and the class line's box (the centred risk class in words
+// below the item rows, found between the olive strip and the band's right edge).
+constexpr int kScanDpi = 150;
+struct PagePlacement
+{
+    double left = -1, top = -1, right = -1, bottom = -1;  // the margins
+    QRectF classLine;                                      // from the paper's top-left corner
+};
+
+PagePlacement placementOf(const QImage &page)
+{
+    const double mmPerDot = 25.4 / kScanDpi;
+    auto inkIn = [&](const QRect &area) {
+        QRect box;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(page.pixel(x, y)) < 160)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    PagePlacement placement;
+    const QRect all = inkIn(page.rect());
+    if (all.isEmpty())
+        return placement;
+    placement.left = all.left() * mmPerDot;
+    placement.top = all.top() * mmPerDot;
+    placement.right = (page.width() - 1 - all.right()) * mmPerDot;
+    placement.bottom = (page.height() - 1 - all.bottom()) * mmPerDot;
+    // The class line's box: 24.8 to 198.6 mm across, 209.5 to 214.5 mm down on a page whose margins
+    // are where they belong; looked for 3 mm around it, past the olive strip (which ends at 23.5 mm).
+    const auto dots = [&](double mm) { return int(mm / mmPerDot); };
+    const QRect around(QPoint(dots(24.0), dots(206.5)), QPoint(dots(201.6), dots(217.5)));
+    const QRect line = inkIn(around & page.rect());
+    if (!line.isEmpty())
+        placement.classLine = QRectF(line.left() * mmPerDot, line.top() * mmPerDot, line.width() * mmPerDot,
+                                     line.height() * mmPerDot);
+    return placement;
+}
+
+// A print job as the scheduler kept it (PDF from Linux, PostScript from Wine's driver), page 1 at kScanDpi.
+QImage renderedJob(const QString &job, const QString &png)
+{
+    QProcess gs;
+    gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                                    QStringLiteral("-dSAFER"), QStringLiteral("-dFirstPage=1"), QStringLiteral("-dLastPage=1"),
+                                    QStringLiteral("-r%1").arg(kScanDpi), QStringLiteral("-sDEVICE=pnggray"),
+                                    QStringLiteral("-sOutputFile=%1").arg(png), job});
+    if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+        return QImage();
+    return QImage(png);
+}
+
+// The text tesseract reads in `image` (French), as one line; `scratch` is a file it may write.
+QString readText(const QImage &image, const QString &scratch)
+{
+    if (!image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(scratch))
+        return QString();
+    QProcess ocr;
+    ocr.start(QStringLiteral("tesseract"), {scratch, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("fra")});
+    if (!ocr.waitForFinished(120000) || ocr.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+}
+
 // The share of pixels of `a` and `b` (the same size) that differ by more than `tolerance` in a channel.
 double differingShare(const QImage &a, const QImage &b, int tolerance = 24)
 {
@@ -82,8 +152,11 @@ private slots:
     void initTestCase();
     void silentInstall();
     void firstScreenAsOnLinux();
+    void screensAsOnLinux();
     void answerChangesChart();
     void printReachesScheduler();
+    void printFailureIsTold_data();
+    void printFailureIsTold();
     void helpOpens();
     void quitEnds();
     void portableRunsFromAnyFolder();
@@ -109,19 +182,30 @@ private:
     void click(const QRect &window, QPoint at) const;
     // The window's picture once its chart differs from `before`'s and has stopped changing.
     QImage waitForChartChange(const QRect &window, const QImage &before) const;
+    // The picture of `area` of the screen once `part` of it differs from `before`'s (any picture
+    // when `before` is null) and the whole has stopped changing; null if it did not within 20 s.
+    QImage waitForSettled(const QRect &area, const QImage &before, const QRect &part) const;
+    // The windows a person goes through, pictured: every sheet from the first (by "Suivant") and back
+    // to it, then the bilan, the reference and the about windows, each closed again.
+    QList<QPair<QString, QImage>> screens(const QRect &window);
     void key(const QString &windowId, const QString &keys) const;
-    // Closes a window as its user would (Alt+F4) and waits for it to go.
-    void closeWindow(const QString &windowId, const QString &pattern) const;
+    // Closes a window as its user would (Alt+F4, or `keys`) and waits for it to go.
+    void closeWindow(const QString &windowId, const QString &pattern, const QString &keys = QStringLiteral("alt+F4")) const;
     QStringList keptJobs() const;
+    // "Imprimer", "Oui" to the question: the job the scheduler keeps, waited for (empty if none came).
+    QString printThroughCommand(const QRect &window);
     void startInstalled();
-    // "Quitter", "Oui" to the question: the program ends normally.
-    void quitThroughCommand(QProcess &program, const QRect &window);
+    // "Quitter", "Oui" to the question: the program ends normally; the time from "Oui" to its end.
+    qint64 quitThroughCommand(QProcess &program, const QRect &window);
 
     QString m_display;
     QString m_installDir;
     QString m_startMenuEntry;
     QImage m_linuxFirst;     // the Linux program's first screen
     QImage m_linuxAnswered;  // and after the same answer
+    QString m_linuxJob;      // the job the Linux program printed from its first screen
+    QList<QPair<QString, QImage>> m_linuxScreens;  // its sheets and windows
+    qint64 m_linuxQuit = -1; // its time from "Oui" to its end, in milliseconds
     QProcess m_program;      // the installed program under Wine
     QRect m_window;
     QString m_windowId;
@@ -205,6 +289,11 @@ void TestWine::click(const QRect &window, QPoint at) const
 
 QImage TestWine::waitForChartChange(const QRect &window, const QImage &before) const
 {
+    return waitForSettled(window, before, kChartArea);
+}
+
+QImage TestWine::waitForSettled(const QRect &area, const QImage &before, const QRect &part) const
+{
     const QDeadlineTimer deadline(20000);
     QImage last;
     while (!deadline.hasExpired()) {
@@ -212,12 +301,57 @@ QImage TestWine::waitForChartChange(const QRect &window, const QImage &before) c
         const QImage shot = screenshot();
         if (shot.isNull())
             continue;
-        const QImage image = shot.copy(window);
-        if (image.copy(kChartArea) != before.copy(kChartArea) && image == last)
+        const QImage image = shot.copy(area);
+        if ((before.isNull() || image.copy(part) != before.copy(part)) && image == last)
             return image;
         last = image;
     }
     return QImage();
+}
+
+QList<QPair<QString, QImage>> TestWine::screens(const QRect &window)
+{
+    constexpr int kSheets = 7;
+    const QRect whole(QPoint(0, 0), window.size());
+    QList<QPair<QString, QImage>> shown;
+    QImage sheet = waitForSettled(window, QImage(), whole);
+    shown.append({QStringLiteral("sheet 1"), sheet});
+    for (int page = 2; page <= kSheets; ++page) {
+        key(m_windowId, QStringLiteral("alt+Right"));
+        sheet = waitForSettled(window, sheet, whole);
+        shown.append({QStringLiteral("sheet %1").arg(page), sheet});
+    }
+    for (int page = kSheets - 1; page >= 1; --page) {
+        key(m_windowId, QStringLiteral("alt+Left"));
+        sheet = waitForSettled(window, sheet, whole);
+    }
+    shown.append({QStringLiteral("sheet 1 again"), sheet});
+    const QPoint aboutCommand = kPrintCommand + QPoint(2 * 61, 0);
+    const struct
+    {
+        const char *name;
+        QString title;
+        QString keys;  // or a click on "A propos"
+    } dialogs[] = {
+        {"bilan", QStringLiteral("^Bilan du patient$"), QStringLiteral("ctrl+b")},
+        {"reference", QStringLiteral("^Résultats$"), QStringLiteral("ctrl+r")},
+        {"about", QStringLiteral("^ A propos$"), QString()},
+    };
+    for (const auto &dialog : dialogs) {
+        if (dialog.keys.isEmpty())
+            click(window, aboutCommand);
+        else
+            key(m_windowId, dialog.keys);
+        const auto found = waitForWindow(dialog.title, 20000);
+        if (!found) {
+            shown.append({QLatin1String(dialog.name), QImage()});
+            continue;
+        }
+        shown.append({QLatin1String(dialog.name), waitForSettled(found->second, QImage(), QRect(QPoint(0, 0), found->second.size()))});
+        // Escape, as the Linux program's dialogs have no window manager here to close them on Alt+F4.
+        closeWindow(found->first, dialog.title, QStringLiteral("Escape"));
+    }
+    return shown;
 }
 
 void TestWine::key(const QString &windowId, const QString &keys) const
@@ -226,9 +360,9 @@ void TestWine::key(const QString &windowId, const QString &keys) const
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
 }
 
-void TestWine::closeWindow(const QString &windowId, const QString &pattern) const
+void TestWine::closeWindow(const QString &windowId, const QString &pattern, const QString &keys) const
 {
-    key(windowId, QStringLiteral("alt+F4"));
+    key(windowId, keys);
     const QDeadlineTimer deadline(10000);
     while (waitForWindow(pattern, 0) && !deadline.hasExpired())
         QTest::qWait(250);
@@ -238,6 +372,26 @@ void TestWine::closeWindow(const QString &windowId, const QString &pattern) cons
 QStringList TestWine::keptJobs() const
 {
     return QDir(qEnvironmentVariable("QUILBRAN_CUPS_KEPT")).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name);
+}
+
+QString TestWine::printThroughCommand(const QRect &window)
+{
+    const QStringList before = keptJobs();
+    click(window, kPrintCommand);
+    // The confirmation: "Oui" is its default button.
+    const auto question = waitForWindow(kQuestionTitle, 10000);
+    if (!question)
+        return QString();
+    QTest::qWait(500);
+    key(question->first, QStringLiteral("Return"));
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        for (const QString &name : keptJobs())
+            if (!before.contains(name))
+                return QDir(qEnvironmentVariable("QUILBRAN_CUPS_KEPT")).filePath(name);
+        QTest::qWait(250);
+    }
+    return QString();
 }
 
 void TestWine::initTestCase()
@@ -260,11 +414,18 @@ void TestWine::initTestCase()
     QRect window;
     m_linuxFirst = waitForFirstScreen(linux, window);
     QVERIFY2(!m_linuxFirst.isNull(), "the Linux program showed no first screen");
+    // The page the Windows program's print is compared with, from the same first screen.
+    m_linuxJob = printThroughCommand(window);
+    QVERIFY2(!m_linuxJob.isEmpty(), "the Linux program's job did not reach the scheduler");
+    m_linuxScreens = screens(window);
     click(window, kSecondItemYes);
     m_linuxAnswered = waitForChartChange(window, m_linuxFirst);
     QVERIFY2(!m_linuxAnswered.isNull(), "the Linux program's chart did not change");
-    linux.kill();
-    linux.waitForFinished(10000);
+    m_linuxQuit = quitThroughCommand(linux, window);
+    if (QTest::currentTestFailed()) {
+        linux.kill();
+        linux.waitForFinished(10000);
+    }
 }
 
 void TestWine::silentInstall()
@@ -292,7 +453,7 @@ void TestWine::silentInstall()
 
 void TestWine::startInstalled()
 {
-    m_program.setProcessEnvironment(XTools::environment(m_display));
+    m_program.setProcessEnvironment(WineTools::environment(m_display));
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program.setWorkingDirectory(m_work.path());
     m_program.start(qEnvironmentVariable("QUILBRAN_WINE"), {m_installDir + QStringLiteral("/quilbran.exe")});
@@ -322,6 +483,65 @@ void TestWine::firstScreenAsOnLinux()
     QVERIFY2(sheetShare < 0.02, qPrintable(QString::number(sheetShare)));
 }
 
+void TestWine::screensAsOnLinux()
+{
+    // Every sheet, the reference and the about windows as on Linux, with the fonts the Wine prefix
+    // has as a Windows PC has them: the same faces, no text cut or drawn in another face, within the
+    // tolerance of the first screen's captions (the answers' radio buttons are each system's own).
+    // The bilan is laid out in each system's own dialog font: it shows every text Linux's shows.
+    QVERIFY(m_program.state() == QProcess::Running);
+    const QList<QPair<QString, QImage>> shown = screens(m_window);
+    QCOMPARE(shown.size(), m_linuxScreens.size());
+    QStringList faults;
+    for (int i = 0; i < shown.size(); ++i) {
+        const auto &[name, framed] = shown.at(i);
+        const QImage &linux = m_linuxScreens.at(i).second;
+        if (framed.isNull() || linux.isNull()) {
+            faults << QStringLiteral("%1: not shown").arg(name);
+            continue;
+        }
+        // Wine draws a dialog's own title bar and borders where no window manager does: the window's
+        // inside is what Linux shows.
+        const QSize frame = framed.size() - linux.size();
+        const int border = frame.width() / 2;
+        const QImage image = frame.isValid() && !frame.isNull()
+            ? framed.copy(QRect(QPoint(border, frame.height() - border), linux.size()))
+            : framed;
+        image.save(m_work.filePath(QStringLiteral("windows-%1.png").arg(name)));
+        linux.save(m_work.filePath(QStringLiteral("linux-%1.png").arg(name)));
+        if (image.size() != linux.size()) {
+            faults << QStringLiteral("%1: %2 × %3 pixels, %4 × %5 on Linux")
+                          .arg(name).arg(framed.width()).arg(framed.height()).arg(linux.width()).arg(linux.height());
+            continue;
+        }
+        const double share = differingShare(image, linux);
+        qInfo("%s differing from Linux: %.4f", qPrintable(name), share);
+        if (name != QLatin1String("bilan")) {
+            if (share >= 0.02)
+                faults << QStringLiteral("%1: %2 of the pixels differ").arg(name).arg(share);
+            continue;
+        }
+        // The words Linux's bilan shows (those of four letters or more that tesseract reads), on Windows.
+        static const QRegularExpression word(QStringLiteral("\\b\\w{4,}\\b"), QRegularExpression::UseUnicodePropertiesOption);
+        auto words = [&](const QImage &picture, const QString &file) {
+            QSet<QString> found;
+            for (const QRegularExpressionMatch &m : word.globalMatch(readText(picture, m_work.filePath(file))))
+                found.insert(m.captured().toLower());
+            return found;
+        };
+        const QSet<QString> onLinux = words(linux, QStringLiteral("read-linux.png"));
+        const QSet<QString> onWindows = words(image, QStringLiteral("read-windows.png"));
+        const QSet<QString> missing = QSet<QString>(onLinux).subtract(onWindows);
+        qInfo("bilan: %lld words read on Linux, %lld of them not on Windows: %s", qint64(onLinux.size()),
+              qint64(missing.size()), qPrintable(QStringList(missing.begin(), missing.end()).join(QLatin1Char(' '))));
+        // Tesseract misreads a few words of either picture (small dialog text); a text cut off or
+        // left out loses whole lines.
+        if (onLinux.size() < 50 || missing.size() > onLinux.size() / 10)
+            faults << QStringLiteral("bilan: %1 of the %2 words read on Linux not read on Windows").arg(missing.size()).arg(onLinux.size());
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
 void TestWine::answerChangesChart()
 {
     QVERIFY(m_program.state() == QProcess::Running);
@@ -343,22 +563,37 @@ void TestWine::answerChangesChart()
 void TestWine::printReachesScheduler()
 {
     QVERIFY(m_program.state() == QProcess::Running);
-    const QStringList before = keptJobs();
-    click(m_window, kPrintCommand);
-    // The confirmation: "Oui" is its default button.
-    const auto question = waitForWindow(kQuestionTitle, 10000);
-    QVERIFY(question.has_value());
-    QTest::qWait(500);
-    key(question->first, QStringLiteral("Return"));
-    QString job;
-    const QDeadlineTimer deadline(60000);
-    while (job.isEmpty() && !deadline.hasExpired()) {
-        for (const QString &name : keptJobs())
-            if (!before.contains(name))
-                job = QDir(qEnvironmentVariable("QUILBRAN_CUPS_KEPT")).filePath(name);
-        QTest::qWait(250);
-    }
+    const QString job = printThroughCommand(m_window);
     QVERIFY2(!job.isEmpty(), "no job reached the scheduler");
+
+    // The page where the Linux program puts it: the page's own 10 mm margins once, the class line
+    // at the same place, to within half a millimetre.
+    const PagePlacement windows = placementOf(renderedJob(job, m_work.filePath(QStringLiteral("windows-job.png"))));
+    const PagePlacement linux = placementOf(renderedJob(m_linuxJob, m_work.filePath(QStringLiteral("linux-job.png"))));
+    auto said = [](const PagePlacement &p) {
+        return QStringLiteral("margins left %1, top %2, right %3, bottom %4 mm; class line at %5, %6 mm, %7 × %8 mm")
+            .arg(p.left, 0, 'f', 2).arg(p.top, 0, 'f', 2).arg(p.right, 0, 'f', 2).arg(p.bottom, 0, 'f', 2)
+            .arg(p.classLine.x(), 0, 'f', 2).arg(p.classLine.y(), 0, 'f', 2)
+            .arg(p.classLine.width(), 0, 'f', 2).arg(p.classLine.height(), 0, 'f', 2);
+    };
+    qInfo("Windows page: %s", qPrintable(said(windows)));
+    qInfo("Linux page:   %s", qPrintable(said(linux)));
+    QVERIFY2(linux.left >= 0 && !linux.classLine.isEmpty(), qPrintable(said(linux)));
+    QVERIFY2(windows.left >= 0 && !windows.classLine.isEmpty(), qPrintable(said(windows)));
+    const QList<QPair<const char *, QPair<double, double>>> measures = {
+        {"left margin", {windows.left, linux.left}},
+        {"top margin", {windows.top, linux.top}},
+        {"right margin", {windows.right, linux.right}},
+        {"bottom margin", {windows.bottom, linux.bottom}},
+        {"class line's left", {windows.classLine.left(), linux.classLine.left()}},
+        {"class line's top", {windows.classLine.top(), linux.classLine.top()}},
+        {"class line's right", {windows.classLine.right(), linux.classLine.right()}},
+        {"class line's bottom", {windows.classLine.bottom(), linux.classLine.bottom()}},
+    };
+    for (const auto &[what, values] : measures)
+        QVERIFY2(std::abs(values.first - values.second) <= 0.5,
+                 qPrintable(QStringLiteral("%1: %2 mm on Windows, %3 mm on Linux")
+                                .arg(QLatin1String(what)).arg(values.first).arg(values.second)));
 
     // One A4 page (595 × 842 points), with the patient's name and the risk in French.
     QProcess gs;
@@ -387,6 +622,63 @@ void TestWine::printReachesScheduler()
     QVERIFY2(text.contains(QStringLiteral("1,88")), qPrintable(text));
 }
 
+void TestWine::printFailureIsTold_data()
+{
+    // What goes wrong on the print service while the program runs, with what puts it right again
+    // (the scheduler, once stopped, stays stopped: it comes last).
+    QTest::addColumn<QString>("breaks");
+    QTest::addColumn<QString>("mends");
+    const QString queue = qEnvironmentVariable("QUILBRAN_CUPS_QUEUE", QStringLiteral("quilbran-keep"));
+    const QString add = QStringLiteral("lpadmin -p %1 -E -v keep:%2 && lpadmin -d %1").arg(queue, qEnvironmentVariable("QUILBRAN_CUPS_KEPT"));
+    QTest::newRow("printer refuses jobs") << QStringLiteral("cupsreject %1").arg(queue) << QStringLiteral("cupsaccept %1").arg(queue);
+    QTest::newRow("printer vanished") << QStringLiteral("lpadmin -x %1").arg(queue) << add;
+    QTest::newRow("scheduler stopped") << QStringLiteral("stop") << QString();
+}
+
+void TestWine::printFailureIsTold()
+{
+    QFETCH(QString, breaks);
+    QFETCH(QString, mends);
+    QVERIFY(m_program.state() == QProcess::Running);
+    auto shell = [](const QString &command) {
+        QProcess sh;
+        sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+        return sh.waitForFinished(30000) && sh.exitStatus() == QProcess::NormalExit && sh.exitCode() == 0;
+    };
+    if (breaks == QLatin1String("stop")) {
+        const qint64 scheduler = qEnvironmentVariableIntValue("QUILBRAN_CUPS_PID");
+        if (scheduler <= 0)
+            QSKIP("QUILBRAN_CUPS_PID is not set: scripts/windows-test runs this row");
+        QCOMPARE(::kill(pid_t(scheduler), SIGTERM), 0);
+        QTest::qWait(1000);
+    } else {
+        QVERIFY2(shell(breaks), qPrintable(breaks));
+    }
+    const QStringList before = keptJobs();
+    click(m_window, kPrintCommand);
+    const auto question = waitForWindow(kQuestionTitle, 10000);
+    QVERIFY(question.has_value());
+    QTest::qWait(500);
+    key(question->first, QStringLiteral("Return"));
+    QElapsedTimer clock;
+    clock.start();
+    // Told within the bound the Linux program keeps: five seconds of waits on the service, a second
+    // and a half to clean up after it; the message box bears the program's title.
+    const auto told = waitForWindow(kTitle, 8000, m_windowId);
+    const qint64 elapsed = clock.elapsed();
+    const bool mended = mends.isEmpty() || shell(mends);
+    QVERIFY2(told.has_value(), "no message within 8 s of \"Oui\"");
+    qInfo("%s: told after %lld ms", QTest::currentDataTag(), elapsed);
+    // Read as a person reads it.
+    QTest::qWait(300);
+    const QString text = readText(screenshot().copy(told->second), m_work.filePath(QStringLiteral("told.png")));
+    key(told->first, QStringLiteral("Return"));
+    QVERIFY2(text.contains(QStringLiteral("pas été imprimée")), qPrintable(text));
+    QCOMPARE(keptJobs(), before);
+    QVERIFY(mended);
+    QTest::qWait(500);
+}
+
 void TestWine::helpOpens()
 {
     QVERIFY(m_program.state() == QProcess::Running);
@@ -399,19 +691,30 @@ void TestWine::helpOpens()
 void TestWine::quitEnds()
 {
     QVERIFY(m_program.state() == QProcess::Running);
-    quitThroughCommand(m_program, m_window);
+    const qint64 windows = quitThroughCommand(m_program, m_window);
+    // The figure, for the log (bench/run has no Windows stage).
+    qInfo("quit, from \"Oui\" to the end of the process: Windows under Wine %lld ms, Linux %lld ms", windows, m_linuxQuit);
 }
 
-void TestWine::quitThroughCommand(QProcess &program, const QRect &window)
+qint64 TestWine::quitThroughCommand(QProcess &program, const QRect &window)
 {
     click(window, kQuitCommand);
     const auto question = waitForWindow(kQuestionTitle, 10000);
-    QVERIFY(question.has_value());
+    if (!question) {
+        QTest::qFail("no quit question", __FILE__, __LINE__);
+        return -1;
+    }
     QTest::qWait(500);
+    QElapsedTimer clock;
+    clock.start();
     key(question->first, QStringLiteral("Return"));
-    QVERIFY2(program.waitForFinished(30000), "the program did not end");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    const bool ended = program.waitForFinished(30000);
+    const qint64 elapsed = clock.elapsed();
+    if (!ended)
+        QTest::qFail("the program did not end", __FILE__, __LINE__);
+    else if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        QTest::qFail(qPrintable(QStringLiteral("the program ended with status %1").arg(program.exitCode())), __FILE__, __LINE__);
+    return elapsed;
 }
 
 void TestWine::portableRunsFromAnyFolder()
@@ -428,7 +731,7 @@ void TestWine::portableRunsFromAnyFolder()
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/QUILBRAN/quilbran.exe")));
 
     QProcess portable;
-    portable.setProcessEnvironment(XTools::environment(m_display));
+    portable.setProcessEnvironment(WineTools::environment(m_display));
     portable.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     portable.start(qEnvironmentVariable("QUILBRAN_WINE"), {folder + QStringLiteral("/QUILBRAN/quilbran.exe")});
     QVERIFY2(portable.waitForStarted(10000), qPrintable(portable.errorString()));
@@ -441,6 +744,7 @@ void TestWine::portableRunsFromAnyFolder()
     QVERIFY2(help.has_value(), "F1 opened no help window in the portable copy");
     closeWindow(help->first, kHelpTitle);
     quitThroughCommand(portable, window);
+    QVERIFY(!QTest::currentTestFailed());
 }
 
 void TestWine::uninstallLeavesNothing()

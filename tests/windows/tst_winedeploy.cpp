@@ -123,7 +123,7 @@ QStringList TestWineDeploy::installedFolders() const
 
 bool TestWineDeploy::startAndShowFirstScreen(QProcess &program, const QString &folder) const
 {
-    program.setProcessEnvironment(XTools::environment(m_display));
+    program.setProcessEnvironment(WineTools::environment(m_display));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(qEnvironmentVariable("QUILBRAN_WINE"), {folder + QStringLiteral("/quilbran.exe")});
     if (!program.waitForStarted(10000))
@@ -262,7 +262,7 @@ void TestWineDeploy::uninstallClosesRunningProgram()
 
     // Run by a person, it asks to close QUILBRAN; cancelled, it leaves everything as it was.
     QProcess asking;
-    asking.setProcessEnvironment(XTools::environment(m_display));
+    asking.setProcessEnvironment(WineTools::environment(m_display));
     asking.start(qEnvironmentVariable("QUILBRAN_WINE"), {installed + QStringLiteral("/uninstall.exe")});
     QVERIFY2(asking.waitForStarted(10000), qPrintable(asking.errorString()));
     QString question;

@@ -13,12 +13,22 @@
 
 namespace WineTools {
 
+// The environment of a Windows program on `display`: the fonts of its prefix's Windows folder
+// alone, none of this machine's (scripts/windows-test names the fontconfig that has none).
+inline QProcessEnvironment environment(const QString &display)
+{
+    QProcessEnvironment env = XTools::environment(display);
+    if (qEnvironmentVariableIsSet("QUILBRAN_WINE_FONTCONFIG"))
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), qEnvironmentVariable("QUILBRAN_WINE_FONTCONFIG"));
+    return env;
+}
+
 // Runs a Windows program under Wine (QUILBRAN_WINE) to its end: its exit status, or -1 when it hung.
 // Wine hands Linux only the status's low byte (1150 comes back as 126).
 inline int run(const QString &display, const QStringList &arguments, int milliseconds = 60000, QByteArray *output = nullptr)
 {
     QProcess process;
-    process.setProcessEnvironment(XTools::environment(display));
+    process.setProcessEnvironment(environment(display));
     process.start(qEnvironmentVariable("QUILBRAN_WINE"), arguments);
     if (!process.waitForFinished(milliseconds)) {
         process.kill();

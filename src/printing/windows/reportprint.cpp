@@ -14,6 +14,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace Quilbran {
 
@@ -24,6 +26,44 @@ namespace Quilbran {
 namespace {
 
 const QString kNotAnswering = QStringLiteral("le service d'impression ne répond pas");
+const QString kNotTaken = QStringLiteral("le service d'impression n'a pas pris la fiche (service arrêté, "
+                                         "imprimante absente ou qui refuse les travaux)");
+
+// Qt's Windows print engine ends the document (EndPage, EndDoc: where the spooler takes the job
+// and hands it to the printer's port) and reports success whatever the spooler answered; a refusal
+// (a print service stopped, a printer gone or refusing jobs) is only written out, as a critical
+// message. That message is caught here, on the thread that ends the job, and passed on to the
+// handler that was there before.
+struct SpoolerWatch
+{
+    bool watching = false;
+    QString error;
+};
+thread_local SpoolerWatch t_spoolerWatch;
+QtMessageHandler g_previousHandler = nullptr;
+
+void catchSpoolerWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (t_spoolerWatch.watching && (type == QtWarningMsg || type == QtCriticalMsg) && t_spoolerWatch.error.isEmpty()
+        && message.startsWith(QLatin1String("QWin32PrintEngine::end:")))
+        t_spoolerWatch.error = message;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+void startSpoolerWatch()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { g_previousHandler = qInstallMessageHandler(catchSpoolerWarning); });
+    t_spoolerWatch = SpoolerWatch{true, QString()};
+}
+
+// What the spooler answered the end of the job: empty when it took it.
+QString endSpoolerWatch()
+{
+    t_spoolerWatch.watching = false;
+    return std::exchange(t_spoolerWatch.error, QString());
+}
 
 // Runs `work` on a thread of its own while this thread goes on painting the windows (user input is
 // kept for later), and takes the time it waited from the budget. False when it did not end within
@@ -59,6 +99,40 @@ bool runWithin(PrintSpooler::Budget &budget, std::function<void()> work)
     return ended->load();
 }
 
+// A recording of the page laid out at the resolution of the PDF the Linux program prints (and the
+// file "Enregistrer en PDF" writes), whatever the printer's: a picture recorded at the screen's
+// resolution would lay out its text at screen-sized glyphs and scale it up, narrower than on the PDF.
+class PageRecording : public QPicture
+{
+public:
+    static constexpr int kDpi = 1200;
+
+    // Replays the page on `painter`'s device from the paper's corner: the picture replays itself as
+    // if recorded at the screen's resolution, which is taken back first.
+    void replay(QPainter &painter) const
+    {
+        painter.save();
+        const double screen = QPicture().logicalDpiX();
+        painter.scale(screen / kDpi, QPicture().logicalDpiY() / double(kDpi));
+        painter.drawPicture(0, 0, *this);
+        painter.restore();
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return kDpi;
+        default:
+            return QPicture::metric(metric);
+        }
+    }
+};
+
 // The default printer as the spooler names it; `anyPrinter` tells "none installed" from "none chosen".
 struct DefaultPrinter
 {
@@ -72,6 +146,7 @@ struct Job
     std::atomic<bool> opened = false;  // the spooler holds a job (read while the thread may run)
     bool printed = false;
     QString reason;
+    QString details;  // the spooler's words, through Qt's
 };
 
 } // namespace
@@ -107,7 +182,7 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
     QString reason;
     if (!raiseDataEvent(reason))
         return failure(name, reason);
-    QPicture page;
+    PageRecording page;
     {
         QPainter recorder(&page);
         renderPage(recorder);
@@ -134,9 +209,17 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
             return;
         }
         job->opened = true;
-        painter.drawPicture(0, 0, page);
-        if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        page.replay(painter);
+        startSpoolerWatch();
+        const bool ended = painter.end();
+        const QString refusal = endSpoolerWatch();
+        if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
             job->reason = QStringLiteral("le système d'impression n'a pas pu terminer le travail");
+            return;
+        }
+        if (!refusal.isEmpty()) {
+            job->reason = kNotTaken;
+            job->details = refusal;
             return;
         }
         job->printed = true;
@@ -147,22 +230,25 @@ ReportPrintResult ReportForm::printOnQueue(const QString &queue, int copies, Pri
                                          : kNotAnswering);
     }
     if (!job->printed)
-        return failure(name, job->reason);
+        return failure(name, job->reason, job->details);
     ReportPrintResult result;
     result.printerName = name;
     return result;
 }
 
-// On Windows there is no status of the spooler to read back: what Qt's print support tells (a painter that
-// does not end) is all there is.
-bool ReportForm::watchService(const QPrinter &)
+// A printer of the system hands its job to the spooler when the painter ends; what the spooler
+// answered is caught on this thread (a file is written by Qt itself, with nothing to watch).
+bool ReportForm::watchService(const QPrinter &printer)
 {
-    return false;
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return false;
+    startSpoolerWatch();
+    return true;
 }
 
 QString ReportForm::serviceError()
 {
-    return QString();
+    return endSpoolerWatch();
 }
 
 } // namespace Quilbran

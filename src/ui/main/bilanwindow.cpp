@@ -2,6 +2,8 @@
 
 #include "base/authors.h"
 #include "widgets/messagebox.h"
+#include "widgets/scorefigurewidget.h"
+#include "report/assessmentfigure.h"
 #include "report/assessmentreport.h"
 #include "scores/doacdose.h"
 #include "scores/factagreement.h"
@@ -64,7 +66,7 @@ const MeasureFact kMeasures[] = {
     {"factHaematocrit", "Hématocrit&e", Quantity::Haematocrit, &PatientFacts::haematocrit},
     {"factPlatelets", "Pla&quettes", Quantity::Platelets, &PatientFacts::platelets},
     {"factSystolicPressure", "Dernière pression s&ystolique", Quantity::SystolicPressure, &PatientFacts::systolicPressure},
-    {"factTimeInRange", "Temps dans la &zone thérapeutique sous AVK", Quantity::TimeInRange, &PatientFacts::timeInRange},
+    {"factTimeInRange", "Temps en &zone thérapeutique (AVK)", Quantity::TimeInRange, &PatientFacts::timeInRange},
 };
 const YesNoFact kInrFacts[] = {
     {"factUnstableInr", "INR instables ou trop élevés sous AVK", &PatientFacts::unstableInr},
@@ -72,7 +74,7 @@ const YesNoFact kInrFacts[] = {
 const MeasureFact kKidneyMeasures[] = {
     {"factWeight", "Poids &mesuré", Quantity::Weight, &PatientFacts::weight},
     {"factKidneyFunction", "&DFG estimé, CKD-EPI", Quantity::Egfr, &PatientFacts::egfr},
-    {"factClearance", "Clairance de la créatinine, Coc&kcroft-Gault", Quantity::CreatinineClearance,
+    {"factClearance", "Clairance Coc&kcroft-Gault", Quantity::CreatinineClearance,
      &PatientFacts::creatinineClearance},
 };
 // Transaminases: the higher of ASAT and ALAT, read as ASAT's (their units and ranges are the same).
@@ -287,6 +289,8 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     : QDialog(parent)
     , m_model(model)
     , m_results(new QTextBrowser(this))
+    , m_figure(new ScoreFigureWidget(this))
+    , m_doseVerdict(new QLabel(this))
     , m_identity(new QLabel(this))
     , m_age(new QLabel(this))
     , m_computedGfr(new QLabel(this))
@@ -317,7 +321,7 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     // A list as wide as the column gives, not as its longest choice (its popup shows them whole).
     for (QComboBox *box : area->findChildren<QComboBox *>()) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(box->count() > 3 ? 16 : 12);
+        box->setMinimumContentsLength(box->count() > 3 ? 12 : 9);
     }
     new FitHeight(area);
     scroll->setWidget(area);
@@ -341,7 +345,25 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     m_results->setAccessibleName(QStringLiteral("Scores et facteurs modifiables"));
     m_results->setOpenLinks(false);
     m_results->setMinimumWidth(380);
-    columns->addWidget(m_results, 1);
+    // The scores at a glance above their detail in words.
+    m_figure->setObjectName(QStringLiteral("BilanFigure"));
+    m_figure->setAccessibleName(QStringLiteral("Figure des scores"));
+    auto *resultsColumn = new QVBoxLayout;
+    resultsColumn->setSpacing(0);
+    resultsColumn->addWidget(m_figure);
+    // Under a direct anticoagulant, the dose check's verdict and what decided it, beside the figure.
+    m_doseVerdict->setObjectName(QStringLiteral("BilanDoseVerdict"));
+    m_doseVerdict->setWordWrap(true);
+    m_doseVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_doseVerdict->setContentsMargins(6, 2, 6, 4);
+    m_doseVerdict->setAutoFillBackground(true);
+    QPalette white = m_doseVerdict->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_doseVerdict->setPalette(white);
+    m_doseVerdict->hide();
+    resultsColumn->addWidget(m_doseVerdict);
+    resultsColumn->addWidget(m_results, 1);
+    columns->addLayout(resultsColumn, 1);
 
     // What the last command did, where the eye and a screen reader find it.
     m_status->setObjectName(QStringLiteral("BilanStatus"));
@@ -902,6 +924,7 @@ void BilanWindow::showContradictions(const PatientFacts &f)
         auto *question = new QLabel(contradiction.question, m_contradictions);
         question->setObjectName(QStringLiteral("BilanContradiction"));
         question->setWordWrap(true);
+        question->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(question);
         // The physician answers by correcting the fact that is wrong: each button takes the keyboard
         // to one of them.
@@ -937,7 +960,11 @@ void BilanWindow::refresh()
     const AssessmentReport report = assessment();
     m_identity->setText(report.identity);
     refreshForm(f);
-    m_results->setHtml(assessmentHtml(report));
+    m_figure->setRows(assessmentFigureRows(report));
+    const QStringList dose = doseCheckLines(report);
+    m_doseVerdict->setVisible(!dose.isEmpty());
+    m_doseVerdict->setText(dose.isEmpty() ? QString() : QStringLiteral("<b>%1</b>").arg(dose.first().toHtmlEscaped()));
+    m_results->setHtml(assessmentDetailHtml(report));
 }
 
 void BilanWindow::showEvent(QShowEvent *event)

@@ -25,11 +25,13 @@ namespace Quilbran {
 class AssessmentReportForm;
 class LabImport;
 class MeasurementField;
+class ScoreFigureWidget;
 struct TakenLabValue;
 
 // "Bilan du patient": each fact of the patient asked once, each allowed to stay "non renseigné", written
 // to the assessment as it changes (the assessment answers every sheet from them); all scores side by
-// side as the assessment counts them, the published REACH grid, the modifiable factors; and the
+// side as the assessment counts them, as one figure and below it in words, the published REACH grid,
+// the stroke score, the dose check of a direct anticoagulant, the modifiable factors; and the
 // one-page "Bilan hémorragique" printed, saved as PDF, printed through the dialog or copied as a note.
 // Modal, like the program's other windows.
 class BilanWindow : public QDialog
@@ -74,6 +76,7 @@ public:
     // The line under the commands telling what the last one did ("Bilan copié : …").
     QLabel *statusLine() const { return m_status; }
     QTextBrowser *results() const { return m_results; }
+    ScoreFigureWidget *figure() const { return m_figure; }
     AssessmentReportForm *report() const { return m_report; }
 
 protected:
@@ -98,6 +101,8 @@ private:
 
     AssessmentModel *const m_model;
     QTextBrowser *const m_results;
+    ScoreFigureWidget *const m_figure;
+    QLabel *const m_doseVerdict;
     QLabel *const m_identity;
     QLabel *const m_age;
     QLabel *const m_computedGfr;

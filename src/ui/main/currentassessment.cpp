@@ -5,20 +5,12 @@
 
 namespace Quilbran {
 
-bool CurrentAssessment::takeExaminationDate(const QDate &today)
-{
-    if (!today.isValid() || today == m_examinationDate)
-        return false;
-    m_examinationDate = today;
-    return true;
-}
-
-QString CurrentAssessment::birthDateProblem(const QString &text) const
+QString CurrentAssessment::birthDateProblem(const QString &text, const QDate &examination)
 {
     const std::optional<Age::BirthDate> birth = Age::parseBirthDate(text);
     if (!birth)
         return QString();
-    const Age::AgeRange range = Age::ageRange(*birth, m_examinationDate);
+    const Age::AgeRange range = Age::ageRange(*birth, examination);
     if (range.dayImpossible || range.monthImpossible)
         return kImpossibleBirthDate;
     if (range.status == Age::AgeRange::Status::Future)
@@ -26,12 +18,13 @@ QString CurrentAssessment::birthDateProblem(const QString &text) const
     return QString();
 }
 
-std::optional<CurrentAssessment::AgeAnswers> CurrentAssessment::ageAnswers(const QString &text, int pageInView) const
+std::optional<CurrentAssessment::AgeAnswers> CurrentAssessment::ageAnswers(const QString &text, const QDate &examination,
+                                                                          int pageInView)
 {
     const std::optional<Age::BirthDate> birth = Age::parseBirthDate(text);
     if (!birth)
         return std::nullopt;
-    const Age::AgeRange range = Age::ageRange(*birth, m_examinationDate);
+    const Age::AgeRange range = Age::ageRange(*birth, examination);
     const std::span<const ScoreDefinition *const> definitions = sheetDefinitions();
     const int pages = int(definitions.size());
     AgeAnswers answers;

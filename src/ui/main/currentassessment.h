@@ -11,22 +11,17 @@
 
 namespace Quilbran {
 
-// The assessment the main window shows, apart from its widgets: the examination date, what the
-// date of birth answers on the age items of every sheet, what "Nouveau" leaves of a sheet's
-// answers, and the chart's bars for a result. The window applies what it decides to the sheets
-// and the chart.
+// What the main window's fields decide, apart from its widgets and from the assessment itself (the
+// assessment model holds the examination date, the answers and the facts): what a date of birth
+// answers on the age items of every sheet at an examination date, what "Nouveau" leaves of a sheet's
+// answers, and the chart's bars for a result.
 class CurrentAssessment
 {
 public:
-    // The examination date: today's, taken at start, by "Nouveau" and by the first command after the
-    // day has changed.
-    QDate examinationDate() const { return m_examinationDate; }
-    // Takes `today` as the examination date; false when it is not a date or is the one held already.
-    bool takeExaminationDate(const QDate &today);
-
-    // Why the date of birth in `text` (as the field shows it, "18/05/1965") cannot be taken, as the
-    // error box says it: a day the calendar lacks, a birth after the examination. Empty when it can.
-    QString birthDateProblem(const QString &text) const;
+    // Why the date of birth in `text` (as the field shows it, "18/05/1965") cannot be taken on
+    // `examination`, as the error box says it: a day the calendar lacks, a birth after the
+    // examination. Empty when it can.
+    static QString birthDateProblem(const QString &text, const QDate &examination);
     static inline const QString kImpossibleBirthDate =
         QStringLiteral("Cette date de naissance n'existe pas. Utiliser Echap pour abandonner les modifications.");
     static inline const QString kBirthAfterExamination = QStringLiteral(
@@ -52,7 +47,7 @@ public:
         QString refusal;
     };
     // Nothing when `text` holds no date of birth to count from.
-    std::optional<AgeAnswers> ageAnswers(const QString &text, int pageInView) const;
+    static std::optional<AgeAnswers> ageAnswers(const QString &text, const QDate &examination, int pageInView);
 
     // The answers "Nouveau" leaves: every answered item "non"; an item nobody has answered yet
     // ("Facteurs génétiques") stays unanswered.
@@ -70,9 +65,6 @@ public:
     static std::array<ChartBar, 2> chartBars(const QString &label, double total, const BandRow &row);
     // The two bars of `result`, an evaluation of `definition`.
     static std::array<ChartBar, 2> chartBars(const ScoreDefinition &definition, const Evaluation &result);
-
-private:
-    QDate m_examinationDate;
 };
 
 } // namespace Quilbran

@@ -338,7 +338,7 @@ void MainWindow::buildNotebook(Contents sheets)
     connect(m_birthDateEdit, &MaskedDateEdit::dateEntered, this, &MainWindow::answerAgeItems);
     // A day the calendar lacks, or a birth after the examination, is refused on leaving the field
     // as an incomplete year is: it never answers the age items and never goes out.
-    m_birthDateEdit->setContentCheck([this](const QString &text) { return m_assessment.birthDateProblem(text); });
+    m_birthDateEdit->setContentCheck([this](const QString &text) { return CurrentAssessment::birthDateProblem(text, examinationDate()); });
 }
 
 void MainWindow::buildChart()
@@ -535,16 +535,14 @@ void MainWindow::buildTabOrder()
 void MainWindow::prepareFirstScreen()
 {
     m_birthDateEdit->setMaskedText(QStringLiteral("18/05/1965"));
-    m_assessment.takeExaminationDate(Clock::today());
-    m_model->takeExaminationDate(m_assessment.examinationDate());
+    m_model->takeExaminationDate(Clock::today());
     m_examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
 }
 
 bool MainWindow::followToday()
 {
-    if (!m_assessment.takeExaminationDate(Clock::today()))
+    if (!m_model->takeExaminationDate(Clock::today()))
         return false;
-    m_model->takeExaminationDate(m_assessment.examinationDate());
     m_examinationDateEdit->setMaskedText(MaskedDateEdit::shortDateText(examinationDate(), QLocale()));
     // A birthday may have passed with the day: the age items follow the new date. A date still
     // being typed is left to its own check.
@@ -557,7 +555,7 @@ void MainWindow::answerAgeItems()
 {
     takeIdentity(true);
     const std::optional<CurrentAssessment::AgeAnswers> decided =
-        m_assessment.ageAnswers(m_birthDateEdit->maskedText(), pageIndex());
+        CurrentAssessment::ageAnswers(m_birthDateEdit->maskedText(), examinationDate(), pageIndex());
     if (!decided)
         return;
     for (const CurrentAssessment::AgeAnswer &item : decided->items) {

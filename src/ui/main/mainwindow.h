@@ -177,7 +177,6 @@ private:
     std::array<CommandAction *, kCommandCount> m_actions{};
     std::array<ClickableImage *, kCommandCount> m_pictures{};
     std::array<ScoreSheet *, kPageCount> m_sheets{};
-    CurrentAssessment m_assessment;
     AssessmentModel *const m_model;
     bool m_shown = false;
     bool m_tabOrderBuilt = false;

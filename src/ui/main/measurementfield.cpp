@@ -71,6 +71,8 @@ MeasurementField::MeasurementField(Quantity quantity, const QString &name, QWidg
 
     m_message->setObjectName(name + QStringLiteral("Message"));
     m_message->setWordWrap(true);
+    // As wide as the field's row, wrapped to it: its own width never widens the form.
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_message->setVisible(false);
     m_message->setStyleSheet(QStringLiteral("color: #a00000"));
     layout->addWidget(m_message, 1, 0, 1, 3);

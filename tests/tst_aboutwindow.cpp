@@ -1,5 +1,5 @@
 #include "base/authors.h"
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/filledpanel.h"
 #include "widgets/linklabel.h"
 #include "widgets/textfader.h"
@@ -34,7 +34,7 @@ public slots:
 };
 
 // The about window: its links, and closing it by asking for its (empty) context menu anywhere.
-class TestPropos : public QObject
+class TestAboutWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -72,19 +72,19 @@ void sendContextMenu(QWidget *target)
 
 } // namespace
 
-void TestPropos::initTestCase()
+void TestAboutWindow::initTestCase()
 {
     for (const char *scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_recorder, "open");
 }
 
-void TestPropos::cleanupTestCase()
+void TestAboutWindow::cleanupTestCase()
 {
     for (const char *scheme : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
-void TestPropos::linkHoverLookIsRestored_data()
+void TestAboutWindow::linkHoverLookIsRestored_data()
 {
     QTest::addColumn<bool>("mail"); // the e-mail link, else the web site's
     QTest::addColumn<int>("alignment");
@@ -92,7 +92,7 @@ void TestPropos::linkHoverLookIsRestored_data()
     QTest::newRow("e-mail") << true << int(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void TestPropos::linkHoverLookIsRestored()
+void TestAboutWindow::linkHoverLookIsRestored()
 {
     QFETCH(bool, mail);
     QFETCH(int, alignment);
@@ -126,7 +126,7 @@ void TestPropos::linkHoverLookIsRestored()
     checkLook(Qt::white, false);
 }
 
-void TestPropos::linkClickOpensTrimmedAddress_data()
+void TestAboutWindow::linkClickOpensTrimmedAddress_data()
 {
     QTest::addColumn<bool>("mail"); // the e-mail link, else the web site's
     QTest::addColumn<QString>("url"); // empty: as the window sets it
@@ -137,7 +137,7 @@ void TestPropos::linkClickOpensTrimmedAddress_data()
                                                << kWebSite;
 }
 
-void TestPropos::linkClickOpensTrimmedAddress()
+void TestAboutWindow::linkClickOpensTrimmedAddress()
 {
     QFETCH(bool, mail);
     QFETCH(QString, url);
@@ -162,7 +162,7 @@ void TestPropos::linkClickOpensTrimmedAddress()
     QVERIFY(form.isVisible()); // the window stays open
 }
 
-void TestPropos::rightClickAnywhereCloses_data()
+void TestAboutWindow::rightClickAnywhereCloses_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *name : {"GradPan1", "Image1", "ProposForm", "Image2", "Label6", "Label5", "Label2", "TextFader1",
@@ -170,7 +170,7 @@ void TestPropos::rightClickAnywhereCloses_data()
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void TestPropos::rightClickAnywhereCloses()
+void TestAboutWindow::rightClickAnywhereCloses()
 {
     QFETCH(QString, name);
     AboutWindow form;
@@ -191,7 +191,7 @@ void TestPropos::rightClickAnywhereCloses()
     QVERIFY(!form.isVisible());
 }
 
-void TestPropos::otherInputLeavesItOpen()
+void TestAboutWindow::otherInputLeavesItOpen()
 {
     // Left-clicks off the links do nothing; Escape closes it, as it does the reference window.
     AboutWindow form;
@@ -204,7 +204,7 @@ void TestPropos::otherInputLeavesItOpen()
     QVERIFY(!form.isVisible());
 }
 
-void TestPropos::qualificationsCountTheSheets()
+void TestAboutWindow::qualificationsCountTheSheets()
 {
     // A line that counts the published scores counts the sheets the program has.
     static const char *const kCounts[] = {"", "Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf"};
@@ -218,7 +218,7 @@ void TestPropos::qualificationsCountTheSheets()
              qPrintable(counting.first()));
 }
 
-void TestPropos::aboutCommandShowsItModally()
+void TestAboutWindow::aboutCommandShowsItModally()
 {
     // The command shows the window created at start-up, centred on the screen wherever the main
     // window is, and returns once it is closed; the same object serves the next opening.
@@ -248,5 +248,5 @@ void TestPropos::aboutCommandShowsItModally()
     aboutWindow = nullptr;
 }
 
-QTEST_MAIN(TestPropos)
-#include "tst_propos.moc"
+QTEST_MAIN(TestAboutWindow)
+#include "tst_aboutwindow.moc"

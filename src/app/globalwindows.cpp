@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/globalwindows.h"
 
 #include "base/authors.h"
 #include "widgets/application.h"

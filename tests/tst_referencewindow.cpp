@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/globalwindows.h"
 #include "widgets/clickableimage.h"
 #include "widgets/justifiedlabel.h"
 #include "base/picture.h"
@@ -23,7 +23,7 @@
 using namespace Quilbran;
 
 // The score reference window as the program creates it: second at start-up, opened by "Résultats".
-class TestFormules : public QObject
+class TestReferenceWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -49,7 +49,7 @@ private:
     void rightClick(QWidget *widget, QPoint pos = {});
 };
 
-QWidget *TestFormules::child(const char *name) const
+QWidget *TestReferenceWindow::child(const char *name) const
 {
     auto *widget = referenceWindow->findChild<QWidget *>(QString::fromLatin1(name));
     if (!widget)
@@ -57,7 +57,7 @@ QWidget *TestFormules::child(const char *name) const
     return widget;
 }
 
-bool TestFormules::runResults(const std::function<void()> &whileOpen)
+bool TestReferenceWindow::runResults(const std::function<void()> &whileOpen)
 {
     bool ran = false;
     QTimer::singleShot(0, this, [&] {
@@ -74,7 +74,7 @@ bool TestFormules::runResults(const std::function<void()> &whileOpen)
 }
 
 // A real right-click through the window, so the context-menu request arises as it does for the user.
-void TestFormules::rightClick(QWidget *widget, QPoint pos)
+void TestReferenceWindow::rightClick(QWidget *widget, QPoint pos)
 {
     if (pos.isNull())
         pos = widget->rect().center();
@@ -82,19 +82,19 @@ void TestFormules::rightClick(QWidget *widget, QPoint pos)
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, window->mapFromGlobal(widget->mapToGlobal(pos)));
 }
 
-void TestFormules::initTestCase()
+void TestReferenceWindow::initTestCase()
 {
     createWindows();
     mainWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
 }
 
-void TestFormules::cleanupTestCase()
+void TestReferenceWindow::cleanupTestCase()
 {
     destroyWindows();
 }
 
-void TestFormules::firstOpeningShowsHasBled()
+void TestReferenceWindow::firstOpeningShowsHasBled()
 {
     QVERIFY(referenceWindow);
     QVERIFY(referenceWindow->isHidden());
@@ -110,7 +110,7 @@ void TestFormules::firstOpeningShowsHasBled()
     QCOMPARE(shown, 0);
 }
 
-void TestFormules::stepping()
+void TestReferenceWindow::stepping()
 {
     referenceWindow->pageStack()->setCurrentIndex(0);
     referenceWindow->open();
@@ -147,7 +147,7 @@ void TestFormules::stepping()
     QCOMPARE(mainWindow->pageIndex(), mainPage);
 }
 
-void TestFormules::pageKeptAcrossClosing()
+void TestReferenceWindow::pageKeptAcrossClosing()
 {
     referenceWindow->pageStack()->setCurrentIndex(0);
     QVERIFY(runResults([&] {
@@ -169,7 +169,7 @@ void TestFormules::pageKeptAcrossClosing()
     QCOMPARE(referenceWindow->pageStack()->currentIndex(), 3);
 }
 
-void TestFormules::rightClickCloses_data()
+void TestReferenceWindow::rightClickCloses_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("target");
@@ -185,7 +185,7 @@ void TestFormules::rightClickCloses_data()
     QTest::newRow("window background") << 3 << "FormuleForm" << QPoint(700, 480);
 }
 
-void TestFormules::rightClickCloses()
+void TestReferenceWindow::rightClickCloses()
 {
     QFETCH(int, page);
     QFETCH(QString, target);
@@ -206,7 +206,7 @@ void TestFormules::rightClickCloses()
 }
 
 // A clipped factor, value or paragraph would hide part of a scoring rule.
-void TestFormules::textsFitTheirBoxes()
+void TestReferenceWindow::textsFitTheirBoxes()
 {
     const int pointsLeft = child("Page0Points1")->x();
     for (int page = 0; page < ReferenceWindow::kPageCount; ++page) {
@@ -232,7 +232,7 @@ void TestFormules::textsFitTheirBoxes()
 
 // The last two HEMORR2HAGES factors cut a window-coloured band into the disc; every other text lets
 // the disc show through. Set QUILBRAN_RENDER_DIR to keep a picture of each page.
-void TestFormules::opaqueFactorTexts()
+void TestReferenceWindow::opaqueFactorTexts()
 {
     const QString renderDir = qEnvironmentVariable("QUILBRAN_RENDER_DIR");
     QImage hemorrhages;
@@ -259,7 +259,7 @@ void TestFormules::opaqueFactorTexts()
     QCOMPARE(hemorrhages.pixelColor(transparent + notebook), picture.pixelColor(transparent - disc));
 }
 
-void TestFormules::captionsAgreeEverywhere_data()
+void TestReferenceWindow::captionsAgreeEverywhere_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("field");
@@ -283,7 +283,7 @@ void TestFormules::captionsAgreeEverywhere_data()
 }
 
 // An item's criterion reads the same on the sheet, on paper and in the reference window.
-void TestFormules::captionsAgreeEverywhere()
+void TestReferenceWindow::captionsAgreeEverywhere()
 {
     QFETCH(int, page);
     QFETCH(int, field);
@@ -325,7 +325,7 @@ void TestFormules::captionsAgreeEverywhere()
 }
 
 // A screen reader names the window, its two arrows, and reads every paragraph of every page.
-void TestFormules::readByScreenReaders()
+void TestReferenceWindow::readByScreenReaders()
 {
     referenceWindow->completeContents();
     QCOMPARE(referenceWindow->windowTitle(), QStringLiteral("Résultats"));
@@ -350,7 +350,7 @@ void TestFormules::readByScreenReaders()
     }
 }
 
-void TestFormules::pointsAgreeWithSheet_data()
+void TestReferenceWindow::pointsAgreeWithSheet_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("letters"); // the letter column, empty where the page has none
@@ -361,7 +361,7 @@ void TestFormules::pointsAgreeWithSheet_data()
 
 // On the pages with one row per item, each row shows the points its item scores on the sheet, in
 // the sheet's order; the ORBIT letters spell its name.
-void TestFormules::pointsAgreeWithSheet()
+void TestReferenceWindow::pointsAgreeWithSheet()
 {
     QFETCH(int, page);
     QFETCH(QString, letters);
@@ -380,5 +380,5 @@ void TestFormules::pointsAgreeWithSheet()
     QCOMPARE(spelt, letters);
 }
 
-QTEST_MAIN(TestFormules)
-#include "tst_formules.moc"
+QTEST_MAIN(TestReferenceWindow)
+#include "tst_referencewindow.moc"
