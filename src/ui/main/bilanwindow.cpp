@@ -446,15 +446,8 @@ void BilanWindow::buildForm(QWidget *area)
         column->addWidget(box);
         return form;
     };
-    auto addChoice = [this, area](QFormLayout *form, QComboBox *box, const QString &name, const QString &label) {
-        box->setObjectName(name);
-        describe(box, label);
-        auto *caption = new QLabel(label, area);
-        caption->setBuddy(box);
-        form->addRow(caption, box);
-        m_choices.insert(name, box);
-        connect(box, &QComboBox::currentIndexChanged, this, &BilanWindow::factsChanged);
-        return box;
+    auto addChoice = [this](QFormLayout *form, QComboBox *box, const QString &name, const QString &label) {
+        return addFact(form, box, name, label);
     };
     auto choice = [area, &addChoice](QFormLayout *form, const QString &name, const QString &label, const QStringList &items) {
         auto *box = new QComboBox(area);
@@ -566,6 +559,18 @@ void BilanWindow::buildForm(QWidget *area)
     column->addStretch(1);
 }
 
+QComboBox *BilanWindow::addFact(QFormLayout *form, QComboBox *box, const QString &name, const QString &label)
+{
+    box->setObjectName(name);
+    describe(box, label);
+    auto *caption = new QLabel(label, box->parentWidget());
+    caption->setBuddy(box);
+    form->addRow(caption, box);
+    m_choices.insert(name, box);
+    connect(box, &QComboBox::currentIndexChanged, this, &BilanWindow::factsChanged);
+    return box;
+}
+
 void BilanWindow::buildDirectAnticoagulant(QWidget *area, QFormLayout *form)
 {
     // Shown when the anticoagulant is direct: which one, its dose, and what its summary weighs.
@@ -573,14 +578,8 @@ void BilanWindow::buildDirectAnticoagulant(QWidget *area, QFormLayout *form)
     m_direct->setObjectName(QStringLiteral("BilanDirectAnticoagulant"));
     auto *inner = new QFormLayout(m_direct);
     inner->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    auto addChoice = [this, area, inner](QComboBox *box, const QString &name, const QString &label) {
-        box->setObjectName(name);
-        describe(box, label);
-        auto *caption = new QLabel(label, area);
-        caption->setBuddy(box);
-        inner->addRow(caption, box);
-        m_choices.insert(name, box);
-        connect(box, &QComboBox::currentIndexChanged, this, &BilanWindow::factsChanged);
+    auto addChoice = [this, inner](QComboBox *box, const QString &name, const QString &label) {
+        addFact(inner, box, name, label);
     };
     auto *molecule = new QComboBox(area);
     molecule->addItems(kDoacChoices);

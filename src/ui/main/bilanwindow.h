@@ -85,6 +85,8 @@ protected:
 private:
     void buildForm(QWidget *area);
     void buildDirectAnticoagulant(QWidget *area, QFormLayout *form);
+    // A list of the form, labelled `label` (its access key included), named `name`, in `form`.
+    QComboBox *addFact(QFormLayout *form, QComboBox *box, const QString &name, const QString &label);
     void factsChanged();
     // The form's own notes: the computed kidney measures, the direct anticoagulant's part, the
     // contradictions asked.
