@@ -84,6 +84,7 @@ private slots:
     void commandTold();
     void formLaidOut();
     void pastedWithCtrlV();
+    void opensOnFirstFieldForANewPatient();
 };
 
 namespace {
@@ -1158,6 +1159,24 @@ void TestBilan::pastedWithCtrlV()
     QCOMPARE(bilan()->facts().platelets, Measure(210));
     QCOMPARE(bilan()->measurementField(QStringLiteral("factHaemoglobin"))->unitChooser()->currentText(), QStringLiteral("g/l"));
     QCOMPARE(mainWindow->model()->measurementOrigin(Quantity::Haemoglobin)->sampleDate, QDate(2027, 1, 4));
+}
+
+// A bilan holding facts opens where it was left; after "Nouveau", on its first fact.
+void TestBilan::opensOnFirstFieldForANewPatient()
+{
+    QWidget *focused = nullptr;
+    inOpenBilan([](BilanWindow *window) {
+        QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
+    });
+    inOpenBilan([&focused](BilanWindow *) { focused = QApplication::focusWidget(); });
+    QCOMPARE(focused, bilan()->editor(QStringLiteral("factCreatinine")));
+    {
+        TestSupport::BoxAnswerer answerer;
+        mainWindow->action(Command::New)->trigger();
+    }
+    inOpenBilan([&focused](BilanWindow *) { focused = QApplication::focusWidget(); });
+    QCOMPARE(focused, bilan()->editor(QStringLiteral("factSex")));
 }
 
 QTEST_MAIN(TestBilan)
