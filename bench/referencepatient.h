@@ -2,9 +2,10 @@
 
 // The reference patient of the input count (bench_inputs) and of the keyboard run under X
 // (tests/e2e/tst_bilanwindow): the sample date of birth (61 years old), a woman on a vitamin-K
-// antagonist with aspirin, creatinine 150 µmol/l, haemoglobin 115 g/l, haematocrit 35 %, systolic
-// 172 mmHg, 52 % of the time in range, a serious digestive bleeding before this stay, known
-// hypertension, every other fact "non".
+// antagonist (the indication not entered) with aspirin, creatinine 150 µmol/l,
+// haemoglobin 115 g/l, haematocrit 35 %, platelets 210 G/l, systolic 172 mmHg, 52 % of the time in
+// range, 65 kg, a serious digestive bleeding before this stay, known hypertension, no liver disease
+// (known to the physician), every other fact "non".
 
 #include <array>
 
@@ -12,15 +13,20 @@ namespace ReferencePatient {
 
 // The keys that enter the facts in the bilan window, from its first fact (the sex, which has the
 // focus when the window opens), as xdotool names them; a chord ("alt+r") is one key. A list takes
-// the first letter of its choice ("f" Femme, "a" Antivitamine K, "o" Oui); a measurement is reached
-// by the access key of its label (Alt+R créatininémie, Alt+Y systolique) or by Tab from the one
-// above it; a group by the access key of its title (Alt+H Hémorragies, Alt+A Antécédents).
+// the first letter of its choice ("f" Femme, "a" Antivitamine K, "a" Aucune); a yes/no row takes "o"
+// or "n" and moves to the next row by itself; a measurement is reached by the access key of its label
+// (Alt+R créatininémie, Alt+Y systolique, Alt+M poids) or by Tab from the one above it (its unit
+// chooser is not in the Tab chain); a group by the access key of its title (Alt+H Hémorragies,
+// Alt+A Antécédents, Alt+O Foie).
 inline constexpr std::array kFactKeys{
-    "f", "Tab", "a", "Tab", "o",                                      // woman, vitamin-K antagonist, aspirin
+    "f", "Tab", "a", "Tab", "Tab", "o",                               // woman, vitamin-K antagonist, aspirin
     "alt+r", "1", "5", "0", "Tab", "1", "1", "5", "Tab", "3", "5",    // creatinine, haemoglobin, haematocrit
+    "Tab", "2", "1", "0",                                             // platelets
     "alt+y", "1", "7", "2", "Tab", "5", "2",                          // systolic, time in range
-    "alt+h", "o", "Tab", "o", "Tab", "o",                             // bleeding before, serious, digestive
+    "alt+m", "6", "5",                                                // weight, for the clearance
+    "alt+h", "o", "o", "o",                                           // bleeding before, serious, digestive
     "alt+a", "o",                                                     // known hypertension
+    "alt+o", "a",                                                     // no liver disease, tests normal
     "alt+n",                                                          // every other fact "non"
 };
 

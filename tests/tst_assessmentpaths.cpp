@@ -189,12 +189,13 @@ void TestAssessmentPaths::firstDigitsDecideNothing()
     QVERIFY2(!note.contains(QStringLiteral("Items comptés\u00a0: Insuffisance rénale")), qPrintable(note));
 }
 
-// Creatinine 5000 then corrected to 1,5: nothing of the 5000 stays, on the sheet or its page.
+// Creatinine 500 then corrected to 1,5 (in µmol/l: asked as mg/dl, deciding nothing): nothing of the
+// 500 stays, on the sheet or its page.
 void TestAssessmentPaths::correctedValueLeavesNothing()
 {
     QLineEdit *creatinine = measure(QStringLiteral("factCreatinine"));
     creatinine->setFocus();
-    QTest::keyClicks(creatinine, QStringLiteral("5000"));
+    QTest::keyClicks(creatinine, QStringLiteral("500"));
     constexpr int kRenal = 2; // HAS-BLED "Dysfonction rénale"
     QCOMPARE(mainWindow->sheet(0)->answer(kRenal), Answer::Yes);
     creatinine->selectAll();

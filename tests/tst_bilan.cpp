@@ -7,10 +7,16 @@
 #include "widgets/maskeddateedit.h"
 #include "report/assessmentreport.h"
 #include "ui/main/bilanwindow.h"
+#include "ui/main/labimportdialog.h"
+#include "ui/main/measurementfield.h"
+#include "ui/main/yesnobox.h"
+#include "scores/doacdose.h"
+#include "scores/strokerisk.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,6 +30,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +68,23 @@ private slots:
     void pageSavedAsPdf();
     void pagePrinted();
     void noteOnClipboard();
+    void measurementInItsUnit_data();
+    void measurementInItsUnit();
+    void conversionChosen();
+    void unitByArrows();
+    void oneKeyRows_data();
+    void oneKeyRows();
+    void wheelNeverAnswers();
+    void contradictionAsked_data();
+    void contradictionAsked();
+    void newFactsReachTheInputs();
+    void computedKidneyMeasures();
+    void yearOfBirthAlone();
+    void labValuesTaken();
+    void commandTold();
+    void formLaidOut();
+    void pastedWithCtrlV();
+    void opensOnFirstFieldForANewPatient();
 };
 
 namespace {
@@ -191,7 +216,11 @@ void TestBilan::everyFactReachedByTab()
             at = at->nextInFocusChain();
     }
     for (QWidget *editor : window->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^fact")))) {
-        if (qobject_cast<QComboBox *>(editor) || qobject_cast<QLineEdit *>(editor)) {
+        // The direct anticoagulant's part is shown only for a direct anticoagulant.
+        // A unit is chosen from its field (tested in unitByArrows), not reached by Tab.
+        if (editor->objectName().endsWith(QLatin1String("Unit")))
+            continue;
+        if ((qobject_cast<QComboBox *>(editor) || qobject_cast<QLineEdit *>(editor)) && editor->isVisibleTo(window)) {
             QVERIFY2(seen.contains(editor), qPrintable(editor->objectName()));
             QVERIFY2(!editor->accessibleName().isEmpty(), qPrintable(editor->objectName()));
         }
@@ -232,14 +261,15 @@ struct AccessKey
 const AccessKey kAccessKeys[] = {
     {'x', "factSex", false},
     {'t', "factAnticoagulant", false},           // Traitements
-    {'m', "factCreatinine", false},              // Mesures
     {'r', "factCreatinine", false},
     {'g', "factHaemoglobin", false},
     {'e', "factHaematocrit", false},
     {'q', "factPlatelets", false},
     {'y', "factSystolicPressure", false},
     {'z', "factTimeInRange", false},
+    {'m', "factWeight", false},
     {'d', "factKidneyFunction", false},
+    {'k', "factClearance", false},
     {'h', "factPreviousBleeding", false},        // Hémorragies
     {'a', "factKnownHypertension", false},       // Antécédents et habitudes
     {'o', "factLiver", false},                   // Foie
@@ -338,11 +368,11 @@ void TestBilan::accessKeysUnique()
         QVERIFY2(owner.remove(QChar::fromLatin1(key.letter)), key.reaches);
     QVERIFY2(owner.isEmpty(), qPrintable(QStringList(owner.values()).join(u',')));
     for (QWidget *widget : window->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^fact")))) {
-        if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
-            auto *form = qobject_cast<QFormLayout *>(edit->parentWidget()->layout());
+        if (MeasurementField *field = window->measurementField(widget->objectName())) {
+            auto *form = qobject_cast<QFormLayout *>(field->parentWidget()->layout());
             QVERIFY(form);
-            auto *label = qobject_cast<QLabel *>(form->labelForField(edit));
-            QVERIFY2(label && !accessKeyOf(label->text()).isNull(), qPrintable(edit->objectName()));
+            auto *label = qobject_cast<QLabel *>(form->labelForField(field));
+            QVERIFY2(label && !accessKeyOf(label->text()).isNull(), qPrintable(widget->objectName()));
         }
     }
     for (const AccessKey &key : kAccessKeys) {
@@ -402,9 +432,10 @@ void TestBilan::sheetsFollowTheFacts()
 
     const AssessmentReport report = bilan()->assessment();
     // Undecided, and only those: the liver (no test entered, so "all other facts to no" writes no liver
-    // verdict), and what the window has no field for yet: the alcohol excess, the creatinine clearance.
+    // verdict), and with it HEMORR2HAGES' item, whose kidney half also waits for the weight (the
+    // clearance).
     const QHash<QString, QStringList> undecided{
-        {QStringLiteral("HAS-BLED"), {QStringLiteral("Dysfonction hépatique"), QStringLiteral("Prise de boissons alcoolisées")}},
+        {QStringLiteral("HAS-BLED"), {QStringLiteral("Dysfonction hépatique")}},
         {QStringLiteral("HEMORR2HAGES"), {QStringLiteral("Dysfonction hépatique ou rénale")}}};
     for (const ScoreLine &line : report.scores) {
         QVERIFY2(line.setByHand.isEmpty(), line.definition->scoreName);
@@ -412,14 +443,16 @@ void TestBilan::sheetsFollowTheFacts()
     }
     const QString shown = bilan()->results()->document()->toRawText();
     // The liver and the alcohol excess, which nothing entered decides, leave HAS-BLED a range.
-    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED de 5 à 7 / 9")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("HAS-BLED de 5 à 6 / 9")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("Grille publiée REACH")));
     QVERIFY(shown.contains(QStringLiteral("Pression artérielle au-dessus de la cible (PAS 172\u00a0mmHg)")));
     QVERIFY(shown.contains(kScoreCaution));
 }
 
-// Each key applies the facts as they stand: haematocrit typed "3" then "35" passes through 3 %, which
-// takes Beyth's linked point from the creatinine for a moment; at 35 % the creatinine has it back.
+// Each key applies the facts as they stand: haematocrit typed "2", "8", Backspace twice, "3", "5" passes
+// through 2 % (no patient's: refused, deciding nothing, the creatinine keeping Beyth's linked point),
+// 28 %, which takes the linked point from the creatinine for a moment, and 3 % (refused again); at
+// 35 % the creatinine has it.
 void TestBilan::typingThroughAThreshold()
 {
     enterReferencePatient();
@@ -427,9 +460,17 @@ void TestBilan::typingThroughAThreshold()
     QCOMPARE(beyth->answer(5), Answer::Yes);
     auto *haematocrit = qobject_cast<QLineEdit *>(bilan()->editor(QStringLiteral("factHaematocrit")));
     haematocrit->clear();
-    QTest::keyClicks(haematocrit, QStringLiteral("3"));
+    QTest::keyClicks(haematocrit, QStringLiteral("2"));
+    QVERIFY(!bilan()->facts().haematocrit);
+    QCOMPARE(beyth->answer(5), Answer::Yes);
+    QVERIFY(bilan()->measurementField(QStringLiteral("factHaematocrit"))->message()->isVisibleTo(bilan()));
+    QTest::keyClicks(haematocrit, QStringLiteral("8"));
     QCOMPARE(beyth->answer(4), Answer::Yes);
     QCOMPARE(beyth->answer(5), Answer::No);
+    QTest::keyClick(haematocrit, Qt::Key_Backspace);
+    QTest::keyClick(haematocrit, Qt::Key_Backspace);
+    QTest::keyClicks(haematocrit, QStringLiteral("3"));
+    QCOMPARE(beyth->answer(5), Answer::Yes);
     QTest::keyClicks(haematocrit, QStringLiteral("5"));
     QCOMPARE(beyth->answer(4), Answer::No);
     QCOMPARE(beyth->answer(5), Answer::Yes);
@@ -533,7 +574,7 @@ void TestBilan::pageSavedAsPdf()
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     for (const QString &expected :
          {QStringLiteral("Bilan hémorragique"), QStringLiteral("DURAND Paule, né(e) le 07/02/1948"),
-          QStringLiteral("HAS-BLED de 5 à 7 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
+          QStringLiteral("HAS-BLED de 5 à 6 / 9"), QStringLiteral("HEMORR2HAGES"), QStringLiteral("Shireman"),
           QStringLiteral("Beyth 3 / 4"), QStringLiteral("(Beyth 1998, d'après Fang 2011)"),
           QStringLiteral("grille de la fiche, non publiée"), QStringLiteral("Grille publiée REACH"), QStringLiteral("Facteurs modifiables"),
           QStringLiteral("INR mal équilibré sous AVK"), AssessmentReportForm::kSignature}) {
@@ -592,8 +633,8 @@ void TestBilan::noteOnClipboard()
     const QString note = QGuiApplication::clipboard()->text();
     QVERIFY2(note.startsWith(QStringLiteral("Bilan hémorragique — DURAND Paule, né(e) le 07/02/1948 — examen du ")),
              qPrintable(note));
-    // The liver and the alcohol excess, which nothing entered decides, leave HAS-BLED a range.
-    QVERIFY2(note.contains(QStringLiteral("HAS-BLED de 5 à 7 / 9 — élevé (incomplet)")), qPrintable(note));
+    // The liver, which nothing entered decides, leaves HAS-BLED a range.
+    QVERIFY2(note.contains(QStringLiteral("HAS-BLED de 5 à 6 / 9 — élevé (incomplet)")), qPrintable(note));
     // Each figure cites where it comes from, as the sheet's own summary does.
     QVERIFY2(note.contains(QStringLiteral("d'hémorragies majeures à 12 mois (Beyth 1998, d'après Fang 2011)")), qPrintable(note));
     // The published REACH grid in the Ducrocq sheet's place; the sheet's own grid marked beneath it.
@@ -601,6 +642,541 @@ void TestBilan::noteOnClipboard()
     QVERIFY(note.contains(kNotComparable));
     QVERIFY(note.contains(kScoreCaution));
     QVERIFY(note.endsWith(kScoreCaution));
+}
+
+namespace {
+
+// Chooses `unit` beside the measurement and types `text` in it.
+void typeIn(const char *name, const QString &unit, const QString &text)
+{
+    MeasurementField *field = bilan()->measurementField(QString::fromLatin1(name));
+    QVERIFY2(field, name);
+    if (QComboBox *chooser = field->unitChooser()) {
+        const int index = chooser->findText(unit);
+        QVERIFY2(index >= 0, qPrintable(unit));
+        chooser->setCurrentIndex(index);
+    } else {
+        QCOMPARE(QString::fromUtf8(field->unit().symbol), unit);
+    }
+    field->edit()->setText(text);
+}
+
+Measure PatientFacts::*memberOf(const QString &name)
+{
+    static const QHash<QString, Measure PatientFacts::*> members{
+        {QStringLiteral("factCreatinine"), &PatientFacts::creatinine},
+        {QStringLiteral("factHaemoglobin"), &PatientFacts::haemoglobin},
+        {QStringLiteral("factHaematocrit"), &PatientFacts::haematocrit},
+        {QStringLiteral("factPlatelets"), &PatientFacts::platelets},
+        {QStringLiteral("factSystolicPressure"), &PatientFacts::systolicPressure},
+        {QStringLiteral("factTimeInRange"), &PatientFacts::timeInRange},
+        {QStringLiteral("factWeight"), &PatientFacts::weight},
+        {QStringLiteral("factKidneyFunction"), &PatientFacts::egfr},
+        {QStringLiteral("factClearance"), &PatientFacts::creatinineClearance},
+        {QStringLiteral("factBilirubin"), &PatientFacts::bilirubin},
+        {QStringLiteral("factTransaminases"), &PatientFacts::transaminases},
+        {QStringLiteral("factAlkalinePhosphatase"), &PatientFacts::alkalinePhosphatase},
+        {QStringLiteral("factAlbumin"), &PatientFacts::albumin},
+    };
+    return members.value(name);
+}
+
+} // namespace
+
+void TestBilan::measurementInItsUnit_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");   // in the canonical unit; negative: nothing decided
+    QTest::addColumn<QString>("message"); // part of the message under the field; empty: none
+    auto row = [](const char *name, const char *field, const char *unit, const char *typed, double value,
+                  const char *message = "") {
+        QTest::newRow(name) << QString::fromLatin1(field) << QString::fromUtf8(unit) << QString::fromUtf8(typed) << value
+                            << QString::fromUtf8(message);
+    };
+    // Every unit offered, at a value and at the bounds of its range.
+    row("creatinine µmol/l", "factCreatinine", "µmol/l", "150", 150);
+    row("creatinine µmol/l lowest", "factCreatinine", "µmol/l", "18", 18);
+    row("creatinine µmol/l highest", "factCreatinine", "µmol/l", "2500", 2500);
+    row("creatinine mg/l", "factCreatinine", "mg/l", "13,3", 13.3 * 8.842);
+    row("creatinine mg/dl", "factCreatinine", "mg/dl", "1.5", 1.5 * 88.42);
+    row("haemoglobin g/l", "factHaemoglobin", "g/l", "115", 115);
+    row("haemoglobin g/dl", "factHaemoglobin", "g/dl", "11,5", 115);
+    row("haematocrit %", "factHaematocrit", "%", "35", 35);
+    row("haematocrit l/l", "factHaematocrit", "l/l", "0,35", 35);
+    row("platelets G/l", "factPlatelets", "G/l", "210", 210);
+    row("platelets /mm³ grouped", "factPlatelets", "/mm³", "210 000", 210);
+    row("systolic mmHg", "factSystolicPressure", "mmHg", "172", 172);
+    row("time in range %", "factTimeInRange", "%", "0", 0);
+    row("time in range 100 %", "factTimeInRange", "%", "100", 100);
+    row("weight kg", "factWeight", "kg", "50", 50);
+    row("eGFR", "factKidneyFunction", "ml/min/1,73 m²", "48", 48);
+    row("clearance", "factClearance", "ml/min", "29", 29);
+    row("bilirubin × N", "factBilirubin", "× N", "1,2", 1.2);
+    row("transaminases × N", "factTransaminases", "× N", "3", 3);
+    row("alkaline phosphatase × N", "factAlkalinePhosphatase", "× N", "2", 2);
+    row("albumin g/l", "factAlbumin", "g/l", "35", 35);
+    row("albumin g/dl", "factAlbumin", "g/dl", "3,5", 35);
+    // Another unit's value: told, with the conversion offered, deciding nothing until chosen.
+    row("creatinine 1,5 µmol/l reads as mg/dl", "factCreatinine", "µmol/l", "1,5", -1, "mg/dl");
+    row("creatinine 15 µmol/l reads as mg/l", "factCreatinine", "µmol/l", "15", -1, "mg/l");
+    row("haemoglobin 15 g/l reads as g/dl", "factHaemoglobin", "g/l", "15", -1, "g/dl");
+    row("platelets 210000 G/l reads as /mm³", "factPlatelets", "G/l", "210000", -1, "/mm³");
+    // No living patient's, or no number: refused with the unit and the range, or the reason.
+    row("creatinine 0", "factCreatinine", "µmol/l", "0", -1, "entre 18 et");
+    row("creatinine 5000", "factCreatinine", "µmol/l", "5000", -1, "µmol/l");
+    row("haemoglobin 0", "factHaemoglobin", "g/l", "0", -1, "g/l");
+    row("platelets 0", "factPlatelets", "G/l", "0", -1, "G/l");
+    row("haematocrit 9999", "factHaematocrit", "%", "9999", -1, "%");
+    row("time in range 9999", "factTimeInRange", "%", "9999", -1, "%");
+    row("weight 5", "factWeight", "kg", "5", -1, "kg");
+    row("exponent", "factCreatinine", "µmol/l", "1e308", -1, "");
+    row("sign", "factCreatinine", "µmol/l", "-1", -1, "");
+    row("twenty nines", "factCreatinine", "µmol/l", "99999999999999999999", -1, "");
+    row("full-width digits", "factCreatinine", "µmol/l", "１５０", -1, "");
+    row("Arabic-Indic digits", "factCreatinine", "µmol/l", "١٥٠", -1, "");
+    row("a bound is no value", "factKidneyFunction", "ml/min/1,73 m²", "> 90", -1, "borne");
+}
+
+// Through the real window: an accepted value reaches the assessment in the canonical unit with the
+// unit chosen kept for the page; any other decides nothing, says why under the field, and the text
+// stays as typed.
+void TestBilan::measurementInItsUnit()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, unit);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(QString, message);
+    typeIn(field.toLatin1().constData(), unit, typed);
+    MeasurementField *edit = bilan()->measurementField(field);
+    QCOMPARE(edit->edit()->text(), typed);
+    const Measure held = mainWindow->model()->facts().*memberOf(field);
+    const QString told = edit->message()->text();
+    if (value >= 0) {
+        QVERIFY2(held, qPrintable(told));
+        QVERIFY2(qAbs(*held - value) < 1e-9, qPrintable(QString::number(*held)));
+        QVERIFY2(edit->message()->isHidden(), qPrintable(told));
+        QCOMPARE(mainWindow->model()->measurementOrigin(edit->quantity())->unit, unit);
+        return;
+    }
+    QVERIFY2(!held, qPrintable(QString::number(held.value_or(-1))));
+    QVERIFY(!(bilan()->facts().*memberOf(field)));
+    QVERIFY(!mainWindow->model()->measurementOrigin(edit->quantity()));
+    QVERIFY(!edit->message()->isHidden());
+    QVERIFY(!told.isEmpty());
+    QVERIFY2(told.contains(message), qPrintable(told));
+    QCOMPARE(edit->edit()->accessibleDescription(), told);
+}
+
+// "1,5" in µmol/l decides nothing; its "mg/dl" button sets the unit, the text staying as typed, and
+// the creatinine is then 132,6 µmol/l: under Beyth's 133.
+void TestBilan::conversionChosen()
+{
+    enterReferencePatient();
+    ScoreSheet *beyth = mainWindow->sheet(4);
+    QCOMPARE(beyth->answer(5), Answer::Yes);
+    typeIn("factCreatinine", QStringLiteral("µmol/l"), QStringLiteral("1,5"));
+    QCOMPARE(beyth->answer(5), Answer::Unanswered);
+    MeasurementField *field = bilan()->measurementField(QStringLiteral("factCreatinine"));
+    QPushButton *chosen = nullptr;
+    for (QPushButton *offer : field->findChildren<QPushButton *>(QStringLiteral("factCreatinineOffer"))) {
+        if (!offer->isHidden() && offer->text().startsWith(QStringLiteral("En mg/dl")))
+            chosen = offer;
+    }
+    QVERIFY(chosen);
+    chosen->click();
+    QCOMPARE(field->edit()->text(), QStringLiteral("1,5"));
+    QCOMPARE(field->unitChooser()->currentText(), QStringLiteral("mg/dl"));
+    QVERIFY(qAbs(*bilan()->facts().creatinine - 132.63) < 1e-9);
+    QCOMPARE(beyth->answer(5), Answer::No);
+    QVERIFY(field->message()->isHidden());
+}
+
+// The arrows in a measurement's field step through its units, the field named with the unit chosen;
+// the text stays and is read again in the new unit.
+void TestBilan::unitByArrows()
+{
+    MeasurementField *field = bilan()->measurementField(QStringLiteral("factCreatinine"));
+    field->edit()->setText(QStringLiteral("12"));
+    QVERIFY(!bilan()->facts().creatinine); // 12 µmol/l: no adult's
+    QTest::keyClick(field->edit(), Qt::Key_Down);
+    QCOMPARE(field->unitChooser()->currentText(), QStringLiteral("mg/l"));
+    QCOMPARE(field->edit()->accessibleName(), QStringLiteral("Créatininémie, en mg/l"));
+    QVERIFY(qAbs(*bilan()->facts().creatinine - 12 * 8.842) < 1e-9);
+    QCOMPARE(mainWindow->model()->measurementOrigin(Quantity::Creatinine)->unit, QStringLiteral("mg/l"));
+    QTest::keyClick(field->edit(), Qt::Key_Up);
+    QTest::keyClick(field->edit(), Qt::Key_Up);
+    QCOMPARE(field->unitChooser()->currentText(), QStringLiteral("µmol/l"));
+    QCOMPARE(field->edit()->text(), QStringLiteral("12"));
+    QVERIFY(!bilan()->facts().creatinine);
+}
+
+void TestBilan::oneKeyRows_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer"); // the list's index: 0 non renseigné, 1 oui, 2 non; -1: unchanged
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("o: oui") << int(Qt::Key_O) << 1 << true;
+    QTest::newRow("n: non") << int(Qt::Key_N) << 2 << true;
+    QTest::newRow("r: non renseigné") << int(Qt::Key_R) << 0 << true;
+    QTest::newRow("Suppr: non renseigné") << int(Qt::Key_Delete) << 0 << true;
+    QTest::newRow("Retour arrière: non renseigné") << int(Qt::Key_Backspace) << 0 << true;
+    QTest::newRow("another letter answers nothing") << int(Qt::Key_X) << -1 << false;
+}
+
+// One key answers a yes/no row and takes the keyboard to the next; the row tells its state as its
+// value and its keys in its description.
+void TestBilan::oneKeyRows()
+{
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QFETCH(bool, moves);
+    inOpenBilan([&](BilanWindow *window) {
+        auto *row = qobject_cast<YesNoBox *>(window->editor(QStringLiteral("factDiabetes")));
+        QVERIFY(row);
+        // From "oui" unless the key is for "oui".
+        row->setCurrentIndex(answer == 1 ? 2 : 1);
+        const int before = row->currentIndex();
+        row->setFocus();
+        QTest::keyClick(row, Qt::Key(key));
+        QCOMPARE(row->currentIndex(), answer < 0 ? before : answer);
+        QCOMPARE(QApplication::focusWidget() == window->editor(QStringLiteral("factHypercholesterolaemia")), moves);
+        QCOMPARE(row->accessibleName(), QStringLiteral("Diabète"));
+        QCOMPARE(row->accessibleDescription(), YesNoBox::kKeysText);
+        QCOMPARE(bilan()->facts().diabetes, row->currentIndex() == 0 ? Fact() : Fact(row->currentIndex() == 1));
+    });
+}
+
+// The wheel over a row scrolls the form and answers nothing, focused or not.
+void TestBilan::wheelNeverAnswers()
+{
+    inOpenBilan([](BilanWindow *window) {
+        auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("BilanFacts"));
+        auto *row = qobject_cast<QComboBox *>(window->editor(QStringLiteral("factFallRisk")));
+        scroll->ensureWidgetVisible(row);
+        const int scrolled = scroll->verticalScrollBar()->value();
+        QWheelEvent wheel(QPointF(10, 5), row->mapToGlobal(QPointF(10, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(row, &wheel);
+        QCOMPARE(row->currentIndex(), 0);
+        QVERIFY(scroll->verticalScrollBar()->value() != scrolled);
+    });
+}
+
+void TestBilan::contradictionAsked_data()
+{
+    QTest::addColumn<QStringList>("given");    // "name=index" of each list set
+    QTest::addColumn<QString>("measure");      // "name=text", or empty
+    QTest::addColumn<QString>("asked");        // the editor a "Corriger" button takes the keyboard to
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("undecided");    // the item left open while it is asked
+    QTest::addColumn<QString>("answer");       // "name=index" that answers it
+    QTest::newRow("haemorrhagic stroke, no bleeding")
+        << QStringList{"factStroke=3", "factPreviousBleeding=2", "factBleedingThisStay=2"} << QString()
+        << "factPreviousBleeding" << "HAS-BLED" << "hémorragiques" << "factPreviousBleeding=1";
+    QTest::newRow("time in range 52 % under VKA, stable INR")
+        << QStringList{"factAnticoagulant=2", "factUnstableInr=2"} << "factTimeInRange=52" << "factUnstableInr"
+        << "HAS-BLED" << "INR" << "factUnstableInr=1";
+    QTest::newRow("alcohol use disorder, fewer than 8 drinks")
+        << QStringList{"factAlcoholAbuse=1", "factAlcoholExcess=2"} << QString() << "factAlcoholExcess" << "HAS-BLED"
+        << "alcool" << "factAlcoholExcess=1";
+}
+
+// Facts that cannot all be true are asked in the form, with a button to each fact; the items they
+// answer decide nothing until the physician corrects one.
+void TestBilan::contradictionAsked()
+{
+    QFETCH(QStringList, given);
+    QFETCH(QString, measure);
+    QFETCH(QString, asked);
+    QFETCH(QString, score);
+    QFETCH(QString, undecided);
+    QFETCH(QString, answer);
+    auto set = [](const QString &pair) {
+        const QStringList parts = pair.split(u'=');
+        choose(parts.at(0).toLatin1().constData(), parts.at(1).toInt());
+    };
+    for (const QString &pair : given)
+        set(pair);
+    if (!measure.isEmpty())
+        type(measure.section(u'=', 0, 0).toLatin1().constData(), measure.section(u'=', 1));
+    auto *box = bilan()->findChild<QGroupBox *>(QStringLiteral("BilanContradictions"));
+    QVERIFY(box && !box->isHidden());
+    auto *button = box->findChild<QPushButton *>(QStringLiteral("BilanCorrect_") + asked);
+    QVERIFY(button);
+    auto open = [&](bool wanted) {
+        for (const ScoreLine &line : bilan()->assessment().scores) {
+            if (QString::fromUtf8(line.definition->scoreName) != score)
+                continue;
+            const bool listed = std::any_of(line.undecided.begin(), line.undecided.end(),
+                                            [&](const QString &caption) { return caption.contains(undecided, Qt::CaseInsensitive); });
+            QVERIFY2(listed == wanted, qPrintable(line.undecided.join(u';')));
+        }
+    };
+    open(true);
+    inOpenBilan([&](BilanWindow *window) {
+        auto *shown = window->findChild<QGroupBox *>(QStringLiteral("BilanContradictions"))
+                          ->findChild<QPushButton *>(QStringLiteral("BilanCorrect_") + asked);
+        shown->click();
+        QCOMPARE(QApplication::focusWidget(), window->editor(asked));
+    });
+    set(answer);
+    QVERIFY(bilan()->findChild<QGroupBox *>(QStringLiteral("BilanContradictions"))->isHidden());
+    open(false);
+}
+
+// The new facts reach what the stroke scores and the dose check read; the direct anticoagulant's part
+// counts only while the anticoagulant is direct, and "aucun" is not "non renseigné".
+void TestBilan::newFactsReachTheInputs()
+{
+    choose("factSex", 2);
+    choose("factIndication", 1);
+    choose("factKnownHypertension", 1);
+    choose("factTransientAttack", 1);
+    choose("factCoronaryOrAortic", 1);
+    choose("factAnticoagulant", 3);
+    choose("factDoac", 1);
+    type("factDoseMg", QStringLiteral("2,5"));
+    choose("factIntakes", 2);
+    typeIn("factWeight", QStringLiteral("kg"), QStringLiteral("58"));
+    typeIn("factCreatinine", QStringLiteral("mg/l"), QStringLiteral("15"));
+    choose("factDigestiveDisease", 2);
+    choose("factHighBleedingRisk", 1);
+    QVERIFY(!bilan()->findChild<QGroupBox *>(QStringLiteral("BilanDirectAnticoagulant"))->isHidden());
+
+    const StrokeRiskInput stroke = strokeRiskInput(bilan()->facts());
+    QCOMPARE(stroke.indication, Indication::AtrialFibrillation);
+    QCOMPARE(stroke.strokeOrEmbolism, Fact(true));
+    QCOMPARE(stroke.vascularDisease, Fact(true));
+    QCOMPARE(stroke.hypertension, Fact(true));
+
+    DoacDoseInput dose = doacDoseInput(bilan()->facts());
+    QCOMPARE(dose.molecule, Doac::Apixaban);
+    QCOMPARE(dose.doseMg, Measure(2.5));
+    QCOMPARE(dose.intakesPerDay, std::optional<int>(2));
+    QCOMPARE(dose.weight, Measure(58));
+    QVERIFY(qAbs(*dose.creatinine - 15 * 8.842) < 1e-9);
+    QVERIFY(dose.clearance);
+    QCOMPARE(dose.digestiveDisease, Fact(false));
+    QCOMPARE(dose.highBleedingRisk, Fact(true));
+    QVERIFY(!dose.drugs);
+
+    auto *none = bilan()->findChild<QCheckBox *>(QStringLiteral("factNoNamedDrug"));
+    none->setChecked(true);
+    QVERIFY(bilan()->facts().namedInteractingDrugs && bilan()->facts().namedInteractingDrugs->empty());
+    const InteractingDrug named = interactingDrugs()[2];
+    auto *drug = bilan()->findChild<QCheckBox *>(QStringLiteral("factNamedDrug%1").arg(int(named)));
+    QCOMPARE(drug->text(), drugName(named));
+    drug->setChecked(true);
+    QVERIFY(!none->isChecked());
+    dose = doacDoseInput(bilan()->facts());
+    QVERIFY(dose.drugs && *dose.drugs == std::vector<InteractingDrug>{named});
+
+    // Under a vitamin-K antagonist the molecule, its dose and what it weighs are no facts.
+    choose("factAnticoagulant", 2);
+    const PatientFacts vka = bilan()->facts();
+    QCOMPARE(vka.directAnticoagulant, Doac::Unknown);
+    QVERIFY(!vka.doseMg && !vka.namedInteractingDrugs && !vka.highBleedingRisk);
+    QVERIFY(bilan()->findChild<QGroupBox *>(QStringLiteral("BilanDirectAnticoagulant"))->isHidden());
+}
+
+// The 85-year-old woman of 50 kg with creatinine 100 µmol/l: each kidney measure shown as computed,
+// in whole numbers, until typed; neither stands in for the other.
+void TestBilan::computedKidneyMeasures()
+{
+    mainWindow->birthDateEdit()->setMaskedText(
+        mainWindow->examinationDate().addYears(-85).addDays(-10).toString(QStringLiteral("dd/MM/yyyy")));
+    mainWindow->answerAgeItems();
+    choose("factSex", 2);
+    typeIn("factCreatinine", QStringLiteral("µmol/l"), QStringLiteral("100"));
+    auto *gfr = bilan()->findChild<QLabel *>(QStringLiteral("factComputedGfr"));
+    auto *clearance = bilan()->findChild<QLabel *>(QStringLiteral("factComputedClearance"));
+    QVERIFY(!gfr->isHidden());
+    QVERIFY(clearance->isHidden()); // no weight yet
+    QVERIFY(!Facts::creatinineClearance(bilan()->facts()));
+    typeIn("factWeight", QStringLiteral("kg"), QStringLiteral("50"));
+    const PatientFacts f = bilan()->facts();
+    QCOMPARE(gfr->text(), QStringLiteral("calculé, CKD-EPI 2021\u00a0: %1\u00a0ml/min/1,73\u00a0m²").arg(*Facts::egfr(f)));
+    QCOMPARE(clearance->text(), QStringLiteral("calculé, Cockcroft-Gault\u00a0: %1\u00a0ml/min").arg(*Facts::creatinineClearance(f)));
+    QCOMPARE(*Facts::creatinineClearance(f), 29.0);
+    QCOMPARE(*Facts::egfr(f), 48.0);
+    typeIn("factClearance", QStringLiteral("ml/min"), QStringLiteral("31"));
+    QVERIFY(clearance->isHidden());
+    QVERIFY(!gfr->isHidden());
+    QCOMPARE(*Facts::creatinineClearance(bilan()->facts()), 31.0);
+}
+
+// A year of birth alone, typed "1958" in the main window's date field: the identity and the page say
+// "né(e) en 1958", the age a range of two.
+void TestBilan::yearOfBirthAlone()
+{
+    mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+    MaskedDateEdit *birth = mainWindow->birthDateEdit();
+    birth->clearMask();
+    birth->setFocus(Qt::TabFocusReason);
+    birth->setCursorPosition(0);
+    QTest::keyClicks(birth, QStringLiteral("1958"));
+    QTest::keyClick(birth, Qt::Key_Tab);
+    QCOMPARE(birth->maskedText(), QStringLiteral("  /  /1958"));
+    choose("factSex", 1);
+    const int year = mainWindow->examinationDate().year();
+    QVERIFY2(bilan()->assessment().identity.startsWith(QStringLiteral("DURAND Paule, né(e) en 1958 — examen du")),
+             qPrintable(bilan()->assessment().identity));
+    const std::optional<Age::AgeRange> age = bilan()->facts().age;
+    QVERIFY(age);
+    QCOMPARE(age->minimum, year - 1958 - 1);
+    QCOMPARE(age->maximum, year - 1958);
+    QVERIFY(bilan()->findChild<QLabel *>(QStringLiteral("factAge"))->text().startsWith(
+        QStringLiteral("%1 ou %2").arg(year - 1959).arg(year - 1958)));
+}
+
+// Values taken from a lab report show in their fields, in the canonical unit, the sample date kept
+// for the page until the value is typed over; ASAT and ALAT give the higher; the INR has no field.
+void TestBilan::labValuesTaken()
+{
+    MeasurementField *creatinine = bilan()->measurementField(QStringLiteral("factCreatinine"));
+    typeIn("factCreatinine", QStringLiteral("mg/l"), QStringLiteral("9"));
+    const QDate sampled(2027, 1, 3);
+    QList<TakenLabValue> values;
+    values << TakenLabValue{Quantity::Creatinine, 150, Comparator::None, sampled, QStringLiteral("Créatinine 150 µmol/L")}
+           << TakenLabValue{Quantity::Asat, 2.5, Comparator::None, sampled, QStringLiteral("ASAT 2,5 N")}
+           << TakenLabValue{Quantity::Alat, 4, Comparator::None, sampled, QStringLiteral("ALAT 4 N")}
+           << TakenLabValue{Quantity::Inr, 2.4, Comparator::None, sampled, QStringLiteral("INR 2,4")}
+           << TakenLabValue{Quantity::Egfr, 90, Comparator::Above, sampled, QStringLiteral("DFG > 90")};
+    bilan()->takeLabValues(values);
+    QCOMPARE(creatinine->edit()->text(), QStringLiteral("150"));
+    QCOMPARE(creatinine->unitChooser()->currentText(), QStringLiteral("µmol/l"));
+    QCOMPARE(bilan()->facts().creatinine, Measure(150));
+    QCOMPARE(bilan()->facts().transaminases, Measure(4));
+    // A bound shows as the report gave it and decides nothing.
+    QCOMPARE(bilan()->editor(QStringLiteral("factKidneyFunction"))->property("text").toString(), QStringLiteral("> 90"));
+    QVERIFY(!bilan()->facts().egfr);
+    const std::optional<MeasurementOrigin> origin = mainWindow->model()->measurementOrigin(Quantity::Creatinine);
+    QVERIFY(origin);
+    QCOMPARE(origin->sampleDate, sampled);
+    QCOMPARE(origin->unit, QStringLiteral("µmol/l"));
+    QCOMPARE(origin->source, QStringLiteral("Créatinine 150 µmol/L"));
+    QCOMPARE(mainWindow->model()->measurementOrigin(Quantity::Asat)->source, QStringLiteral("ALAT 4 N"));
+    // Typed over: the physician's value, no sample date.
+    QTest::keyClick(creatinine->edit(), Qt::Key_Backspace);
+    QVERIFY(!bilan()->facts().creatinine); // "15" µmol/l reads as mg/l: asked
+    QTest::keyClicks(creatinine->edit(), QStringLiteral("2"));
+    QCOMPARE(bilan()->facts().creatinine, Measure(152));
+    QVERIFY(!mainWindow->model()->measurementOrigin(Quantity::Creatinine)->sampleDate.isValid());
+}
+
+// What a command did is told on the window's message line.
+void TestBilan::commandTold()
+{
+    enterReferencePatient();
+    QLabel *line = bilan()->statusLine();
+    bilan()->copyNote();
+    QVERIFY2(line->text().startsWith(QStringLiteral("Bilan copié")), qPrintable(line->text()));
+    QCOMPARE(line->accessibleName(), QStringLiteral("Message"));
+    QCOMPARE(line->accessibleDescription(), line->text());
+}
+
+// The form at the window's size: no field cut or over another, the labels readable; written to
+// QUILBRAN_RENDER_DIR as PNG when it is set, to be looked at.
+void TestBilan::formLaidOut()
+{
+    enterReferencePatient();
+    choose("factAnticoagulant", 3);
+    choose("factStroke", 3);
+    typeIn("factCreatinine", QStringLiteral("µmol/l"), QStringLiteral("1,5"));
+    bilan()->copyNote();
+    inOpenBilan([](BilanWindow *window) {
+        QTest::qWait(50);
+        auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("BilanFacts"));
+        QWidget *area = scroll->widget();
+        // Every visible field and label inside the width of the facts' column, none over another.
+        QList<QWidget *> shown;
+        for (QWidget *widget : area->findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(area) || !(qobject_cast<QLabel *>(widget) || qobject_cast<QComboBox *>(widget)
+                                                || qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractButton *>(widget)))
+                continue;
+            const QRect at(widget->mapTo(area, QPoint(0, 0)), widget->size());
+            // As tall as its text needs: a wrapped line not squashed into one.
+            auto *label = qobject_cast<QLabel *>(widget);
+            const int needed = label && label->wordWrap() ? label->heightForWidth(label->width()) : widget->minimumSizeHint().height();
+            QVERIFY2(widget->height() >= needed, qPrintable(QStringLiteral("%1 %2: %3 < %4").arg(widget->objectName(),
+                                                                                              widget->property("text").toString())
+                                                                .arg(widget->height()).arg(needed)));
+            QVERIFY2(at.right() < scroll->viewport()->width(), qPrintable(widget->objectName() + QStringLiteral(" ") + widget->property("text").toString()));
+            for (QWidget *other : std::as_const(shown)) {
+                const QRect there(other->mapTo(area, QPoint(0, 0)), other->size());
+                QVERIFY2(!at.intersects(there) || widget->isAncestorOf(other) || other->isAncestorOf(widget),
+                         qPrintable(widget->objectName() + QStringLiteral(" over ") + other->objectName()));
+            }
+            shown << widget;
+        }
+        const QString dir = qEnvironmentVariable("QUILBRAN_RENDER_DIR");
+        if (!dir.isEmpty()) {
+            window->grab().save(dir + QStringLiteral("/bilan.png"));
+            area->grab().save(dir + QStringLiteral("/bilanform.png"));
+        }
+    });
+}
+
+// Ctrl+V with the keyboard on a list of the form reads the report on the clipboard; the values taken
+// reach their fields, in the fields' units.
+void TestBilan::pastedWithCtrlV()
+{
+    QFile report(QFINDTESTDATA("e2e/fixtures/collage-bilan.txt"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(report.readAll()));
+    mainWindow->surnameEdit()->setText(QStringLiteral("HEMORRAGIE"));
+    mainWindow->firstNameEdit()->setText(QStringLiteral("Jean Pierre"));
+    mainWindow->birthDateEdit()->setMaskedText(QStringLiteral("18/05/1965"));
+    bool shown = false;
+    inOpenBilan([&](BilanWindow *window) {
+        // The dialog, once it opens (after the key's delivery), is answered "Prendre ces valeurs";
+        // any other window (a refusal) is closed, and the test fails on `shown`.
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&shown, window] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == window)
+                return;
+            if (modal->objectName() == QLatin1String("labImportDialog")) {
+                shown = true;
+                modal->findChild<QPushButton *>(QStringLiteral("takeButton"))->click();
+            } else {
+                modal->close();
+            }
+        });
+        answerer.start(20);
+        QWidget *sex = window->editor(QStringLiteral("factSex"));
+        sex->setFocus();
+        QTest::keyClick(sex, Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(shown);
+    });
+    QVERIFY(shown);
+    QCOMPARE(bilan()->facts().creatinine, Measure(120));
+    QCOMPARE(bilan()->facts().haemoglobin, Measure(115));
+    QCOMPARE(bilan()->facts().platelets, Measure(210));
+    QCOMPARE(bilan()->measurementField(QStringLiteral("factHaemoglobin"))->unitChooser()->currentText(), QStringLiteral("g/l"));
+    QCOMPARE(mainWindow->model()->measurementOrigin(Quantity::Haemoglobin)->sampleDate, QDate(2027, 1, 4));
+}
+
+// A bilan holding facts opens where it was left; after "Nouveau", on its first fact.
+void TestBilan::opensOnFirstFieldForANewPatient()
+{
+    QWidget *focused = nullptr;
+    inOpenBilan([](BilanWindow *window) {
+        QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
+    });
+    inOpenBilan([&focused](BilanWindow *) { focused = QApplication::focusWidget(); });
+    QCOMPARE(focused, bilan()->editor(QStringLiteral("factCreatinine")));
+    {
+        TestSupport::BoxAnswerer answerer;
+        mainWindow->action(Command::New)->trigger();
+    }
+    inOpenBilan([&focused](BilanWindow *) { focused = QApplication::focusWidget(); });
+    QCOMPARE(focused, bilan()->editor(QStringLiteral("factSex")));
 }
 
 QTEST_MAIN(TestBilan)

@@ -103,6 +103,8 @@ private slots:
     void assigning();
     void pasting_data();
     void pasting();
+    void yearOfBirthAlone_data();
+    void yearOfBirthAlone();
     void leavingWithIncompleteYear_data();
     void leavingWithIncompleteYear();
     void refusalSaysWhatTheYearNeeds_data();
@@ -319,6 +321,47 @@ void TestDateEdit::refusalSaysWhatTheYearNeeds()
     QCOMPARE(closer.seen[0].text, message);
     QCOMPARE(form.window.focusWidget(), form.date);
     QCOMPARE(form.date->maskedText(), shown);
+}
+
+void TestDateEdit::yearOfBirthAlone_data()
+{
+    QTest::addColumn<QString>("typed");   // from the start of the empty field
+    QTest::addColumn<int>("key");         // that leaves it
+    QTest::addColumn<QString>("shown");   // maskedText() after
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1958, Tab") << "1958" << int(Qt::Key_Tab) << "  /  /1958" << false;
+    QTest::newRow("1958, Enter") << "1958" << int(Qt::Key_Return) << "  /  /1958" << false;
+    QTest::newRow("2000 (no month 00)") << "2000" << int(Qt::Key_Tab) << "  /  /2000" << false;
+    // A day and a month: the year is still to type.
+    QTest::newRow("1912 reads as 19/12") << "1912" << int(Qt::Key_Tab) << "19/12/    " << true;
+    QTest::newRow("2011 reads as 20/11") << "2011" << int(Qt::Key_Tab) << "20/11/    " << true;
+    // No year of birth.
+    QTest::newRow("1758") << "1758" << int(Qt::Key_Tab) << "17/58/    " << true;
+    QTest::newRow("three digits") << "195" << int(Qt::Key_Tab) << "19/5 /    " << true;
+}
+
+// A year of birth typed alone moves to the year's place as the field is left, and is entered; four
+// digits that read as a day and a month, or as no year of birth, are refused as an incomplete year.
+void TestDateEdit::yearOfBirthAlone()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.date->clearMask();
+    form.date->setFocus(Qt::TabFocusReason);
+    form.date->setCursorPosition(0);
+    QSignalSpy entered(form.date, &MaskedDateEdit::dateEntered);
+    type(form.date, typed);
+    BoxCloser closer;
+    QTest::keyClick(form.date, Qt::Key(key));
+    QCOMPARE(form.date->maskedText(), shown);
+    QCOMPARE(closer.seen.size(), refused ? 1 : 0);
+    QCOMPARE(entered.count(), refused ? 0 : 1);
+    if (!refused && key == Qt::Key_Tab)
+        QCOMPARE(form.window.focusWidget(), form.after);
 }
 
 void TestDateEdit::leavingWithIncompleteYear_data()

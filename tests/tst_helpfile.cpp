@@ -543,6 +543,15 @@ void TestHelpFile::mendedTexts_data()
                        "ne justifie pas à lui seul de renoncer à l'anticoagulation", "Imprimer avec choix…",
                        "Enregistrer en PDF…", "Copier le bilan", "efface aussi tous les faits du bilan"}
         << QStringList{};
+    QTest::newRow("bilan: units, two kidney measures, one key a fact, contradictions, lab results, year alone")
+        << "/bilan.html"
+        << QStringList{"créatininémie en µmol/l, mg/l ou mg/dl", "hémoglobine en g/l ou g/dl", "plaquettes en G/l ou /mm³",
+                       "Une valeur impossible ne décide rien", "« calculé, Cockcroft-Gault »", "« calculé, CKD-EPI 2021 »",
+                       "l'un ne remplace jamais l'autre", "« ≥ 8 verres standard par semaine »",
+                       "<b>o</b> répond « Oui », <b>n</b> « Non », <b>r</b>", "elle ne change jamais une réponse",
+                       "<b>Alt+K</b> (clairance Cockcroft-Gault)", "À vérifier", "Coller des résultats",
+                       "Ouvrir des résultats…", "« né(e) en 1958 »", "Bilan copié : collez-le dans le dossier du patient"}
+        << QStringList{"Calculé par le programme (CKD-EPI 2021)", "<b>Alt+M</b> (Mesures)", "DFG ni clairance n'est saisi"};
     // The results: the figure, the sheet's own grid beneath the published one, the questions, the stroke
     // score and the dose check with their topics.
     QTest::newRow("bilan: figure, stroke score, dose check")

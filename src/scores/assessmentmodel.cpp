@@ -76,7 +76,14 @@ void AssessmentModel::setFacts(const PatientFacts &facts, bool entered)
 
 void AssessmentModel::clearFacts()
 {
+    m_origins.clear();
     setFacts(PatientFacts(), false);
+}
+
+std::optional<MeasurementOrigin> AssessmentModel::measurementOrigin(Quantity quantity) const
+{
+    const auto found = m_origins.find(quantity);
+    return found == m_origins.end() ? std::nullopt : std::optional<MeasurementOrigin>(found->second);
 }
 
 std::vector<Answer> AssessmentModel::answers(int sheet) const
@@ -158,6 +165,7 @@ void AssessmentModel::newAssessment()
         }
     }
     m_facts = PatientFacts();
+    m_origins.clear();
     m_holdsFacts = false;
     deriveAll();
     emit factsChanged();
@@ -225,7 +233,10 @@ QString identityLine(const Identity &identity)
     QStringList who;
     if (!surname.isEmpty() || !firstName.isEmpty())
         who << QStringList{surname, firstName}.join(u' ').trimmed();
-    if (identity.birthDate.contains(QRegularExpression(QStringLiteral("\\d"))))
+    const std::optional<Age::BirthDate> birth = Age::parseBirthDate(identity.birthDate);
+    if (birth && !birth->day && !birth->month)
+        who << QStringLiteral("né(e) en %1").arg(birth->year);
+    else if (identity.birthDate.contains(QRegularExpression(QStringLiteral("\\d"))))
         who << QStringLiteral("né(e) le ") + identity.birthDate;
     QString line = who.join(QStringLiteral(", "));
     const QString examined = identity.examinationDate.trimmed();

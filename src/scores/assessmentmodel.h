@@ -2,11 +2,13 @@
 
 #include "scores/evaluation.h"
 #include "scores/identity.h"
+#include "scores/measurements.h"
 #include "scores/patientfacts.h"
 
 #include <QDate>
 #include <QObject>
 
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,6 +24,16 @@ enum class AnswerOrigin {
     NewAssessment,  // the "non" that "Nouveau" leaves
     Undecided,      // the bilan holds facts, they leave the item open and nobody answered it since
 };
+
+// How a measurement of the facts was obtained: the unit it was typed or read in, and for a value
+// taken from a lab report, the date of the sample and the report's line it was read from.
+struct MeasurementOrigin
+{
+    QString unit;       // the unit's symbol as the program shows it ("mg/l")
+    QDate sampleDate;   // invalid when typed, or when the report does not say
+    QString source;     // the report's line ("Créatinine 10,4 mg/L"); empty when typed
+};
+using MeasurementOrigins = std::map<Quantity, MeasurementOrigin>;
 
 // The one assessment every window shows: the identity, the examination date, the patient's facts,
 // and for every item of every sheet its answer and where it comes from, with each sheet's evaluation.
@@ -64,6 +76,11 @@ public:
     void setFacts(const PatientFacts &facts, bool entered = true);
     // Every fact back to unknown.
     void clearFacts();
+    // How each measurement the facts hold was obtained, by its quantity (transaminases under
+    // Quantity::Asat); set by the bilan before its facts, emptied with them.
+    const MeasurementOrigins &measurementOrigins() const { return m_origins; }
+    std::optional<MeasurementOrigin> measurementOrigin(Quantity quantity) const;
+    void setMeasurementOrigins(const MeasurementOrigins &origins) { m_origins = origins; }
 
     Answer answer(int sheet, int row) const { return item(sheet, row).answer; }
     AnswerOrigin origin(int sheet, int row) const { return item(sheet, row).origin; }
@@ -123,6 +140,7 @@ private:
     Identity m_identity;
     QDate m_examinationDate;
     PatientFacts m_facts;
+    MeasurementOrigins m_origins;
     bool m_holdsFacts = false;
 };
 

@@ -263,6 +263,24 @@ int MaskedDateEdit::firstMissingYearDigit() const
     return kLength;
 }
 
+void MaskedDateEdit::takeYearAlone()
+{
+    if (isReadOnly() || !m_hasEntryContent || displayText() == m_entryContent)
+        return;
+    const QString shown = displayText();
+    if (shown.size() != kLength)
+        return;
+    const QString digits = shown.mid(0, 2) + shown.mid(3, 2);
+    const QStringView year = QStringView(shown).mid(kYearStart);
+    if (!std::all_of(digits.begin(), digits.end(), isAsciiDigit) || std::any_of(year.begin(), year.end(), isAsciiDigit))
+        return;
+    const int month = digits.mid(2).toInt();
+    if (!(digits.startsWith(QLatin1String("19")) || digits.startsWith(QLatin1String("20"))) || (month >= 1 && month <= 12))
+        return;
+    setText(QStringLiteral("  /  /") + digits);
+    setCursorPosition(kLength);
+}
+
 bool MaskedDateEdit::mustStay() const
 {
     return !isReadOnly() && m_hasEntryContent && displayText() != m_entryContent
@@ -271,6 +289,7 @@ bool MaskedDateEdit::mustStay() const
 
 bool MaskedDateEdit::acceptEdit()
 {
+    takeYearAlone();
     if (!mustStay() && contentProblem().isEmpty()) {
         // What goes out is what leaving the field would have entered.
         announceIfEntered();
@@ -350,6 +369,7 @@ void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        takeYearAlone();
         if (mustStay()) {
             event->accept();
             refuseLeaving();
@@ -424,6 +444,8 @@ void MaskedDateEdit::focusOutEvent(QFocusEvent *event)
         return;
     const bool leaving = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
         || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (leaving)
+        takeYearAlone();
     if (!leaving || !mustStay() || m_refusing) {
         m_hasEntryContent = false;
         if (leaving)
@@ -458,6 +480,7 @@ void MaskedDateEdit::focusOutEvent(QFocusEvent *event)
 
 bool MaskedDateEdit::focusNextPrevChild(bool next)
 {
+    takeYearAlone();
     if (mustStay()) {
         refuseLeaving();
         return true;

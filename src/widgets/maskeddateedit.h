@@ -95,6 +95,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Four digits typed alone from the start of the field ("1958", shown "19/58/____") that are no
+    // day and month (the month 00 or past 12) and begin as a year of birth does (19, 20): a year of
+    // birth alone, moved to the year's place ("__/__/1958") as the user leaves the field.
+    void takeYearAlone();
     // The user changed the content since the field received the focus and the year is incomplete.
     bool mustStay() const;
     int firstMissingYearDigit() const;

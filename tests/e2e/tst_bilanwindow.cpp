@@ -14,7 +14,10 @@
 // The real program under an X server, worked from the keyboard alone: the bilan opened with its key,
 // the reference patient's facts typed once (bench/referencepatient.h), every sheet answered from
 // them, the "Bilan hémorragique" page printed to the private print scheduler and read back from the
-// job it kept; then the HAS-BLED sheet's own page, answered from the same facts.
+// job it kept; then the HAS-BLED sheet's own page, answered from the same facts. And lab results
+// brought in as a user brings them: a report copied in another program and pasted with Ctrl+V, an
+// HPRIM file dragged from another program and dropped on the window (tests/e2e/xselectionsource
+// plays the other program: it owns the clipboard, and drags by the XDND protocol).
 
 
 class TestBilanWindow : public QObject
@@ -23,6 +26,7 @@ class TestBilanWindow : public QObject
 private slots:
     void initTestCase();
     void keyboardAssessmentPrinted();
+    void labResultsPastedAndDropped();
     void cleanup();
 
 private:
@@ -34,6 +38,19 @@ private:
     QString waitForWindow(const QString &name) const;
     bool keys(const QString &window, const QStringList &names) const;
     QString newJob(const QStringList &before) const;
+    // Starts the program; its main window.
+    QString startProgram();
+    // Whether the X window `id` is no longer visible.
+    bool waitForWindowGone(const QString &id) const
+    {
+        const auto visible = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                                                QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                                QString::number(m_program.processId()), QStringLiteral("--name"),
+                                                                QStringLiteral(".")});
+        return !visible || !visible->split('\n').contains(id.toLatin1());
+    }
+    // Prints the bilan's page from the bilan window and gives its text.
+    QString printedBilan(const QString &bilan);
 
     QString m_display;
     QDir m_kept;
@@ -109,16 +126,39 @@ QString textOf(const QString &pdf)
 
 } // namespace
 
-void TestBilanWindow::keyboardAssessmentPrinted()
+namespace {
+QString textOf(const QString &pdf);
+}
+
+QString TestBilanWindow::startProgram()
 {
     QProcessEnvironment env = XTools::environment(m_display);
     env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program.start(QStringLiteral(QUILBRAN_EXE), {});
-    QVERIFY2(m_program.waitForStarted(10000), qPrintable(m_program.errorString()));
+    if (!m_program.waitForStarted(10000))
+        return QString();
+    return waitForWindow(QStringLiteral("QUILBRAN"));
+}
 
-    const QString main = waitForWindow(QStringLiteral("QUILBRAN"));
+QString TestBilanWindow::printedBilan(const QString &bilan)
+{
+    // Ctrl+P, then Enter says "Oui".
+    const QStringList before = m_kept.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    if (!keys(bilan, {QStringLiteral("ctrl+p")}))
+        return QString();
+    // The question "Imprimer le bilan hémorragique ?" takes the Return.
+    QTest::qWait(1000);
+    if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}))
+        return QString();
+    const QString pdf = newJob(before);
+    return pdf.isEmpty() ? QString() : textOf(pdf);
+}
+
+void TestBilanWindow::keyboardAssessmentPrinted()
+{
+    const QString main = startProgram();
     QVERIFY2(!main.isEmpty(), "no main window");
     QVERIFY(keys(main, {QStringLiteral("ctrl+b")}));
     const QString bilan = waitForWindow(QStringLiteral("Bilan du patient"));
@@ -145,8 +185,8 @@ void TestBilanWindow::keyboardAssessmentPrinted()
     for (const char *line : {"Bilan hémorragique", "HEMORRAGIE Jean Pierre, né(e) le 18/05/1965", "HAS-BLED 4 / 9",
                              "HEMORR2HAGES 4 / 12", "Shireman 2,08 / 4,17", "Fiche Ducrocq 7 / 17", "Beyth 2 / 4",
                              "ORBIT 6 / 7", "ATRIA 5 / 10",
-                             "Grille publiée REACH (Ducrocq 2010) : 10 / 23", "Hypertension non contrôlée (PAS 172 mmHg)",
-                             "INR instable sous AVK (TTR 52 %)", "Date et signature du médecin"})
+                             "Grille publiée REACH (Ducrocq 2010) : 10 / 23", "Pression artérielle au-dessus de la cible (PAS 172 mmHg)",
+                             "INR mal équilibré sous AVK (TTR 52 %", "poids 65 kg", "Date et signature du médecin"})
         QVERIFY2(flat.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + QStringLiteral("\n") + text));
     // The bleeding scores' lines, between the patient's facts and the stroke score (whose facts the
     // reference patient leaves open).
@@ -166,6 +206,60 @@ void TestBilanWindow::keyboardAssessmentPrinted()
     for (const char *row : {"Score HAS BLED\\s+4", "Hypertension artérielle\\s+1", "Antécédents hémorragiques\\s+1",
                             "INR instable\\s+1", "Age supérieur à 65 ans\\s+0", "Prise de boissons alcoolisées\\s+0"})
         QVERIFY2(sheetText.contains(QRegularExpression(QString::fromUtf8(row))), qPrintable(QString::fromUtf8(row) + u'\n' + sheetText));
+}
+
+// A report copied in another program, pasted with Ctrl+V into the bilan, taken from the dialog that
+// shows it; then an HPRIM file dragged from another program onto the window and taken the same way:
+// each value reaches its field (the file's creatinine over the pasted one), and the printed page.
+void TestBilanWindow::labResultsPastedAndDropped()
+{
+    const QString sourceDir = qEnvironmentVariable("QUILBRAN_SOURCE_DIR");
+    QVERIFY2(!sourceDir.isEmpty(), "QUILBRAN_SOURCE_DIR is not set (CTest sets it)");
+    const QString fixtures = sourceDir + QStringLiteral("/tests/e2e/fixtures/");
+    const QString main = startProgram();
+    QVERIFY2(!main.isEmpty(), "no main window");
+    QVERIFY(keys(main, {QStringLiteral("ctrl+b")}));
+    const QString bilan = waitForWindow(QStringLiteral("Bilan du patient"));
+    QVERIFY2(!bilan.isEmpty(), "Ctrl+B opened no bilan window");
+
+    QProcess source;
+    source.setProcessEnvironment(XTools::environment(m_display));
+    source.start(QStringLiteral(QUILBRAN_XSELECTION), {QStringLiteral("clipboard"), fixtures + QStringLiteral("collage-bilan.txt")});
+    QVERIFY(source.waitForReadyRead(10000));
+    QCOMPARE(source.readLine().trimmed(), QByteArray("owner"));
+    QVERIFY(keys(bilan, {QStringLiteral("ctrl+v")}));
+    QString shown = waitForWindow(QStringLiteral("sultats de laboratoire")); // xdotool may see the name in Latin-1
+    QVERIFY2(!shown.isEmpty(), "Ctrl+V showed no lab results");
+    QVERIFY(keys(shown, {QStringLiteral("alt+p")}));
+    source.kill();
+    source.waitForFinished(10000);
+    // The dialog gone before the drop's is looked for.
+    const QDeadlineTimer closed(10000);
+    while (!waitForWindowGone(shown) && !closed.hasExpired())
+        QTest::qWait(100);
+
+    // The drop's dialog opens inside the drop: the drag ends once it is answered.
+    QProcess drag;
+    drag.setProcessEnvironment(XTools::environment(m_display));
+    drag.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    drag.start(QStringLiteral(QUILBRAN_XSELECTION),
+               {QStringLiteral("drop"), bilan, fixtures + QStringLiteral("resultats-bilan.hpm")});
+    QVERIFY(drag.waitForStarted(10000));
+    shown = waitForWindow(QStringLiteral("sultats de laboratoire")); // xdotool may see the name in Latin-1
+    QVERIFY2(!shown.isEmpty(), "the drop showed no lab results");
+    QVERIFY(keys(shown, {QStringLiteral("alt+p")}));
+    QVERIFY(drag.state() == QProcess::NotRunning || drag.waitForFinished(20000));
+    QCOMPARE(drag.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(drag.exitCode(), 0);
+
+    const QDeadlineTimer dropClosed(10000);
+    while (!waitForWindowGone(shown) && !dropClosed.hasExpired())
+        QTest::qWait(100);
+    const QString text = printedBilan(bilan);
+    QVERIFY2(!text.isEmpty(), "no job reached the print scheduler");
+    const QString flat = QString(text).simplified();
+    for (const char *value : {"créatinine 97 µmol/l", "hémoglobine 115 g/l", "hématocrite 35 %", "plaquettes 210 G/l"})
+        QVERIFY2(flat.contains(QString::fromUtf8(value)), qPrintable(QString::fromUtf8(value) + QStringLiteral("\n") + text));
 }
 
 void TestBilanWindow::cleanup()

@@ -5,28 +5,33 @@
 #include "widgets/scorefigurewidget.h"
 #include "report/assessmentfigure.h"
 #include "report/assessmentreport.h"
+#include "scores/doacdose.h"
 #include "scores/factagreement.h"
 #include "scores/summary.h"
-#include "scores/assessmentmodel.h"
 #include "ui/main/exportcommands.h"
+#include "ui/main/labimport.h"
+#include "ui/main/measurementfield.h"
+#include "ui/main/yesnobox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Quilbran {
 
@@ -42,36 +47,42 @@ struct YesNoFact
     Fact PatientFacts::*member;
 };
 
-// A measurement, its label with its unit, and where it lives.
+// A measurement, its label (the unit is chosen beside it), what it measures and where it lives.
 struct MeasureFact
 {
     const char *name;
     const char *label;
+    Quantity quantity;
     Measure PatientFacts::*member;
 };
 
-// In the order a laboratory sheet is read; the kidney function, computed when it is not typed, after.
-// Every measurement has an access key of its own (the letter after "&"), so that none needs a chain
-// of Tab to reach; the letters are unique in the window (the groups and buttons have theirs).
+// In the order a laboratory sheet is read; the weight and the two kidney measures, each computed when
+// it is not typed, after. Every measurement has an access key of its own (the letter after "&"), so
+// that none needs a chain of Tab to reach; the letters are unique in the window (the groups and
+// buttons have theirs).
 const MeasureFact kMeasures[] = {
-    {"factCreatinine", "C&réatininémie (µmol/l)", &PatientFacts::creatinine},
-    {"factHaemoglobin", "Hémo&globine (g/l)", &PatientFacts::haemoglobin},
-    {"factHaematocrit", "Hématocrit&e (%)", &PatientFacts::haematocrit},
-    {"factPlatelets", "Pla&quettes (G/l)", &PatientFacts::platelets},
-    {"factSystolicPressure", "Dernière pression s&ystolique (mmHg)", &PatientFacts::systolicPressure},
-    {"factTimeInRange", "Temps dans la &zone thérapeutique sous AVK (%)", &PatientFacts::timeInRange},
-};
-const MeasureFact kKidneyMeasures[] = {
-    {"factKidneyFunction", "&DFG estimé (ml/min/1,73 m²)", &PatientFacts::egfr},
+    {"factCreatinine", "C&réatininémie", Quantity::Creatinine, &PatientFacts::creatinine},
+    {"factHaemoglobin", "Hémo&globine", Quantity::Haemoglobin, &PatientFacts::haemoglobin},
+    {"factHaematocrit", "Hématocrit&e", Quantity::Haematocrit, &PatientFacts::haematocrit},
+    {"factPlatelets", "Pla&quettes", Quantity::Platelets, &PatientFacts::platelets},
+    {"factSystolicPressure", "Dernière pression s&ystolique", Quantity::SystolicPressure, &PatientFacts::systolicPressure},
+    {"factTimeInRange", "Temps en &zone thérapeutique (AVK)", Quantity::TimeInRange, &PatientFacts::timeInRange},
 };
 const YesNoFact kInrFacts[] = {
     {"factUnstableInr", "INR instables ou trop élevés sous AVK", &PatientFacts::unstableInr},
 };
+const MeasureFact kKidneyMeasures[] = {
+    {"factWeight", "Poids &mesuré", Quantity::Weight, &PatientFacts::weight},
+    {"factKidneyFunction", "&DFG estimé, CKD-EPI", Quantity::Egfr, &PatientFacts::egfr},
+    {"factClearance", "Clairance Coc&kcroft-Gault", Quantity::CreatinineClearance,
+     &PatientFacts::creatinineClearance},
+};
+// Transaminases: the higher of ASAT and ALAT, read as ASAT's (their units and ranges are the same).
 const MeasureFact kLiverMeasures[] = {
-    {"factBilirubin", "&Bilirubine (× la normale)", &PatientFacts::bilirubin},
-    {"factTransaminases", "A&SAT ou ALAT, la plus haute (× la normale)", &PatientFacts::transaminases},
-    {"factAlkalinePhosphatase", "Phosphatases a&lcalines (× la normale)", &PatientFacts::alkalinePhosphatase},
-    {"factAlbumin", "Alb&uminémie (g/l)", &PatientFacts::albumin},
+    {"factBilirubin", "&Bilirubine", Quantity::Bilirubin, &PatientFacts::bilirubin},
+    {"factTransaminases", "A&SAT ou ALAT, la plus haute", Quantity::Asat, &PatientFacts::transaminases},
+    {"factAlkalinePhosphatase", "Phosphatases a&lcalines", Quantity::AlkalinePhosphatase, &PatientFacts::alkalinePhosphatase},
+    {"factAlbumin", "Alb&uminémie", Quantity::Albumin, &PatientFacts::albumin},
 };
 // A bleeding first, then what kind it was, then the rest.
 const YesNoFact kBleedingFacts[] = {
@@ -83,25 +94,43 @@ const YesNoFact kBleedingFacts[] = {
     {"factBleedingDiathesis", "Maladie hémorragique (hémophilie…)", &PatientFacts::bleedingDiathesis},
     {"factKnownAnaemia", "Anémie connue", &PatientFacts::knownAnaemia},
 };
-// The commonest first.
+// The commonest first; the alcohol excess beside the use disorder.
 const YesNoFact kHistoryFacts[] = {
     {"factKnownHypertension", "Hypertension artérielle connue ou traitée", &PatientFacts::knownHypertension},
     {"factDiabetes", "Diabète", &PatientFacts::diabetes},
     {"factHypercholesterolaemia", "Hypercholestérolémie", &PatientFacts::hypercholesterolaemia},
     {"factRecentInfarction", "Infarctus du myocarde récent", &PatientFacts::recentMyocardialInfarction},
+    {"factCoronaryOrAortic", "Infarctus ancien, coronaropathie ou plaque aortique", &PatientFacts::coronaryOrAorticDisease},
     {"factHeartFailure", "Insuffisance cardiaque", &PatientFacts::heartFailure},
     {"factPeripheralArteryDisease", "Artériopathie des membres inférieurs", &PatientFacts::peripheralArteryDisease},
     {"factMetastaticCancer", "Cancer métastatique récent", &PatientFacts::metastaticCancer},
     {"factFallRisk", "Risque de chute excessif", &PatientFacts::fallRisk},
     {"factCyp2c9", "Variant CYP2C9*2 ou *3 connu", &PatientFacts::cyp2c9Variant},
     {"factAlcoholAbuse", "Abus d'alcool", &PatientFacts::alcoholAbuse},
+    {"factAlcoholExcess", "≥ 8 verres standard par semaine", &PatientFacts::alcoholExcess},
     {"factDrugAbuse", "Abus de drogues (toxicomanie)", &PatientFacts::drugAbuse},
+};
+// After the stroke.
+const YesNoFact kStrokeFacts[] = {
+    {"factTransientAttack", "AIT ou embolie artérielle", &PatientFacts::transientAttackOrEmbolism},
 };
 const YesNoFact kDrugFacts[] = {
     {"factAspirin", "Aspirine", &PatientFacts::aspirin},
     {"factOtherAntiplatelet", "Autre antiagrégant (clopidogrel…)", &PatientFacts::otherAntiplatelet},
     {"factNsaid", "Anti-inflammatoire non stéroïdien", &PatientFacts::nsaid},
+    {"factSerotoninReuptake", "Antidépresseur ISRS ou IRSNA", &PatientFacts::serotoninReuptakeInhibitor},
+    {"factInteractingDrug", "Autre médicament interagissant", &PatientFacts::interactingDrug},
 };
+// Asked when the anticoagulant is direct: its dose check weighs them.
+const YesNoFact kDirectFacts[] = {
+    {"factDigestiveDisease", "Gastrite, œsophagite ou reflux gastro-œsophagien", &PatientFacts::digestiveDisease},
+    {"factHighBleedingRisk", "Risque hémorragique élevé, jugé par le médecin", &PatientFacts::highBleedingRisk},
+};
+
+// Every yes/no fact and every measurement.
+const std::span<const YesNoFact> kYesNoTables[] = {kDrugFacts, kInrFacts, kBleedingFacts, kHistoryFacts, kStrokeFacts,
+                                                   kDirectFacts};
+const std::span<const MeasureFact> kMeasureTables[] = {kMeasures, kKidneyMeasures, kLiverMeasures};
 
 // The choice lists of the facts with more than two values; the first is always "non renseigné", and
 // the index in the list is the enum's value.
@@ -117,17 +146,38 @@ const QStringList kLiverChoices{kUnknown, QStringLiteral("Aucune, bilan normal")
                                 QStringLiteral("Chronique, sans cirrhose"), QStringLiteral("Cirrhose")};
 const QStringList kKidneyChoices{kUnknown, QStringLiteral("Ni l'une ni l'autre"), QStringLiteral("Dialyse chronique"),
                                  QStringLiteral("Greffe rénale")};
-const QStringList kYesNoChoices{kUnknown, QStringLiteral("Oui"), QStringLiteral("Non")};
+// "f", "m", "v", "a".
+const QStringList kIndicationChoices{kUnknown, QStringLiteral("FA (fibrillation atriale)"),
+                                     QStringLiteral("MTEV (thrombose veineuse, embolie pulmonaire)"),
+                                     QStringLiteral("Valve (prothèse mécanique, rétrécissement mitral)"),
+                                     QStringLiteral("Autre")};
+// "a", "r", "e", "d".
+const QStringList kDoacChoices{kUnknown, QStringLiteral("Apixaban"), QStringLiteral("Rivaroxaban"),
+                               QStringLiteral("Edoxaban"), QStringLiteral("Dabigatran")};
+const QStringList kIntakeChoices{kUnknown, QStringLiteral("1 par jour"), QStringLiteral("2 par jour")};
 
-// A number as typed, with a comma or a full stop; empty when the field is empty or not a number.
-Measure parseMeasure(const QString &text)
+// The facts as a contradiction names them, and the editor that holds each.
+struct NamedFact
 {
-    QString clean = text.trimmed();
-    clean.replace(u',', u'.');
-    bool ok = false;
-    const double value = clean.toDouble(&ok);
-    return ok ? Measure(value) : Measure();
-}
+    const char *named;
+    const char *editor;
+};
+const NamedFact kNamedFacts[] = {
+    {"AVC", "factStroke"},
+    {"hémorragie avant ce séjour", "factPreviousBleeding"},
+    {"hémorragie pendant ce séjour", "factBleedingThisStay"},
+    {"hémorragie intracrânienne", "factIntracranialBleeding"},
+    {"hémorragie grave", "factMajorBleeding"},
+    {"hémorragie digestive", "factGastrointestinalBleeding"},
+    {"TTR", "factTimeInRange"},
+    {"stabilité de l'INR", "factUnstableInr"},
+    {"abus d'alcool", "factAlcoholAbuse"},
+    {"alcool ≥\u00a08\u00a0verres standard par semaine", "factAlcoholExcess"},
+};
+
+// The dose of one intake a physician may type, in mg: from half the smallest tablet to far above any.
+constexpr double kLowestDose = 0.5;
+constexpr double kHighestDose = 1000;
 
 Fact yesNoOf(const QComboBox *box)
 {
@@ -177,6 +227,37 @@ private:
     QScrollArea *const m_area;
 };
 
+// The facts' area as tall as its wrapped lines need at its width: a scroll area sizes the widget it
+// holds from its size hint, which counts each wrapped label (a message under a field, a question) on
+// one line; the rows would then overlap.
+class FitHeight : public QObject
+{
+public:
+    FitHeight(QWidget *area)
+        : QObject(area)
+        , m_area(area)
+    {
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_area && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
+            QLayout *layout = m_area->layout();
+            if (layout && layout->hasHeightForWidth()) {
+                const int height = layout->totalHeightForWidth(m_area->width());
+                if (height != m_area->minimumHeight())
+                    m_area->setMinimumHeight(height);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *const m_area;
+};
+
 // A group of facts whose title's access key takes the keyboard to its first fact, wherever the
 // focus last was inside it, so that the key always lands on the same field.
 class FactGroup : public QGroupBox
@@ -213,6 +294,8 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     , m_identity(new QLabel(this))
     , m_age(new QLabel(this))
     , m_computedGfr(new QLabel(this))
+    , m_computedClearance(new QLabel(this))
+    , m_status(new QLabel(this))
     , m_report(new AssessmentReportForm(this))
 {
     setObjectName(QStringLiteral("BilanForm"));
@@ -232,13 +315,22 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     scroll->setObjectName(QStringLiteral("BilanFacts"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *area = new QWidget(scroll);
     buildForm(area);
+    // A list as wide as the column gives, not as its longest choice (its popup shows them whole).
+    for (QComboBox *box : area->findChildren<QComboBox *>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(box->count() > 3 ? 12 : 9);
+    }
+    new FitHeight(area);
     scroll->setWidget(area);
     auto *wheel = new WheelToScroll(scroll);
-    for (QComboBox *box : std::as_const(m_choices)) {
-        // Tab and a click give the focus; the wheel does not.
-        box->setFocusPolicy(Qt::StrongFocus);
+    for (QComboBox *box : area->findChildren<QComboBox *>()) {
+        // Tab and a click give the focus; the wheel does not, and never answers. A unit is changed
+        // from its field (the arrows) or by a click.
+        if (box->focusPolicy() != Qt::ClickFocus)
+            box->setFocusPolicy(Qt::StrongFocus);
         box->installEventFilter(wheel);
     }
     // Tab scrolls the area to the field it reaches; an access key does not by itself.
@@ -272,6 +364,13 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     resultsColumn->addWidget(m_doseVerdict);
     resultsColumn->addWidget(m_results, 1);
     columns->addLayout(resultsColumn, 1);
+
+    // What the last command did, where the eye and a screen reader find it.
+    m_status->setObjectName(QStringLiteral("BilanStatus"));
+    m_status->setAccessibleName(QStringLiteral("Message"));
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_status);
 
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
@@ -308,11 +407,23 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
 
-    const QSize wanted(1040, 800);
+    const QSize wanted(1120, 800);
     QSize size = wanted;
     if (QScreen *screen = (parent ? parent : this)->screen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
     resize(size);
+
+    // Lab results: Ctrl+V anywhere in the window (a single line pasted into a field stays the field's),
+    // a drop on it, and the two commands at the top of the form.
+    m_labImport = new LabImport(
+        this,
+        [this] {
+            const Identity &identity = m_model->identity();
+            return LabPatient{identity.surname, identity.firstName, Age::parseBirthDate(identity.birthDate)};
+        },
+        [this] { return m_model->examinationDate(); }, this);
+    m_labImport->watch();
+    connect(m_labImport, &LabImport::valuesTaken, this, &BilanWindow::takeLabValues);
 
     connect(m_model, &AssessmentModel::factsChanged, this, &BilanWindow::followModel);
     connect(m_model, &AssessmentModel::identityChanged, this, [this] {
@@ -335,36 +446,60 @@ void BilanWindow::buildForm(QWidget *area)
         column->addWidget(box);
         return form;
     };
-    auto choice = [this, area](QFormLayout *form, const QString &name, const QString &label, const QStringList &items) {
+    auto addChoice = [this](QFormLayout *form, QComboBox *box, const QString &name, const QString &label) {
+        return addFact(form, box, name, label);
+    };
+    auto choice = [area, &addChoice](QFormLayout *form, const QString &name, const QString &label, const QStringList &items) {
         auto *box = new QComboBox(area);
-        box->setObjectName(name);
         box->addItems(items);
-        describe(box, label);
-        auto *caption = new QLabel(label, area);
-        caption->setBuddy(box);
-        form->addRow(caption, box);
-        m_choices.insert(name, box);
-        connect(box, &QComboBox::currentIndexChanged, this, &BilanWindow::factsChanged);
-        return box;
+        return addChoice(form, box, name, label);
     };
     auto measure = [this, area](QFormLayout *form, const MeasureFact &fact) {
-        auto *edit = new QLineEdit(area);
-        edit->setObjectName(QString::fromLatin1(fact.name));
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}([.,]\\d{0,2})?")), edit));
-        edit->setPlaceholderText(kUnknown);
-        edit->setMaximumWidth(140);
+        auto *field = new MeasurementField(fact.quantity, QString::fromLatin1(fact.name), area);
         const QString label = QString::fromUtf8(fact.label);
-        describe(edit, label);
+        field->setLabel(withoutAccessKey(label));
         auto *caption = new QLabel(label, area);
-        caption->setBuddy(edit);
-        form->addRow(caption, edit);
-        m_measures.insert(edit->objectName(), edit);
-        connect(edit, &QLineEdit::textChanged, this, &BilanWindow::factsChanged);
+        caption->setBuddy(field->edit());
+        form->addRow(caption, field);
+        m_measures.insert(field->edit()->objectName(), field);
+        connect(field, &MeasurementField::changed, this, &BilanWindow::factsChanged);
+        connect(field, &MeasurementField::editedByHand, this, [this, field] {
+            // Typed over: no longer the lab's value.
+            m_labOrigins.erase(field->quantity());
+        });
+        return field;
     };
-    auto yesNo = [&choice](QFormLayout *form, std::span<const YesNoFact> facts) {
+    auto yesNo = [&addChoice, area](QFormLayout *form, std::span<const YesNoFact> facts) {
         for (const YesNoFact &fact : facts)
-            choice(form, QString::fromLatin1(fact.name), QString::fromUtf8(fact.label), kYesNoChoices);
+            addChoice(form, new YesNoBox(area), QString::fromLatin1(fact.name), QString::fromUtf8(fact.label));
     };
+
+    // Lab results read in, never retyped.
+    auto *lab = new QHBoxLayout;
+    auto *paste = new QPushButton(QStringLiteral("Coller des résultats"), area);
+    paste->setObjectName(QStringLiteral("BilanPasteResults"));
+    paste->setAutoDefault(false);
+    paste->setToolTip(QStringLiteral("Ctrl+V, où que soit le focus (sauf une seule ligne collée dans un champ)"));
+    connect(paste, &QPushButton::clicked, this, [this] { m_labImport->pasteFromClipboard(); });
+    lab->addWidget(paste);
+    auto *open = new QPushButton(QStringLiteral("Ouvrir des résultats…"), area);
+    open->setObjectName(QStringLiteral("BilanOpenResults"));
+    open->setAutoDefault(false);
+    open->setToolTip(QStringLiteral("Ctrl+O\u00a0; un fichier HPRIM ou texte, ou déposé sur la fenêtre"));
+    connect(open, &QPushButton::clicked, this, [this] { m_labImport->openFile(); });
+    auto *openKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(openKey, &QShortcut::activated, this, [this] { m_labImport->openFile(); });
+    lab->addWidget(open);
+    lab->addStretch(1);
+    column->addLayout(lab);
+
+    // Facts that cannot all be true: asked here, each deciding nothing until answered.
+    m_contradictions = new QGroupBox(QStringLiteral("À vérifier"), area);
+    m_contradictions->setObjectName(QStringLiteral("BilanContradictions"));
+    m_contradictions->setStyleSheet(QStringLiteral("QGroupBox { color: #a00000; }"));
+    new QVBoxLayout(m_contradictions);
+    m_contradictions->setVisible(false);
+    column->addWidget(m_contradictions);
 
     // Alt and the underlined letter of a group's title go to its first fact; those of a field's label
     // to the field.
@@ -376,17 +511,27 @@ void BilanWindow::buildForm(QWidget *area)
 
     QFormLayout *treatments = group(QStringLiteral("&Traitements"));
     choice(treatments, QStringLiteral("factAnticoagulant"), QStringLiteral("Anticoagulant oral"), kAnticoagulantChoices);
+    choice(treatments, QStringLiteral("factIndication"), QStringLiteral("Indication"), kIndicationChoices);
     yesNo(treatments, kDrugFacts);
+    buildDirectAnticoagulant(area, treatments);
 
-    QFormLayout *measures = group(QStringLiteral("&Mesures"));
+    QFormLayout *measures = group(QStringLiteral("Mesures"));
     for (const MeasureFact &fact : kMeasures)
         measure(measures, fact);
     yesNo(measures, kInrFacts);
-    for (const MeasureFact &fact : kKidneyMeasures)
+    for (const MeasureFact &fact : kKidneyMeasures) {
         measure(measures, fact);
-    m_computedGfr->setObjectName(QStringLiteral("factComputedGfr"));
-    m_computedGfr->setWordWrap(true);
-    measures->addRow(m_computedGfr);
+        QLabel *computed = fact.quantity == Quantity::Egfr ? m_computedGfr
+                           : fact.quantity == Quantity::CreatinineClearance ? m_computedClearance
+                                                                             : nullptr;
+        if (computed) {
+            computed->setObjectName(fact.quantity == Quantity::Egfr ? QStringLiteral("factComputedGfr")
+                                                                    : QStringLiteral("factComputedClearance"));
+            computed->setWordWrap(true);
+            computed->setVisible(false);
+            measures->addRow(computed);
+        }
+    }
     choice(measures, QStringLiteral("factKidneyReplacement"), QStringLiteral("Dialyse ou greffe rénale"), kKidneyChoices);
 
     QFormLayout *bleeding = group(QStringLiteral("&Hémorragies"));
@@ -395,6 +540,7 @@ void BilanWindow::buildForm(QWidget *area)
     QFormLayout *history = group(QStringLiteral("&Antécédents et habitudes"));
     yesNo(history, kHistoryFacts);
     choice(history, QStringLiteral("factStroke"), QStringLiteral("Accident vasculaire cérébral"), kStrokeChoices);
+    yesNo(history, kStrokeFacts);
     choice(history, QStringLiteral("factSmoking"), QStringLiteral("Tabac"), kSmokingChoices);
 
     QFormLayout *liver = group(QStringLiteral("F&oie"));
@@ -405,18 +551,144 @@ void BilanWindow::buildForm(QWidget *area)
     auto *rest = new QPushButton(QStringLiteral("Tous les autres faits à « &non »"), area);
     rest->setObjectName(QStringLiteral("BilanRestNo"));
     rest->setAutoDefault(false);
-    rest->setToolTip(QStringLiteral("Répond « non » aux antécédents et traitements encore non renseignés ; "
-                                    "les mesures, le sexe et l'anticoagulant restent à saisir."));
+    rest->setToolTip(QStringLiteral("Alt+N, où que soit le focus. Répond « non » aux antécédents et traitements encore "
+                                    "non renseignés, sauf ce que les faits saisis impliquent ; les mesures, le sexe et "
+                                    "l'anticoagulant restent à saisir."));
     connect(rest, &QPushButton::clicked, this, &BilanWindow::answerRestNo);
     column->addWidget(rest);
     column->addStretch(1);
+}
+
+QComboBox *BilanWindow::addFact(QFormLayout *form, QComboBox *box, const QString &name, const QString &label)
+{
+    box->setObjectName(name);
+    describe(box, label);
+    auto *caption = new QLabel(label, box->parentWidget());
+    caption->setBuddy(box);
+    form->addRow(caption, box);
+    m_choices.insert(name, box);
+    connect(box, &QComboBox::currentIndexChanged, this, &BilanWindow::factsChanged);
+    return box;
+}
+
+void BilanWindow::buildDirectAnticoagulant(QWidget *area, QFormLayout *form)
+{
+    // Shown when the anticoagulant is direct: which one, its dose, and what its summary weighs.
+    m_direct = new QGroupBox(QStringLiteral("Anticoagulant oral direct"), area);
+    m_direct->setObjectName(QStringLiteral("BilanDirectAnticoagulant"));
+    auto *inner = new QFormLayout(m_direct);
+    inner->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto addChoice = [this, inner](QComboBox *box, const QString &name, const QString &label) {
+        addFact(inner, box, name, label);
+    };
+    auto *molecule = new QComboBox(area);
+    molecule->addItems(kDoacChoices);
+    addChoice(molecule, QStringLiteral("factDoac"), QStringLiteral("Molécule"));
+
+    auto *doseRow = new QWidget(area);
+    auto *doseLayout = new QGridLayout(doseRow);
+    doseLayout->setContentsMargins(0, 0, 0, 0);
+    m_dose = new QLineEdit(doseRow);
+    m_dose->setObjectName(QStringLiteral("factDoseMg"));
+    m_dose->setPlaceholderText(kUnknown);
+    m_dose->setMaximumWidth(120);
+    describe(m_dose, QStringLiteral("Dose par prise, en mg"));
+    doseLayout->addWidget(m_dose, 0, 0);
+    doseLayout->addWidget(new QLabel(QStringLiteral("mg"), doseRow), 0, 1);
+    doseLayout->setColumnStretch(2, 1);
+    m_doseMessage = new QLabel(doseRow);
+    m_doseMessage->setObjectName(QStringLiteral("factDoseMgMessage"));
+    m_doseMessage->setWordWrap(true);
+    m_doseMessage->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_doseMessage->setVisible(false);
+    doseLayout->addWidget(m_doseMessage, 1, 0, 1, 3);
+    auto *doseCaption = new QLabel(QStringLiteral("Dose par prise"), area);
+    doseCaption->setBuddy(m_dose);
+    inner->addRow(doseCaption, doseRow);
+    connect(m_dose, &QLineEdit::textChanged, this, &BilanWindow::factsChanged);
+
+    auto *intakes = new QComboBox(area);
+    intakes->addItems(kIntakeChoices);
+    addChoice(intakes, QStringLiteral("factIntakes"), QStringLiteral("Prises par jour"));
+
+    // The drugs the summaries name: "aucun" is an answer, nothing ticked is none.
+    auto *drugs = new QWidget(area);
+    drugs->setObjectName(QStringLiteral("factNamedDrugs"));
+    drugs->setAccessibleName(QStringLiteral("Médicaments interagissants nommés par les résumés des caractéristiques"));
+    auto *grid = new QGridLayout(drugs);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_noDrug = new QCheckBox(QStringLiteral("Aucun de ces médicaments"), drugs);
+    m_noDrug->setObjectName(QStringLiteral("factNoNamedDrug"));
+    grid->addWidget(m_noDrug, 0, 0, 1, 2);
+    int at = 2;
+    for (const InteractingDrug drug : interactingDrugs()) {
+        auto *box = new QCheckBox(drugName(drug), drugs);
+        box->setObjectName(QStringLiteral("factNamedDrug%1").arg(int(drug)));
+        grid->addWidget(box, at / 2, at % 2);
+        ++at;
+        m_drugs.emplace_back(drug, box);
+        connect(box, &QCheckBox::toggled, this, [this](bool checked) {
+            if (checked && m_noDrug->isChecked()) {
+                const QSignalBlocker blocker(m_noDrug);
+                m_noDrug->setChecked(false);
+            }
+            factsChanged();
+        });
+    }
+    connect(m_noDrug, &QCheckBox::toggled, this, [this](bool checked) {
+        if (checked) {
+            for (auto &[drug, box] : m_drugs) {
+                const QSignalBlocker blocker(box);
+                box->setChecked(false);
+            }
+        }
+        factsChanged();
+    });
+    auto *drugsCaption = new QLabel(QStringLiteral("Pris avec lui (rien de coché : non renseigné)"), area);
+    drugsCaption->setWordWrap(true);
+    inner->addRow(drugsCaption);
+    inner->addRow(drugs);
+    for (const YesNoFact &fact : kDirectFacts)
+        addChoice(new YesNoBox(area), QString::fromLatin1(fact.name), QString::fromUtf8(fact.label));
+    m_direct->setVisible(false);
+    form->addRow(m_direct);
 }
 
 QWidget *BilanWindow::editor(const QString &objectName) const
 {
     if (QComboBox *box = m_choices.value(objectName))
         return box;
+    if (MeasurementField *field = m_measures.value(objectName))
+        return field->edit();
+    if (m_dose && objectName == m_dose->objectName())
+        return m_dose;
+    return nullptr;
+}
+
+MeasurementField *BilanWindow::measurementField(const QString &objectName) const
+{
     return m_measures.value(objectName);
+}
+
+Measure BilanWindow::dose() const
+{
+    QString why;
+    const std::optional<NumberText> number = readNumber(m_dose->text(), &why);
+    if (!number || number->comparator != Comparator::None || number->value < kLowestDose || number->value > kHighestDose)
+        return std::nullopt;
+    return number->value;
+}
+
+std::optional<std::vector<InteractingDrug>> BilanWindow::namedDrugs() const
+{
+    std::vector<InteractingDrug> taken;
+    for (const auto &[drug, box] : m_drugs) {
+        if (box->isChecked())
+            taken.push_back(drug);
+    }
+    if (taken.empty() && !m_noDrug->isChecked())
+        return std::nullopt;
+    return taken;
 }
 
 PatientFacts BilanWindow::facts() const
@@ -426,23 +698,47 @@ PatientFacts BilanWindow::facts() const
     auto index = [this](const char *name) { return m_choices.value(QString::fromLatin1(name))->currentIndex(); };
     f.sex = Sex(index("factSex"));
     f.anticoagulant = Anticoagulant(index("factAnticoagulant"));
+    f.indication = Indication(index("factIndication"));
     f.smoking = Smoking(index("factSmoking"));
     f.stroke = StrokeHistory(index("factStroke"));
     f.liver = LiverDisease(index("factLiver"));
     f.kidneyReplacement = KidneyReplacement(index("factKidneyReplacement"));
-    for (std::span<const MeasureFact> table : {std::span<const MeasureFact>(kMeasures),
-                                               std::span<const MeasureFact>(kKidneyMeasures),
-                                               std::span<const MeasureFact>(kLiverMeasures)}) {
+    for (std::span<const MeasureFact> table : kMeasureTables) {
         for (const MeasureFact &fact : table)
-            f.*fact.member = parseMeasure(m_measures.value(QString::fromLatin1(fact.name))->text());
+            f.*fact.member = m_measures.value(QString::fromLatin1(fact.name))->value();
     }
-    for (std::span<const YesNoFact> table :
-         {std::span<const YesNoFact>(kInrFacts), std::span<const YesNoFact>(kBleedingFacts),
-          std::span<const YesNoFact>(kHistoryFacts), std::span<const YesNoFact>(kDrugFacts)}) {
+    for (std::span<const YesNoFact> table : kYesNoTables) {
         for (const YesNoFact &fact : table)
             f.*fact.member = yesNoOf(m_choices.value(QString::fromLatin1(fact.name)));
     }
+    // The direct anticoagulant's part counts only while the anticoagulant is direct.
+    if (f.anticoagulant == Anticoagulant::Direct) {
+        f.directAnticoagulant = Doac(index("factDoac"));
+        f.doseMg = dose();
+        if (const int intakes = index("factIntakes"))
+            f.intakesPerDay = intakes;
+        f.namedInteractingDrugs = namedDrugs();
+    } else {
+        for (const YesNoFact &fact : kDirectFacts)
+            f.*fact.member = std::nullopt;
+    }
     return f;
+}
+
+MeasurementOrigins BilanWindow::origins() const
+{
+    MeasurementOrigins all;
+    for (const MeasurementField *field : std::as_const(m_measures)) {
+        if (!field->value())
+            continue;
+        MeasurementOrigin origin;
+        const auto lab = m_labOrigins.find(field->quantity());
+        if (lab != m_labOrigins.end())
+            origin = lab->second;
+        origin.unit = QString::fromUtf8(field->unit().symbol);
+        all[field->quantity()] = origin;
+    }
+    return all;
 }
 
 void BilanWindow::answerRestNo()
@@ -450,22 +746,20 @@ void BilanWindow::answerRestNo()
     // What the engine lets it write: never the sex or the anticoagulant, nothing that contradicts a fact
     // given or implied, no liver verdict without normal tests.
     const PatientFacts rest = Facts::restAnsweredNo(facts());
-    auto answer = [this](const char *name, int index) {
-        QComboBox *box = m_choices.value(QString::fromLatin1(name));
+    auto answer = [this](const QString &name, int index) {
+        QComboBox *box = m_choices.value(name);
         if (box->currentIndex() == 0)
             box->setCurrentIndex(index);
     };
     m_updating = true;
-    answer("factSmoking", int(rest.smoking));
-    answer("factStroke", int(rest.stroke));
-    answer("factLiver", int(rest.liver));
-    answer("factKidneyReplacement", int(rest.kidneyReplacement));
-    for (std::span<const YesNoFact> table :
-         {std::span<const YesNoFact>(kInrFacts), std::span<const YesNoFact>(kBleedingFacts),
-          std::span<const YesNoFact>(kHistoryFacts), std::span<const YesNoFact>(kDrugFacts)}) {
+    answer(QStringLiteral("factSmoking"), int(rest.smoking));
+    answer(QStringLiteral("factStroke"), int(rest.stroke));
+    answer(QStringLiteral("factLiver"), int(rest.liver));
+    answer(QStringLiteral("factKidneyReplacement"), int(rest.kidneyReplacement));
+    for (std::span<const YesNoFact> table : kYesNoTables) {
         for (const YesNoFact &fact : table) {
             if (const Fact value = rest.*fact.member)
-                answer(fact.name, *value ? 1 : 2);
+                answer(QString::fromLatin1(fact.name), *value ? 1 : 2);
         }
     }
     m_updating = false;
@@ -478,11 +772,11 @@ bool BilanWindow::holdsFact() const
         if (box->currentIndex() != 0)
             return true;
     }
-    for (const QLineEdit *edit : std::as_const(m_measures)) {
-        if (parseMeasure(edit->text()))
+    for (const MeasurementField *field : std::as_const(m_measures)) {
+        if (field->value())
             return true;
     }
-    return false;
+    return dose() || namedDrugs();
 }
 
 void BilanWindow::clearFacts()
@@ -490,8 +784,13 @@ void BilanWindow::clearFacts()
     m_updating = true;
     for (QComboBox *box : std::as_const(m_choices))
         box->setCurrentIndex(0);
-    for (QLineEdit *edit : std::as_const(m_measures))
-        edit->clear();
+    for (MeasurementField *field : std::as_const(m_measures))
+        field->clear();
+    m_dose->clear();
+    m_noDrug->setChecked(false);
+    for (auto &[drug, box] : m_drugs)
+        box->setChecked(false);
+    m_labOrigins.clear();
     m_updating = false;
     if (m_model->holdsFacts())
         m_model->clearFacts();
@@ -514,9 +813,51 @@ void BilanWindow::factsChanged()
         return;
     // The assessment answers the sheets, the chart and this window from the facts as they now stand.
     m_updating = true;
+    m_model->setMeasurementOrigins(origins());
     m_model->setFacts(facts(), holdsFact());
     m_updating = false;
     refresh();
+}
+
+void BilanWindow::takeLabValues(const QList<TakenLabValue> &values)
+{
+    // Transaminases: the higher of ASAT and ALAT.
+    std::optional<TakenLabValue> transaminases;
+    std::vector<TakenLabValue> taken;
+    for (const TakenLabValue &value : values) {
+        if (value.quantity == Quantity::Asat || value.quantity == Quantity::Alat) {
+            if (!transaminases || value.value > transaminases->value)
+                transaminases = value;
+        } else {
+            taken.push_back(value);
+        }
+    }
+    if (transaminases)
+        taken.push_back(*transaminases);
+    m_updating = true;
+    for (const TakenLabValue &value : taken) {
+        const Quantity quantity = value.quantity == Quantity::Alat ? Quantity::Asat : value.quantity;
+        MeasurementField *field = nullptr;
+        for (MeasurementField *each : std::as_const(m_measures)) {
+            if (each->quantity() == quantity)
+                field = each;
+        }
+        // The INR has no field: the facts keep none.
+        if (!field)
+            continue;
+        field->takeValue(value.value);
+        if (value.comparator != Comparator::None) {
+            // A bound, as the report gives it, in the field's canonical unit: it decides nothing.
+            const QString sign = value.comparator == Comparator::Below    ? QStringLiteral("< ")
+                                 : value.comparator == Comparator::AtMost ? QStringLiteral("≤ ")
+                                 : value.comparator == Comparator::Above  ? QStringLiteral("> ")
+                                                                          : QStringLiteral("≥ ");
+            field->edit()->setText(sign + field->edit()->text());
+        }
+        m_labOrigins[quantity] = MeasurementOrigin{QString(), value.sampleDate, value.source};
+    }
+    m_updating = false;
+    factsChanged();
 }
 
 AssessmentReport BilanWindow::assessment() const
@@ -524,11 +865,8 @@ AssessmentReport BilanWindow::assessment() const
     return assessmentReport(*m_model);
 }
 
-void BilanWindow::refresh()
+void BilanWindow::refreshForm(const PatientFacts &f)
 {
-    const PatientFacts f = facts();
-    const AssessmentReport report = assessment();
-    m_identity->setText(report.identity);
     if (f.age)
         m_age->setText(f.age->exact() ? QStringLiteral("%1\u00a0ans, d'après la date de naissance de la fiche").arg(f.age->minimum)
                                       : QStringLiteral("%1 ou %2\u00a0ans, d'après la date de naissance de la fiche")
@@ -536,12 +874,91 @@ void BilanWindow::refresh()
                                             .arg(f.age->maximum));
     else
         m_age->setText(QStringLiteral("non renseigné\u00a0: saisir la date de naissance sur la fiche"));
+    // Each kidney measure, when not typed, as the program computes it, in whole numbers.
     bool computed = false;
-    const Measure kidney = Facts::egfr(f, &computed);
-    m_computedGfr->setText(computed ? QStringLiteral("Calculé par le programme (CKD-EPI\u00a02021)\u00a0: %1\u00a0ml/min/1,73\u00a0m²")
-                                          .arg(riskText(*kidney))
-                                    : QString());
-    m_computedGfr->setVisible(computed);
+    const Measure egfr = Facts::egfr(f, &computed);
+    m_computedGfr->setText(computed && egfr ? QStringLiteral("calculé, CKD-EPI 2021\u00a0: %1\u00a0ml/min/1,73\u00a0m²")
+                                                  .arg(frenchNumber(*egfr, 0))
+                                            : QString());
+    m_computedGfr->setVisible(computed && egfr);
+    computed = false;
+    const Measure clearance = Facts::creatinineClearance(f, &computed);
+    m_computedClearance->setText(computed && clearance ? QStringLiteral("calculé, Cockcroft-Gault\u00a0: %1\u00a0ml/min")
+                                                             .arg(frenchNumber(*clearance, 0))
+                                                       : QString());
+    m_computedClearance->setVisible(computed && clearance);
+
+    m_direct->setVisible(f.anticoagulant == Anticoagulant::Direct);
+    QString doseWhy;
+    const std::optional<NumberText> number = readNumber(m_dose->text(), &doseWhy);
+    if (number && (number->comparator != Comparator::None || number->value < kLowestDose || number->value > kHighestDose))
+        doseWhy = QStringLiteral("La dose par prise doit être comprise entre %1 et %2\u00a0mg.")
+                      .arg(frenchNumber(kLowestDose), frenchNumber(kHighestDose));
+    m_doseMessage->setText(doseWhy);
+    m_doseMessage->setVisible(!doseWhy.isEmpty());
+    m_dose->setAccessibleDescription(doseWhy);
+    showContradictions(f);
+}
+
+void BilanWindow::showContradictions(const PatientFacts &f)
+{
+    const std::vector<Contradiction> found = Facts::contradictions(f);
+    QStringList questions;
+    for (const Contradiction &contradiction : found)
+        questions << contradiction.question;
+    // The same questions: left as they are, the keyboard on a button staying there.
+    if (questions == m_questions)
+        return;
+    m_questions = questions;
+    QLayout *layout = m_contradictions->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item->layout();
+        delete item;
+    }
+    for (const Contradiction &contradiction : found) {
+        auto *question = new QLabel(contradiction.question, m_contradictions);
+        question->setObjectName(QStringLiteral("BilanContradiction"));
+        question->setWordWrap(true);
+        question->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout->addWidget(question);
+        // The physician answers by correcting the fact that is wrong: each button takes the keyboard
+        // to one of them.
+        auto *row = new QWidget(m_contradictions);
+        auto *buttons = new QHBoxLayout(row);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        for (const QString &named : contradiction.facts) {
+            const auto known = std::find_if(std::begin(kNamedFacts), std::end(kNamedFacts),
+                                            [&named](const NamedFact &fact) { return QString::fromUtf8(fact.named) == named; });
+            QWidget *target = known == std::end(kNamedFacts) ? nullptr : editor(QString::fromLatin1(known->editor));
+            if (!target)
+                continue;
+            auto *button = new QPushButton(QStringLiteral("Corriger «\u00a0%1\u00a0»").arg(named), row);
+            button->setObjectName(QStringLiteral("BilanCorrect_") + target->objectName());
+            button->setAutoDefault(false);
+            connect(button, &QPushButton::clicked, target, [target] { target->setFocus(Qt::OtherFocusReason); });
+            buttons->addWidget(button);
+        }
+        buttons->addStretch(1);
+        layout->addWidget(row);
+        question->show();
+        row->show();
+    }
+    m_contradictions->setTitle(found.size() == 1 ? QStringLiteral("À vérifier\u00a0: des faits se contredisent")
+                                                 : QStringLiteral("À vérifier\u00a0: %1 contradictions").arg(found.size()));
+    m_contradictions->setAccessibleName(m_contradictions->title());
+    m_contradictions->setVisible(!found.empty());
+}
+
+void BilanWindow::refresh()
+{
+    const PatientFacts f = facts();
+    const AssessmentReport report = assessment();
+    m_identity->setText(report.identity);
+    refreshForm(f);
     m_figure->setRows(assessmentFigureRows(report));
     const QStringList dose = doseCheckLines(report);
     m_doseVerdict->setVisible(!dose.isEmpty());
@@ -552,8 +969,8 @@ void BilanWindow::refresh()
 void BilanWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // The first fact takes the keys when the window first opens; later it opens where it was left.
-    if (!m_shownOnce) {
+    // A new patient opens on the first fact; a bilan holding facts opens where it was left.
+    if (!m_shownOnce || !m_model->holdsFacts()) {
         m_shownOnce = true;
         editor(QStringLiteral("factSex"))->setFocus(Qt::OtherFocusReason);
     }
@@ -573,27 +990,36 @@ AssessmentReportForm *BilanWindow::filledReport()
     return m_report;
 }
 
+void BilanWindow::tell(const QString &outcome)
+{
+    // A command that did nothing (cancelled, or failed and told in a box) leaves the line as it was.
+    if (outcome.isEmpty())
+        return;
+    m_status->setText(outcome);
+    m_status->setAccessibleDescription(outcome);
+}
+
 void BilanWindow::print()
 {
     if (!MessageBox::confirm(this, QStringLiteral("Imprimer le bilan hémorragique\u00a0?")))
         return;
-    ExportCommands::tellPrintOutcome(filledReport()->print(), this, ExportCommands::kBilanWords);
+    tell(ExportCommands::tellPrintOutcome(filledReport()->print(), this, ExportCommands::kBilanWords));
 }
 
 void BilanWindow::printWithDialog()
 {
-    ExportCommands::printThroughDialog([this] { return filledReport(); }, this, ExportCommands::kBilanWords);
+    tell(ExportCommands::printThroughDialog([this] { return filledReport(); }, this, ExportCommands::kBilanWords));
 }
 
 void BilanWindow::saveAsPdf()
 {
-    ExportCommands::saveAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this,
-                              ExportCommands::kBilanWords);
+    tell(ExportCommands::saveAsPdf(documentName() + QStringLiteral(".pdf"), [this] { return filledReport(); }, this,
+                                   ExportCommands::kBilanWords));
 }
 
 void BilanWindow::copyNote()
 {
-    ExportCommands::copyText(assessmentNote(assessment(), kApplicationTitle.trimmed()), ExportCommands::kBilanWords);
+    tell(ExportCommands::copyText(assessmentNote(assessment(), kApplicationTitle.trimmed()), ExportCommands::kBilanWords));
 }
 
 } // namespace Quilbran

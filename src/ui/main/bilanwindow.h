@@ -1,6 +1,8 @@
 #pragma once
 
 #include "scores/assessment.h"
+#include "scores/assessmentmodel.h"
+#include "scores/measurements.h"
 
 #include <QDialog>
 #include <QHash>
@@ -9,7 +11,10 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,9 +22,11 @@ class QTextBrowser;
 
 namespace Quilbran {
 
-class AssessmentModel;
 class AssessmentReportForm;
+class LabImport;
+class MeasurementField;
 class ScoreFigureWidget;
+struct TakenLabValue;
 
 // "Bilan du patient": each fact of the patient asked once, each allowed to stay "non renseigné", written
 // to the assessment as it changes (the assessment answers every sheet from them); all scores side by
@@ -56,8 +63,18 @@ public:
     void printWithDialog();
     void copyNote();
 
-    // The editor of a fact, by object name (tests and the exerciser reach them so).
+    // Lab results taken from the import ("Coller des résultats", "Ouvrir des résultats…", Ctrl+V, a
+    // drop): each shown in its field, in the canonical unit, its sample date kept with it.
+    void takeLabValues(const QList<TakenLabValue> &values);
+    LabImport *labImport() const { return m_labImport; }
+
+    // The editor of a fact, by object name (tests and the exerciser reach them so): a list, or the
+    // text field of a measurement.
     QWidget *editor(const QString &objectName) const;
+    // A measurement's field with its unit chooser and message, by the object name of its text field.
+    MeasurementField *measurementField(const QString &objectName) const;
+    // The line under the commands telling what the last one did ("Bilan copié : …").
+    QLabel *statusLine() const { return m_status; }
     QTextBrowser *results() const { return m_results; }
     ScoreFigureWidget *figure() const { return m_figure; }
     AssessmentReportForm *report() const { return m_report; }
@@ -67,7 +84,18 @@ protected:
 
 private:
     void buildForm(QWidget *area);
+    void buildDirectAnticoagulant(QWidget *area, QFormLayout *form);
+    // A list of the form, labelled `label` (its access key included), named `name`, in `form`.
+    QComboBox *addFact(QFormLayout *form, QComboBox *box, const QString &name, const QString &label);
     void factsChanged();
+    // The form's own notes: the computed kidney measures, the direct anticoagulant's part, the
+    // contradictions asked.
+    void refreshForm(const PatientFacts &facts);
+    void showContradictions(const PatientFacts &facts);
+    void tell(const QString &outcome);
+    MeasurementOrigins origins() const;
+    std::optional<std::vector<InteractingDrug>> namedDrugs() const;
+    Measure dose() const;
     // The assessment's facts changed: a form holding facts the assessment no longer holds is emptied.
     void followModel();
     void refresh();
@@ -80,9 +108,21 @@ private:
     QLabel *const m_identity;
     QLabel *const m_age;
     QLabel *const m_computedGfr;
+    QLabel *const m_computedClearance;
+    QLabel *const m_status;
     AssessmentReportForm *const m_report;
     QHash<QString, QComboBox *> m_choices;   // by object name
-    QHash<QString, QLineEdit *> m_measures;  // by object name
+    QHash<QString, MeasurementField *> m_measures;  // by the object name of the text field
+    QGroupBox *m_contradictions = nullptr;
+    QStringList m_questions;                  // those shown
+    QGroupBox *m_direct = nullptr;            // the direct anticoagulant's molecule and dose
+    QLineEdit *m_dose = nullptr;
+    QLabel *m_doseMessage = nullptr;
+    std::vector<std::pair<InteractingDrug, QCheckBox *>> m_drugs;
+    QCheckBox *m_noDrug = nullptr;
+    // The sample date and report line of each value taken from a lab report, until typed over.
+    MeasurementOrigins m_labOrigins;
+    LabImport *m_labImport = nullptr;
     bool m_updating = false;
     bool m_shownOnce = false;
 };
