@@ -434,6 +434,13 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
 
 BilanWindow::~BilanWindow() = default;
 
+void BilanWindow::prepare()
+{
+    ensurePolished(); // the window and every field
+    refresh();
+    layout()->activate();
+}
+
 void BilanWindow::buildForm(QWidget *area)
 {
     // One column, in the order a record is read; the area scrolls to the field that has the focus.
@@ -804,7 +811,9 @@ void BilanWindow::followModel()
         return;
     if (!m_model->holdsFacts() && holdsFact())
         clearFacts();
-    refresh();
+    // Hidden, it is refreshed when shown.
+    if (isVisible())
+        refresh();
 }
 
 void BilanWindow::factsChanged()
@@ -963,7 +972,12 @@ void BilanWindow::refresh()
     const QStringList dose = doseCheckLines(report);
     m_doseVerdict->setVisible(!dose.isEmpty());
     m_doseVerdict->setText(dose.isEmpty() ? QString() : QStringLiteral("<b>%1</b>").arg(dose.first().toHtmlEscaped()));
-    m_results->setHtml(assessmentDetailHtml(report));
+    // The same text is not laid out again (a digit often changes no score).
+    QString html = assessmentDetailHtml(report);
+    if (html != m_resultsHtml) {
+        m_resultsHtml = std::move(html);
+        m_results->setHtml(m_resultsHtml);
+    }
 }
 
 void BilanWindow::showEvent(QShowEvent *event)
