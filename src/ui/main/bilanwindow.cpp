@@ -14,6 +14,7 @@
 #include "ui/main/yesnobox.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -439,6 +440,11 @@ void BilanWindow::prepare()
     ensurePolished(); // the window and every field
     refresh();
     layout()->activate();
+    // Drawn once off screen, its native window made: the results laid out at their width, the glyphs
+    // of every text shaped; the first show then only maps and paints it.
+    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+    render(&frame);
+    winId();
 }
 
 void BilanWindow::buildForm(QWidget *area)
