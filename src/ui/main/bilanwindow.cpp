@@ -442,8 +442,11 @@ void BilanWindow::prepare()
     layout()->activate();
     // Drawn once off screen, its native window made: the results laid out at their width, the glyphs
     // of every text shaped; the first show then only maps and paints it.
-    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
-    render(&frame);
+    // In bands, so that no whole frame is held in memory.
+    constexpr int kBand = 48;
+    QImage band(width(), kBand, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height(); y += kBand)
+        render(&band, QPoint(), QRegion(0, y, width(), kBand));
     winId();
 }
 
