@@ -1,9 +1,10 @@
 // The bilan window's two figures.
 //
-// "open": Ctrl+B on the main window to the end of the bilan's first painted frame (the window built,
-// the facts' form, the scores side by side), against a bare dialog of the same size with one label,
-// from its exec() to the end of its first frame. Each round starts from fresh windows, so that every
-// bilan is a first one.
+// "open": Ctrl+B on the main window to the end of the bilan's first painted frame (the form filled,
+// the scores side by side), against a bare dialog of the same size with one label, from its exec() to
+// the end of its first frame. Each round starts from fresh windows created as the program creates
+// them, the work it puts off after the first frame done (the hidden sheets, the bilan window built
+// hidden): what a physician meets, the program up, Ctrl+B pressed. Every bilan is a first one shown.
 // "digit": one digit typed in the bilan's creatinine field (the facts written to the assessment, every
 // sheet answered again, the chart and the scores side by side rewritten) and every view painted where
 // it changed (the posted paint requests delivered at once), against one synchronous repaint of the
@@ -73,11 +74,23 @@ private:
     qint64 m_painted = 0;
 };
 
-// Fresh windows, the main window shown.
+// Fresh windows, the main window shown; as the program starts, with the work put off after its first
+// frame done.
 void freshWindows()
 {
-    createWindows();
+    createWindows(Contents::Deferred);
     mainWindow->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!mainWindow->bilan() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!mainWindow->bilan())
+        qFatal("the bilan window was not built after the first frame");
+    // Under a window system, the shortcut reaches an active window only (with no window manager to
+    // give it the focus, it takes it).
+    mainWindow->activateWindow();
+    if (!QTest::qWaitForWindowActive(mainWindow))
+        qFatal("the main window did not become active");
     QCoreApplication::processEvents();
 }
 

@@ -2,11 +2,15 @@
 #include "ui/info/referencewindow.h"
 #include "ui/info/aboutwindow.h"
 #include "ui/main/mainwindow.h"
+#include "ui/main/bilanwindow.h"
 
 #include "widgets/flatedit.h"
 #include "ui/main/scoresheet.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -26,6 +30,7 @@ private slots:
     void showingBeforeFirstFrameBuildsFirst_data();
     void showingBeforeFirstFrameBuildsFirst();
     void sheetsCompleteAfterFirstFrame();
+    void bilanBuiltAfterFirstFrameOpensOnTheAssessment();
     void sheetsNeededBeforeFirstFrameAreBuilt_data();
     void sheetsNeededBeforeFirstFrameAreBuilt();
 };
@@ -167,6 +172,33 @@ void TestStartup::sheetsCompleteAfterFirstFrame()
     QCOMPARE(mainWindowTree(mainWindow), builtMainWindowTree());
     for (int page = 0; page < MainWindow::kPageCount; ++page)
         QCOMPARE(mainWindow->notebook()->widget(page), mainWindow->sheet(page));
+}
+
+// The bilan is built hidden after the first frame, before the patient is typed: when opened, it shows
+// the assessment as it stands then, not as it stood when it was built.
+void TestStartup::bilanBuiltAfterFirstFrameOpensOnTheAssessment()
+{
+    createWindows(Contents::Deferred);
+    QVERIFY(!mainWindow->bilan());
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    QTRY_VERIFY(mainWindow->bilan());
+    BilanWindow *bilan = mainWindow->bilan();
+    QVERIFY(bilan->isHidden());
+
+    mainWindow->surnameEdit()->setText(QStringLiteral("HEMORRAGIE"));
+    QString identity, results;
+    QTimer::singleShot(0, [&] {
+        if (QApplication::activeModalWidget() == bilan) {
+            identity = bilan->findChild<QLabel *>(QStringLiteral("BilanIdentity"))->text();
+            results = bilan->results()->toPlainText();
+            bilan->accept();
+        }
+    });
+    mainWindow->action(Command::Bilan)->trigger();
+    QVERIFY2(identity.contains(QStringLiteral("HEMORRAGIE")), qPrintable(identity));
+    QVERIFY(!results.isEmpty());
+    QCOMPARE(mainWindow->bilan(), bilan); // not built a second time
 }
 
 void TestStartup::sheetsNeededBeforeFirstFrameAreBuilt_data()

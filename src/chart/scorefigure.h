@@ -37,6 +37,8 @@ struct ScoreFigureRow
     bool incomplete = false;
     bool grid = false;          // a grid that goes with the row above it (REACH beside Ducrocq): indented
     bool classless = false;     // a total without a published class: a neutral bar, no class sample
+
+    bool operator==(const ScoreFigureRow &) const = default;
 };
 
 // Where the figure puts a row, in the painter's coordinates.

@@ -16,6 +16,9 @@ ScoreFigureWidget::ScoreFigureWidget(QWidget *parent)
 
 void ScoreFigureWidget::setRows(const QList<ScoreFigureRow> &rows)
 {
+    // The same rows: nothing to lay out or paint again.
+    if (rows == m_rows && !m_rows.isEmpty())
+        return;
     m_rows = rows;
     QStringList lines;
     for (const ScoreFigureRow &row : rows)

@@ -14,6 +14,7 @@
 #include "ui/main/yesnobox.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -434,6 +435,21 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
 
 BilanWindow::~BilanWindow() = default;
 
+void BilanWindow::prepare()
+{
+    ensurePolished(); // the window and every field
+    refresh();
+    layout()->activate();
+    // Drawn once off screen, its native window made: the results laid out at their width, the glyphs
+    // of every text shaped; the first show then only maps and paints it.
+    // In bands, so that no whole frame is held in memory.
+    constexpr int kBand = 48;
+    QImage band(width(), kBand, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height(); y += kBand)
+        render(&band, QPoint(), QRegion(0, y, width(), kBand));
+    winId();
+}
+
 void BilanWindow::buildForm(QWidget *area)
 {
     // One column, in the order a record is read; the area scrolls to the field that has the focus.
@@ -804,7 +820,9 @@ void BilanWindow::followModel()
         return;
     if (!m_model->holdsFacts() && holdsFact())
         clearFacts();
-    refresh();
+    // Hidden, it is refreshed when shown.
+    if (isVisible())
+        refresh();
 }
 
 void BilanWindow::factsChanged()
@@ -963,7 +981,12 @@ void BilanWindow::refresh()
     const QStringList dose = doseCheckLines(report);
     m_doseVerdict->setVisible(!dose.isEmpty());
     m_doseVerdict->setText(dose.isEmpty() ? QString() : QStringLiteral("<b>%1</b>").arg(dose.first().toHtmlEscaped()));
-    m_results->setHtml(assessmentDetailHtml(report));
+    // The same text is not laid out again (a digit often changes no score).
+    QString html = assessmentDetailHtml(report);
+    if (html != m_resultsHtml) {
+        m_resultsHtml = std::move(html);
+        m_results->setHtml(m_resultsHtml);
+    }
 }
 
 void BilanWindow::showEvent(QShowEvent *event)

@@ -42,6 +42,9 @@ public:
     BilanWindow(AssessmentModel *model, QWidget *parent);
     ~BilanWindow() override;
 
+    // Settles the hidden window's style and layout ahead of its first show.
+    void prepare();
+
     // The facts as the window holds them, the age from the assessment's date of birth.
     PatientFacts facts() const;
     // Whether any fact is entered (the age alone is none).
@@ -123,6 +126,7 @@ private:
     // The sample date and report line of each value taken from a lab report, until typed over.
     MeasurementOrigins m_labOrigins;
     LabImport *m_labImport = nullptr;
+    QString m_resultsHtml;                    // what m_results shows
     bool m_updating = false;
     bool m_shownOnce = false;
 };

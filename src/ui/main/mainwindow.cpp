@@ -225,7 +225,11 @@ MainWindow::MainWindow(QWidget *parent, Contents sheets)
         w->raise();
     buildTabOrder();
     if (sheets == Contents::Deferred)
-        FirstFrame::after(this, [this] { buildSheets(); });
+        FirstFrame::after(this, [this] {
+            buildSheets();
+            // The bilan next, in an event of its own so that a key pressed meanwhile is not kept waiting.
+            QTimer::singleShot(0, this, &MainWindow::prepareBilan);
+        });
 
     // Centred on the screen; on a screen too small for it, its top-left corner (the patient's name)
     // stays in view.
@@ -778,13 +782,19 @@ void MainWindow::copyResult()
                                            kApplicationTitle.trimmed(), m_model->hasUndecided(page)));
 }
 
+void MainWindow::prepareBilan()
+{
+    if (m_bilan)
+        return;
+    m_bilan = new BilanWindow(m_model, this);
+    m_bilan->prepare();
+}
+
 void MainWindow::showBilan()
 {
     if (!identityAccepted())
         return;
-    if (!m_bilan) {
-        m_bilan = new BilanWindow(m_model, this);
-    }
+    prepareBilan();
     m_bilan->exec();
 }
 

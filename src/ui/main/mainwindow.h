@@ -60,8 +60,11 @@ public:
     // command after the day has changed.
     QDate examinationDate() const { return m_model->examinationDate(); }
 
-    // The bilan window, once the command has opened it.
+    // The bilan window, once built: at start-up right after the first frame and the sheets, or by the
+    // command if it comes sooner.
     BilanWindow *bilan() const { return m_bilan; }
+    // Builds the bilan window, hidden, if it is not yet; the command then only fills and shows it.
+    void prepareBilan();
 
     // Answers every age item of every sheet from the date of birth, as the user entered it.
     void answerAgeItems();
