@@ -735,7 +735,9 @@ MeasurementOrigins BilanWindow::origins() const
         const auto lab = m_labOrigins.find(field->quantity());
         if (lab != m_labOrigins.end())
             origin = lab->second;
-        origin.unit = QString::fromUtf8(field->unit().symbol);
+        // A lab's value is shown in the canonical unit; the page gives it back in the unit printed.
+        if (origin.unit.isEmpty())
+            origin.unit = QString::fromUtf8(field->unit().symbol);
         all[field->quantity()] = origin;
     }
     return all;
@@ -854,7 +856,7 @@ void BilanWindow::takeLabValues(const QList<TakenLabValue> &values)
                                                                           : QStringLiteral("≥ ");
             field->edit()->setText(sign + field->edit()->text());
         }
-        m_labOrigins[quantity] = MeasurementOrigin{QString(), value.sampleDate, value.source};
+        m_labOrigins[quantity] = MeasurementOrigin{value.unit, value.sampleDate, value.source};
     }
     m_updating = false;
     factsChanged();
