@@ -425,7 +425,9 @@ QString measuredText(double value, const QString &unit, Quantity quantity, const
     // A unit relative to the upper limit of normal cannot be given back without that limit.
     const MeasurementUnit *chosen = origin.unit.isEmpty() ? nullptr : unitBySymbol(quantity, origin.unit);
     if (chosen && chosen != &canonicalUnit(quantity) && !chosen->relative && chosen->factor > 0)
-        text = QStringLiteral("%1\u00a0%2 (%3)").arg(frenchNumber(value / chosen->factor), origin.unit, text);
+        text = QStringLiteral("%1\u00a0%2 (%3\u00a0%4)")
+                   .arg(frenchNumber(value / chosen->factor), origin.unit,
+                        frenchNumber(value, measurement(quantity).decimals), unit);
     return text + sampleDateText(origin.sampleDate, examination);
 }
 
