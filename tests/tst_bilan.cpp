@@ -5,6 +5,7 @@
 #include "widgets/exportdialogs.h"
 #include "widgets/flatedit.h"
 #include "widgets/maskeddateedit.h"
+#include "widgets/scorefigurewidget.h"
 #include "report/assessmentreport.h"
 #include "ui/main/bilanwindow.h"
 #include "ui/main/labimportdialog.h"
@@ -83,6 +84,8 @@ private slots:
     void labValuesTaken();
     void commandTold();
     void formLaidOut();
+    void figureTextsWhole_data();
+    void figureTextsWhole();
     void pastedWithCtrlV();
     void opensOnFirstFieldForANewPatient();
 };
@@ -1060,6 +1063,16 @@ void TestBilan::labValuesTaken()
     QCOMPARE(origin->unit, QStringLiteral("µmol/l"));
     QCOMPARE(origin->source, QStringLiteral("Créatinine 150 µmol/L"));
     QCOMPARE(mainWindow->model()->measurementOrigin(Quantity::Asat)->source, QStringLiteral("ALAT 4 N"));
+    // The page gives the date with the value, and a value printed in another unit in that unit first.
+    QVERIFY2(bilan()->assessment().facts.join(u'\n').contains(QStringLiteral("créatinine 150\u00a0µmol/l le 03/01/2027")),
+             qPrintable(bilan()->assessment().facts.join(u'\n')));
+    bilan()->takeLabValues({TakenLabValue{Quantity::Haemoglobin, 125, Comparator::None, sampled,
+                                          QStringLiteral("Hémoglobine 12,5 g/dL"), QStringLiteral("g/dl")}});
+    QCOMPARE(bilan()->facts().haemoglobin, Measure(125));
+    QCOMPARE(mainWindow->model()->measurementOrigin(Quantity::Haemoglobin)->unit, QStringLiteral("g/dl"));
+    QVERIFY2(bilan()->assessment().facts.join(u'\n').contains(
+                 QStringLiteral("hémoglobine 12,5\u00a0g/dl (125\u00a0g/l) le 03/01/2027")),
+             qPrintable(bilan()->assessment().facts.join(u'\n')));
     // Typed over: the physician's value, no sample date.
     QTest::keyClick(creatinine->edit(), Qt::Key_Backspace);
     QVERIFY(!bilan()->facts().creatinine); // "15" µmol/l reads as mg/l: asked
@@ -1118,6 +1131,36 @@ void TestBilan::formLaidOut()
             window->grab().save(dir + QStringLiteral("/bilan.png"));
             area->grab().save(dir + QStringLiteral("/bilanform.png"));
         }
+    });
+}
+
+// The figure's rows read whole at the window's size on a 1280×1024 screen, the longest texts (the
+// ranges of an empty form) included; a narrow window cuts them, and the figure tells it.
+void TestBilan::figureTextsWhole_data()
+{
+    QTest::addColumn<bool>("referencePatient");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("whole");
+    const QSize onLargeScreen(1120, 940);
+    QTest::newRow("empty form, 1280×1024") << false << onLargeScreen << true;
+    QTest::newRow("reference patient, 1280×1024") << true << onLargeScreen << true;
+    QTest::newRow("empty form, 800 wide") << false << QSize(800, 600) << false;
+}
+
+void TestBilan::figureTextsWhole()
+{
+    QFETCH(bool, referencePatient);
+    QFETCH(QSize, size);
+    QFETCH(bool, whole);
+    if (referencePatient)
+        enterReferencePatient();
+    inOpenBilan([&](BilanWindow *window) {
+        window->resize(size);
+        QTest::qWait(50);
+        ScoreFigureWidget *figure = window->figure();
+        QVERIFY(!figure->rows().isEmpty());
+        QCOMPARE(figure->textsWhole(), whole);
+        QVERIFY(figure->height() >= int(ScoreFigure::naturalHeight(int(figure->rows().size()), figure)));
     });
 }
 

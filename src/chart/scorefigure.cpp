@@ -213,6 +213,19 @@ Placed place(const QRectF &rect, const QList<ScoreFigureRow> &rows, const QPaint
     return placed;
 }
 
+// The class sample before a row's texts, and the room left to them after it.
+QRectF sampleOf(const ScoreFigureRowGeometry &g, const Metrics &m)
+{
+    const double swatch = m.line * 0.7;
+    return QRectF(g.text.left(), g.text.top() + (m.line - swatch) / 2, swatch, swatch);
+}
+
+QRectF textRoomOf(const ScoreFigureRowGeometry &g, const Metrics &m)
+{
+    const double left = sampleOf(g, m).right() + 1.2 * m.mm;
+    return QRectF(left, g.text.top(), std::max(0.0, g.text.right() - left), g.text.height());
+}
+
 } // namespace
 
 QString totalText(const ScoreFigureRow &row, const QLocale &locale)
@@ -248,6 +261,37 @@ double naturalHeight(int rowCount, const QPaintDevice *device)
 QList<ScoreFigureRowGeometry> layout(const QRectF &rect, const QList<ScoreFigureRow> &rows, const QPaintDevice *device)
 {
     return place(rect, rows, device).rows;
+}
+
+bool textsFit(const QRectF &rect, const QList<ScoreFigureRow> &rows, const QPaintDevice *device, const QLocale &locale)
+{
+    const Placed placed = place(rect, rows, device);
+    const Metrics &m = placed.metrics;
+    for (int i = 0; i < placed.rows.size(); ++i) {
+        const double width = textRoomOf(placed.rows.at(i), m).width();
+        if (metricsOf(m.head, device).horizontalAdvance(totalText(rows.at(i), locale)) > width
+            || metricsOf(m.detail, device).horizontalAdvance(riskText(rows.at(i))) > width)
+            return false;
+    }
+    return true;
+}
+
+double naturalWidth(const QList<ScoreFigureRow> &rows, const QPaintDevice *device, const QLocale &locale)
+{
+    if (rows.isEmpty())
+        return 0;
+    // The widest text and label at the natural size; the bar takes its share of what the labels
+    // leave, so the texts' room grows by (1 - that share) of any width added.
+    const double height = naturalHeight(int(rows.size()), device);
+    const double probe = 1000 * dotsPerMm(device);
+    const Placed placed = place(QRectF(0, 0, probe, height), rows, device);
+    const Metrics &m = placed.metrics;
+    double needed = 0;
+    for (const ScoreFigureRow &row : rows)
+        needed = std::max({needed, metricsOf(m.head, device).horizontalAdvance(totalText(row, locale)),
+                           metricsOf(m.detail, device).horizontalAdvance(riskText(row))});
+    const double room = textRoomOf(placed.rows.front(), m).width();
+    return std::ceil(probe - (room - needed) / (1 - kTrackShare)) + 1;
 }
 
 void render(QPainter &painter, const QRectF &rect, const QList<ScoreFigureRow> &rows, const QLocale &locale)
@@ -307,8 +351,7 @@ void render(QPainter &painter, const QRectF &rect, const QList<ScoreFigureRow> &
         painter.drawRect(track);
 
         // The total and the class in words, a sample of the class's look before them; the risk under.
-        const double swatch = m.line * 0.7;
-        const QRectF sample(g.text.left(), g.text.top() + (m.line - swatch) / 2, swatch, swatch);
+        const QRectF sample = sampleOf(g, m);
         if (row.classless) {
             painter.fillRect(sample, Qt::white);
         } else {
@@ -316,8 +359,9 @@ void render(QPainter &painter, const QRectF &rect, const QList<ScoreFigureRow> &
             painter.setPen(QPen(Qt::black, 0.15 * m.mm));
             painter.drawRect(sample);
         }
-        const double textLeft = sample.right() + 1.2 * m.mm;
-        const double width = std::max(0.0, g.text.right() - textLeft);
+        const QRectF room = textRoomOf(g, m);
+        const double textLeft = room.left();
+        const double width = room.width();
         painter.setPen(Qt::black);
         painter.setFont(m.head);
         const QString head = metricsOf(m.head, device).elidedText(totalText(row, locale), Qt::ElideRight, width);

@@ -65,6 +65,13 @@ inline constexpr double kPointSize = 8.5;
 // The rows' places when the figure is drawn into `rect` on `device`.
 QList<ScoreFigureRowGeometry> layout(const QRectF &rect, const QList<ScoreFigureRow> &rows, const QPaintDevice *device);
 
+// Whether every row's texts fit on their lines when the figure is drawn into `rect` on `device`
+// (otherwise they are cut short with "…").
+bool textsFit(const QRectF &rect, const QList<ScoreFigureRow> &rows, const QPaintDevice *device,
+              const QLocale &locale = QLocale());
+// The width, in the device's units, at which the figure at its natural height shows every text whole.
+double naturalWidth(const QList<ScoreFigureRow> &rows, const QPaintDevice *device, const QLocale &locale = QLocale());
+
 // Draws the figure into `rect` (device units of the painter's device; its physical sizes, pens,
 // patterns and fonts, come from the device's resolution, so a screen and a page draw the same figure).
 void render(QPainter &painter, const QRectF &rect, const QList<ScoreFigureRow> &rows,

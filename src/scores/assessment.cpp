@@ -5,6 +5,7 @@
 #include "scores/summary.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace Quilbran {
@@ -397,15 +398,53 @@ QString yesNo(Fact fact)
     return *fact ? QStringLiteral("oui") : QStringLiteral("non");
 }
 
+// " le 03/01/2027", and how it stands to the examination: more than three months before, or after it.
+QString sampleDateText(const QDate &sampled, const QDate &examination)
+{
+    if (!sampled.isValid())
+        return QString();
+    QString text = QStringLiteral(" le ") + sampled.toString(QStringLiteral("dd/MM/yyyy"));
+    if (examination.isValid() && sampled < examination.addMonths(-3))
+        text += QStringLiteral(", plus de trois mois avant l'examen");
+    else if (examination.isValid() && sampled > examination)
+        text += QStringLiteral(", après la date de l'examen");
+    return text;
+}
+
+// A measurement in the canonical unit `unit` the scores read ("150\u00a0µmol/l"); typed or read in
+// another unit, in that unit first with the canonical value after it ("17\u00a0mg/l (150\u00a0µmol/l)");
+// then its sample date when a lab report gave one.
+QString measuredText(double value, const QString &unit, Quantity quantity, const MeasurementOrigins &origins,
+                     const QDate &examination, const QLocale &locale)
+{
+    QString text = QStringLiteral("%1\u00a0%2").arg(riskText(value, locale), unit);
+    const auto found = origins.find(quantity);
+    if (found == origins.end())
+        return text;
+    const MeasurementOrigin &origin = found->second;
+    // A unit relative to the upper limit of normal cannot be given back without that limit.
+    const MeasurementUnit *chosen = origin.unit.isEmpty() ? nullptr : unitBySymbol(quantity, origin.unit);
+    if (chosen && chosen != &canonicalUnit(quantity) && !chosen->relative && chosen->factor > 0)
+        text = QStringLiteral("%1\u00a0%2 (%3\u00a0%4)")
+                   .arg(frenchNumber(value / chosen->factor), origin.unit,
+                        frenchNumber(value, measurement(quantity).decimals), unit);
+    return text + sampleDateText(origin.sampleDate, examination);
+}
+
 } // namespace
 
 QStringList factLines(const PatientFacts &facts, const QLocale &locale)
+{
+    return factLines(facts, MeasurementOrigins(), QDate(), locale);
+}
+
+QStringList factLines(const PatientFacts &facts, const MeasurementOrigins &origins, const QDate &examinationDate,
+                      const QLocale &locale)
 {
     // What the facts given imply is written as such; a contradiction is asked at the end.
     const PatientFacts implied = Facts::agreed(facts);
     QStringList lines;
     QStringList unknown;
-    auto number = [&locale](double value) { return riskText(value, locale); };
 
     QStringList patient;
     switch (facts.sex) {
@@ -422,32 +461,42 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
         lines << QStringLiteral("Patient\u00a0: ") + patient.join(QStringLiteral(", "));
 
     QStringList measures;
-    auto measure = [&](const Measure &value, const QString &name, const QString &unit) {
+    auto measure = [&](const Measure &value, const QString &name, const QString &unit, Quantity quantity) {
         if (value)
-            measures << QStringLiteral("%1 %2\u00a0%3").arg(name, number(*value), unit);
+            measures << QStringLiteral("%1 %2").arg(name, measuredText(*value, unit, quantity, origins, examinationDate, locale));
         else
             unknown << name;
     };
-    measure(facts.creatinine, QStringLiteral("créatinine"), QStringLiteral("µmol/l"));
-    measure(facts.weight, QStringLiteral("poids"), QStringLiteral("kg"));
-    // Each kidney measure by its name and how it was obtained, in whole numbers.
+    measure(facts.creatinine, QStringLiteral("créatinine"), QStringLiteral("µmol/l"), Quantity::Creatinine);
+    measure(facts.weight, QStringLiteral("poids"), QStringLiteral("kg"), Quantity::Weight);
+    // Each kidney measure by its name and how it was obtained, in whole numbers; computed, it carries
+    // no date of its own (the creatinine's is given with it).
+    auto kidney = [&](Quantity quantity, bool computed, const QString &method) {
+        const auto origin = origins.find(quantity);
+        const bool fromReport = origin != origins.end() && (origin->second.sampleDate.isValid() || !origin->second.source.isEmpty());
+        if (computed)
+            return QStringLiteral("(calculé, %1)").arg(method);
+        if (!fromReport)
+            return QStringLiteral("(saisi)");
+        return QStringLiteral("(résultat du laboratoire)") + sampleDateText(origin->second.sampleDate, examinationDate);
+    };
     bool computed = false;
     if (const Measure gfr = Facts::egfr(facts, &computed))
-        measures << QStringLiteral("DFG %1\u00a0ml/min/1,73\u00a0m² (%2)")
-                        .arg(wholeNumber(*gfr), computed ? QStringLiteral("calculé, CKD-EPI\u00a02021") : QStringLiteral("saisi"));
+        measures << QStringLiteral("DFG %1\u00a0ml/min/1,73\u00a0m² %2")
+                        .arg(wholeNumber(*gfr), kidney(Quantity::Egfr, computed, QStringLiteral("CKD-EPI\u00a02021")));
     else
         unknown << QStringLiteral("DFG");
     if (const Measure clearance = Facts::creatinineClearance(facts, &computed))
-        measures << QStringLiteral("clairance de la créatinine %1\u00a0ml/min (%2)")
-                        .arg(wholeNumber(*clearance), computed ? QStringLiteral("calculé, Cockcroft-Gault") : QStringLiteral("saisi"));
+        measures << QStringLiteral("clairance de la créatinine %1\u00a0ml/min %2")
+                        .arg(wholeNumber(*clearance), kidney(Quantity::CreatinineClearance, computed, QStringLiteral("Cockcroft-Gault")));
     else
         unknown << QStringLiteral("clairance de la créatinine");
-    measure(facts.haemoglobin, QStringLiteral("hémoglobine"), QStringLiteral("g/l"));
-    measure(facts.haematocrit, QStringLiteral("hématocrite"), QStringLiteral("%"));
-    measure(facts.platelets, QStringLiteral("plaquettes"), QStringLiteral("G/l"));
-    measure(facts.systolicPressure, QStringLiteral("PAS"), QStringLiteral("mmHg"));
+    measure(facts.haemoglobin, QStringLiteral("hémoglobine"), QStringLiteral("g/l"), Quantity::Haemoglobin);
+    measure(facts.haematocrit, QStringLiteral("hématocrite"), QStringLiteral("%"), Quantity::Haematocrit);
+    measure(facts.platelets, QStringLiteral("plaquettes"), QStringLiteral("G/l"), Quantity::Platelets);
+    measure(facts.systolicPressure, QStringLiteral("PAS"), QStringLiteral("mmHg"), Quantity::SystolicPressure);
     if (facts.anticoagulant == Anticoagulant::VitaminKAntagonist) {
-        measure(facts.timeInRange, QStringLiteral("TTR"), QStringLiteral("%"));
+        measure(facts.timeInRange, QStringLiteral("TTR"), QStringLiteral("%"), Quantity::TimeInRange);
         if (facts.unstableInr)
             measures << QStringLiteral("INR instables\u00a0: ") + yesNo(facts.unstableInr);
         else if (implied.unstableInr)
@@ -465,14 +514,19 @@ QStringList factLines(const PatientFacts &facts, const QLocale &locale)
     case LiverDisease::Cirrhosis: liver << QStringLiteral("cirrhose"); break;
     case LiverDisease::Unknown: unknown << QStringLiteral("hépatopathie"); break;
     }
-    const std::pair<const Measure *, const char *> liverTests[] = {
-        {&facts.bilirubin, "bilirubine"}, {&facts.transaminases, "ASAT/ALAT"}, {&facts.alkalinePhosphatase, "PAL"}};
-    for (const auto &[value, name] : liverTests) {
+    const std::tuple<const Measure *, const char *, Quantity> liverTests[] = {
+        {&facts.bilirubin, "bilirubine", Quantity::Bilirubin},
+        {&facts.transaminases, "ASAT/ALAT", Quantity::Asat},
+        {&facts.alkalinePhosphatase, "PAL", Quantity::AlkalinePhosphatase}};
+    for (const auto &[value, name, quantity] : liverTests) {
         if (*value)
-            liver << QStringLiteral("%1 %2\u00a0× la normale").arg(QString::fromUtf8(name), number(**value));
+            liver << QStringLiteral("%1 %2").arg(QString::fromUtf8(name),
+                                                 measuredText(**value, QStringLiteral("× la normale"), quantity, origins,
+                                                              examinationDate, locale));
     }
     if (facts.albumin)
-        liver << QStringLiteral("albumine %1\u00a0g/l").arg(number(*facts.albumin));
+        liver << QStringLiteral("albumine ")
+                     + measuredText(*facts.albumin, QStringLiteral("g/l"), Quantity::Albumin, origins, examinationDate, locale);
     if (!liver.isEmpty())
         lines << QStringLiteral("Foie\u00a0: ") + liver.join(QStringLiteral("\u00a0; "));
 

@@ -2,6 +2,7 @@
 
 #include "scores/doacdose.h"
 #include "scores/evaluation.h"
+#include "scores/measurements.h"
 #include "scores/patientfacts.h"
 #include "scores/strokerisk.h"
 
@@ -109,6 +110,12 @@ extern const QString kNotComparable;
 // contradiction. Each kidney measure says which it is and how it was obtained, in whole numbers
 // ("DFG 58 ml/min/1,73 m² (calculé, CKD-EPI 2021)"); a fact implied by others is marked "(par déduction)".
 QStringList factLines(const PatientFacts &facts, const QLocale &locale = QLocale());
+// The same, each measurement as it was obtained (`origins`): in the unit it was typed or read in when
+// that is not the one the scores read, with the scores' value after it ("créatinine 17 mg/l
+// (150 µmol/l)"), and for a value from a lab report its sample date ("créatinine 150 µmol/l le
+// 03/01/2027"), said to be more than three months before `examinationDate`, or after it, where it is.
+QStringList factLines(const PatientFacts &facts, const MeasurementOrigins &origins, const QDate &examinationDate,
+                      const QLocale &locale = QLocale());
 
 // The whole assessment of one patient as the page and the note give it.
 struct AssessmentReport

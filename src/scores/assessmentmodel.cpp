@@ -250,7 +250,7 @@ AssessmentReport assessmentReport(const AssessmentModel &model)
     const PatientFacts facts = model.facts();
     AssessmentReport report;
     report.identity = identityLine(model.identity());
-    report.facts = factLines(facts);
+    report.facts = factLines(facts, model.measurementOrigins(), model.examinationDate());
     for (int sheet = 0; sheet < model.sheetCount(); ++sheet) {
         const ScoreDefinition &definition = model.definition(sheet);
         const std::vector<Answer> counted = model.countedAnswers(sheet);

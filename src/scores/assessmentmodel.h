@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QObject>
 
-#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -25,15 +24,6 @@ enum class AnswerOrigin {
     Undecided,      // the bilan holds facts, they leave the item open and nobody answered it since
 };
 
-// How a measurement of the facts was obtained: the unit it was typed or read in, and for a value
-// taken from a lab report, the date of the sample and the report's line it was read from.
-struct MeasurementOrigin
-{
-    QString unit;       // the unit's symbol as the program shows it ("mg/l")
-    QDate sampleDate;   // invalid when typed, or when the report does not say
-    QString source;     // the report's line ("Créatinine 10,4 mg/L"); empty when typed
-};
-using MeasurementOrigins = std::map<Quantity, MeasurementOrigin>;
 
 // The one assessment every window shows: the identity, the examination date, the patient's facts,
 // and for every item of every sheet its answer and where it comes from, with each sheet's evaluation.

@@ -22,6 +22,8 @@ Fact PatientFacts::*const kYesNoFacts[] = {
     &PatientFacts::bleedingDiathesis,
     &PatientFacts::knownAnaemia,
     &PatientFacts::recentMyocardialInfarction,
+    &PatientFacts::coronaryOrAorticDisease,
+    &PatientFacts::transientAttackOrEmbolism,
     &PatientFacts::heartFailure,
     &PatientFacts::peripheralArteryDisease,
     &PatientFacts::knownHypertension,
@@ -243,8 +245,19 @@ PatientFacts restAnsweredNo(const PatientFacts &facts)
     for (Fact PatientFacts::*member : kYesNoFacts) {
         if ((member == &PatientFacts::previousBleeding || member == &PatientFacts::bleedingThisStay) && timeUnknown)
             continue;
+        // A recent infarction is a coronary disease.
+        if (member == &PatientFacts::coronaryOrAorticDisease && implied.recentMyocardialInfarction == true)
+            continue;
         if (!(facts.*member) && !(implied.*member))
             f.*member = false;
+    }
+    // Asked only of a patient on a direct anticoagulant, whose dose check weighs them. A bleeding or a
+    // bleeding disorder is a raised bleeding risk the physician weighs: never "no" to it then.
+    if (facts.anticoagulant == Anticoagulant::Direct) {
+        if (!f.digestiveDisease)
+            f.digestiveDisease = false;
+        if (!f.highBleedingRisk && anyBleeding(implied) != true && implied.bleedingDiathesis != true)
+            f.highBleedingRisk = false;
     }
     if (f.stroke == StrokeHistory::Unknown)
         f.stroke = StrokeHistory::None;

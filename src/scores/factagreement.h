@@ -37,8 +37,10 @@ PatientFacts withImplied(const PatientFacts &facts);
 // "Tous les autres faits à « non »": every yes/no fact, the stroke, smoking and kidney replacement
 // still unknown set to their "no", except what the facts given imply (a bleeding before the stay
 // after a haemorrhagic stroke, an unstable INR at a low time in range…) and the time of a bleeding
-// whose kind alone is known. The liver is set to "none" only when the liver tests were measured and
-// are normal. Never the sex, the anticoagulant or a measurement. Adds no contradiction.
+// whose kind alone is known; no coronary disease is denied after a recent infarction. Under a direct
+// anticoagulant only, the digestive disease and, unless a bleeding or a bleeding disorder is known,
+// the high bleeding risk its dose check asks. The liver is set to "none" only when the liver tests were
+// measured and are normal. Never the sex, the anticoagulant or a measurement. Adds no contradiction.
 PatientFacts restAnsweredNo(const PatientFacts &facts);
 
 // The yes/no facts "all other facts to no" may set, in the order of the record.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <span>
 
@@ -44,6 +46,16 @@ struct MeasurementUnit
     // How labs print it, folded (lower case, no spaces, µ as u, superscripts as digits), '|' between.
     const char *spellings;
 };
+
+// How a measurement of the facts was obtained: the unit it was typed or read in, and for a value
+// taken from a lab report, the date of the sample and the report's line it was read from.
+struct MeasurementOrigin
+{
+    QString unit;       // the unit's symbol as the program shows it ("mg/l")
+    QDate sampleDate;   // invalid when typed, or when the report does not say
+    QString source;     // the report's line ("Créatinine 10,4 mg/L"); empty when typed
+};
+using MeasurementOrigins = std::map<Quantity, MeasurementOrigin>;
 
 struct Measurement
 {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quilbran {
@@ -30,9 +31,15 @@ void ScoreFigureWidget::setRows(const QList<ScoreFigureRow> &rows)
     update();
 }
 
+bool ScoreFigureWidget::textsWhole() const
+{
+    return ScoreFigure::textsFit(QRectF(rect()), m_rows, this);
+}
+
 QSize ScoreFigureWidget::sizeHint() const
 {
-    return QSize(480, int(std::ceil(ScoreFigure::naturalHeight(int(m_rows.size()), this))));
+    const int width = std::max(480, int(std::ceil(ScoreFigure::naturalWidth(m_rows, this))));
+    return QSize(width, int(std::ceil(ScoreFigure::naturalHeight(int(m_rows.size()), this))));
 }
 
 QSize ScoreFigureWidget::minimumSizeHint() const

@@ -19,6 +19,10 @@ public:
     const QList<ScoreFigureRow> &rows() const { return m_rows; }
     void setRows(const QList<ScoreFigureRow> &rows);
 
+    // Whether every row's texts show whole at the widget's size (none cut short with "…").
+    bool textsWhole() const;
+
+    // As wide as the texts need to show whole, as high as the rows need.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

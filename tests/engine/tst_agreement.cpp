@@ -64,7 +64,20 @@ const std::pair<const char *, Fact PatientFacts::*> kNamed[] = {
     {"unstableInr", &PatientFacts::unstableInr},
     {"alcoholAbuse", &PatientFacts::alcoholAbuse},
     {"alcoholExcess", &PatientFacts::alcoholExcess},
+    {"coronaryOrAorticDisease", &PatientFacts::coronaryOrAorticDisease},
+    {"transientAttackOrEmbolism", &PatientFacts::transientAttackOrEmbolism},
+    {"digestiveDisease", &PatientFacts::digestiveDisease},
+    {"highBleedingRisk", &PatientFacts::highBleedingRisk},
 };
+
+QString nameOf(Fact PatientFacts::*member)
+{
+    for (const auto &[named, pointer] : kNamed) {
+        if (pointer == member)
+            return QString::fromLatin1(named);
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -183,6 +196,36 @@ void TestAgreement::restAnsweredNo_data()
     QTest::newRow("alcohol use disorder")
         << with([](PatientFacts &f) { f.alcoholAbuse = true; }, PatientFacts()) << QStringList{QStringLiteral("alcoholExcess")}
         << int(LiverDisease::Unknown);
+    QTest::newRow("recent infarction: a coronary disease")
+        << with([](PatientFacts &f) { f.recentMyocardialInfarction = true; }, PatientFacts())
+        << QStringList{QStringLiteral("coronaryOrAorticDisease")} << int(LiverDisease::Unknown);
+    QTest::newRow("old infarction given, recent one not")
+        << with([](PatientFacts &f) { f.coronaryOrAorticDisease = true; }, PatientFacts()) << QStringList()
+        << int(LiverDisease::Unknown);
+    // The direct anticoagulant's facts, asked under it only.
+    auto direct = [](const std::function<void(PatientFacts &)> &change) {
+        return with([&](PatientFacts &f) {
+            f.anticoagulant = Anticoagulant::Direct;
+            change(f);
+        }, PatientFacts());
+    };
+    QTest::newRow("direct anticoagulant") << direct([](PatientFacts &) {}) << QStringList() << int(LiverDisease::Unknown);
+    QTest::newRow("direct anticoagulant, high bleeding risk given")
+        << direct([](PatientFacts &f) { f.highBleedingRisk = true; }) << QStringList() << int(LiverDisease::Unknown);
+    QTest::newRow("direct anticoagulant, bleeding before this stay")
+        << direct([](PatientFacts &f) { f.previousBleeding = true; })
+        << QStringList{QStringLiteral("highBleedingRisk")} << int(LiverDisease::Unknown);
+    QTest::newRow("direct anticoagulant, haemorrhagic stroke")
+        << direct([](PatientFacts &f) { f.stroke = StrokeHistory::Haemorrhagic; })
+        << QStringList{QStringLiteral("previousBleeding"), QStringLiteral("majorBleeding"),
+                       QStringLiteral("intracranialBleeding"), QStringLiteral("highBleedingRisk")}
+        << int(LiverDisease::Unknown);
+    QTest::newRow("direct anticoagulant, bleeding disorder")
+        << direct([](PatientFacts &f) { f.bleedingDiathesis = true; })
+        << QStringList{QStringLiteral("highBleedingRisk")} << int(LiverDisease::Unknown);
+    QTest::newRow("direct anticoagulant, no bleeding")
+        << direct([](PatientFacts &f) { f.previousBleeding = false; f.bleedingThisStay = false; })
+        << QStringList() << int(LiverDisease::Unknown);
     // A liver verdict only on normal tests.
     auto liverTests = [](double bilirubin, double transaminases, double phosphatase) {
         return with([=](PatientFacts &f) {
@@ -209,14 +252,20 @@ void TestAgreement::restAnsweredNo()
     const PatientFacts after = Facts::restAnsweredNo(facts);
 
     for (Fact PatientFacts::*member : Facts::yesNoFacts()) {
-        QString name;
-        for (const auto &[named, pointer] : kNamed) {
-            if (pointer == member)
-                name = QString::fromLatin1(named);
-        }
+        const QString name = nameOf(member);
         if (facts.*member)
             QCOMPARE(after.*member, facts.*member);
         else if (leftUnknown.contains(name))
+            QVERIFY2(!(after.*member), qPrintable(name));
+        else
+            QCOMPARE(after.*member, Fact(false));
+    }
+    // The direct anticoagulant's facts: as given, else "non" under it only, unless left open.
+    for (Fact PatientFacts::*member : {&PatientFacts::digestiveDisease, &PatientFacts::highBleedingRisk}) {
+        const QString name = nameOf(member);
+        if (facts.*member)
+            QCOMPARE(after.*member, facts.*member);
+        else if (facts.anticoagulant != Anticoagulant::Direct || leftUnknown.contains(name))
             QVERIFY2(!(after.*member), qPrintable(name));
         else
             QCOMPARE(after.*member, Fact(false));

@@ -1,6 +1,7 @@
 #include "scores/assessment.h"
 #include "sheetbyname.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 using namespace Quilbran;
 
 Q_DECLARE_METATYPE(PatientFacts)
+Q_DECLARE_METATYPE(MeasurementOrigins)
 
 // Every sheet answered from one patient's facts, item by item against each item's definition: the
 // boundaries of each threshold, the sex-dependent ones, the age items, unknown facts; then the sums
@@ -35,6 +37,8 @@ private slots:
     void cockcroftGault();
     void kidneyFactLines_data();
     void kidneyFactLines();
+    void measurementOriginLines_data();
+    void measurementOriginLines();
 };
 
 namespace {
@@ -877,6 +881,84 @@ void TestFacts::kidneyFactLines()
         QVERIFY2(notGiven.contains(text), qPrintable(notGiven));
     QVERIFY2(!measures.contains(QStringLiteral("clairance")) || !notGiven.contains(QStringLiteral("clairance")),
              qPrintable(lines.join(u'\n')));
+}
+
+void TestFacts::measurementOriginLines_data()
+{
+    QTest::addColumn<PatientFacts>("facts");
+    QTest::addColumn<MeasurementOrigins>("origins");
+    QTest::addColumn<QStringList>("shown");   // whole items of the "Mesures" or "Foie" line
+    const QDate sampled(2027, 1, 3);
+    auto typed = [](Quantity quantity, const char *unit) {
+        return MeasurementOrigins{{quantity, MeasurementOrigin{QString::fromUtf8(unit), QDate(), QString()}}};
+    };
+    auto fromLab = [](Quantity quantity, const char *unit, const QDate &date) {
+        return MeasurementOrigins{
+            {quantity, MeasurementOrigin{QString::fromUtf8(unit), date, QStringLiteral("ligne du compte rendu")}}};
+    };
+    PatientFacts creatinine;
+    creatinine.creatinine = 150;
+    QTest::newRow("typed in the canonical unit: as before") << creatinine << typed(Quantity::Creatinine, "µmol/l")
+        << QStringList{QStringLiteral("créatinine 150\u00a0µmol/l")};
+    QTest::newRow("no origin at all") << creatinine << MeasurementOrigins()
+        << QStringList{QStringLiteral("créatinine 150\u00a0µmol/l")};
+    PatientFacts inMgL;
+    inMgL.creatinine = 17 * 8.842;
+    QTest::newRow("typed in mg/l") << inMgL << typed(Quantity::Creatinine, "mg/l")
+        << QStringList{QStringLiteral("créatinine 17\u00a0mg/l (150\u00a0µmol/l)")};
+    PatientFacts inMgDl;
+    inMgDl.creatinine = 1.5 * 88.42;
+    QTest::newRow("typed in mg/dl") << inMgDl << typed(Quantity::Creatinine, "mg/dl")
+        << QStringList{QStringLiteral("créatinine 1,5\u00a0mg/dl (133\u00a0µmol/l)")};
+    PatientFacts blood;
+    blood.haemoglobin = 125;
+    blood.platelets = 210;
+    blood.haematocrit = 42;
+    MeasurementOrigins bloodUnits = typed(Quantity::Haemoglobin, "g/dl");
+    bloodUnits.merge(typed(Quantity::Platelets, "/mm³"));
+    bloodUnits.merge(typed(Quantity::Haematocrit, "l/l"));
+    QTest::newRow("blood count in the other units") << blood << bloodUnits
+        << QStringList{QStringLiteral("hémoglobine 12,5\u00a0g/dl (125\u00a0g/l)"),
+                       QStringLiteral("plaquettes %1\u00a0/mm³ (210\u00a0G/l)").arg(frenchNumber(210000)),
+                       QStringLiteral("hématocrite 0,42\u00a0l/l (42\u00a0%)")};
+    QTest::newRow("from a lab report, recent") << creatinine << fromLab(Quantity::Creatinine, "µmol/l", sampled)
+        << QStringList{QStringLiteral("créatinine 150\u00a0µmol/l le 03/01/2027")};
+    QTest::newRow("from a lab report, printed in mg/l") << inMgL << fromLab(Quantity::Creatinine, "mg/l", sampled)
+        << QStringList{QStringLiteral("créatinine 17\u00a0mg/l (150\u00a0µmol/l) le 03/01/2027")};
+    QTest::newRow("exactly three months before: not marked")
+        << creatinine << fromLab(Quantity::Creatinine, "µmol/l", QDate(2026, 10, 5))
+        << QStringList{QStringLiteral("créatinine 150\u00a0µmol/l le 05/10/2026")};
+    QTest::newRow("more than three months before")
+        << creatinine << fromLab(Quantity::Creatinine, "µmol/l", QDate(2026, 10, 4))
+        << QStringList{QStringLiteral("créatinine 150\u00a0µmol/l le 04/10/2026, plus de trois mois avant l'examen")};
+    QTest::newRow("after the examination") << creatinine << fromLab(Quantity::Creatinine, "µmol/l", QDate(2027, 1, 7))
+        << QStringList{QStringLiteral("créatinine 150\u00a0µmol/l le 07/01/2027, après la date de l'examen")};
+    QTest::newRow("a report without a date") << creatinine << fromLab(Quantity::Creatinine, "µmol/l", QDate())
+        << QStringList{QStringLiteral("créatinine 150\u00a0µmol/l")};
+    PatientFacts gfr;
+    gfr.egfr = 90;
+    QTest::newRow("eGFR from a lab report") << gfr << fromLab(Quantity::Egfr, "ml/min/1,73 m²", sampled)
+        << QStringList{QStringLiteral("DFG 90\u00a0ml/min/1,73\u00a0m² (résultat du laboratoire) le 03/01/2027")};
+    QTest::newRow("eGFR typed") << gfr << typed(Quantity::Egfr, "ml/min/1,73 m²")
+        << QStringList{QStringLiteral("DFG 90\u00a0ml/min/1,73\u00a0m² (saisi)")};
+    // A unit relative to the normal cannot be given back: the multiple of the normal, with its date.
+    PatientFacts liver;
+    liver.transaminases = 4;
+    QTest::newRow("transaminases, relative unit") << liver << fromLab(Quantity::Asat, "UI/l", sampled)
+        << QStringList{QStringLiteral("ASAT/ALAT 4\u00a0× la normale le 03/01/2027")};
+}
+
+void TestFacts::measurementOriginLines()
+{
+    QFETCH(PatientFacts, facts);
+    QFETCH(MeasurementOrigins, origins);
+    QFETCH(QStringList, shown);
+    const QStringList lines = factLines(facts, origins, QDate(2027, 1, 5), QLocale(QLocale::French, QLocale::France));
+    QStringList items;
+    for (const QString &line : lines.filter(QRegularExpression(QStringLiteral("^(Mesures|Foie)\u00a0: "))))
+        items << line.section(QStringLiteral("\u00a0: "), 1).split(QStringLiteral("\u00a0; "));
+    for (const QString &text : shown)
+        QVERIFY2(items.contains(text), qPrintable(items.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestFacts)

@@ -309,6 +309,12 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     m_identity->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_identity);
 
+    // The scores at a glance across the window, above the facts and the detail in words: its rows'
+    // texts need more than the results' column.
+    m_figure->setObjectName(QStringLiteral("BilanFigure"));
+    m_figure->setAccessibleName(QStringLiteral("Figure des scores"));
+    layout->addWidget(m_figure);
+
     auto *columns = new QHBoxLayout;
     layout->addLayout(columns, 1);
 
@@ -346,13 +352,9 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     m_results->setAccessibleName(QStringLiteral("Scores et facteurs modifiables"));
     m_results->setOpenLinks(false);
     m_results->setMinimumWidth(380);
-    // The scores at a glance above their detail in words.
-    m_figure->setObjectName(QStringLiteral("BilanFigure"));
-    m_figure->setAccessibleName(QStringLiteral("Figure des scores"));
     auto *resultsColumn = new QVBoxLayout;
     resultsColumn->setSpacing(0);
-    resultsColumn->addWidget(m_figure);
-    // Under a direct anticoagulant, the dose check's verdict and what decided it, beside the figure.
+    // Under a direct anticoagulant, the dose check's verdict and what decided it, above the detail.
     m_doseVerdict->setObjectName(QStringLiteral("BilanDoseVerdict"));
     m_doseVerdict->setWordWrap(true);
     m_doseVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -408,7 +410,8 @@ BilanWindow::BilanWindow(AssessmentModel *model, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
 
-    const QSize wanted(1120, 800);
+    // Tall enough that the figure across the top leaves the form most of a 1280×1024 screen.
+    const QSize wanted(1120, 940);
     QSize size = wanted;
     if (QScreen *screen = (parent ? parent : this)->screen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
@@ -751,7 +754,9 @@ MeasurementOrigins BilanWindow::origins() const
         const auto lab = m_labOrigins.find(field->quantity());
         if (lab != m_labOrigins.end())
             origin = lab->second;
-        origin.unit = QString::fromUtf8(field->unit().symbol);
+        // A lab's value is shown in the canonical unit; the page gives it back in the unit printed.
+        if (origin.unit.isEmpty())
+            origin.unit = QString::fromUtf8(field->unit().symbol);
         all[field->quantity()] = origin;
     }
     return all;
@@ -872,7 +877,7 @@ void BilanWindow::takeLabValues(const QList<TakenLabValue> &values)
                                                                           : QStringLiteral("≥ ");
             field->edit()->setText(sign + field->edit()->text());
         }
-        m_labOrigins[quantity] = MeasurementOrigin{QString(), value.sampleDate, value.source};
+        m_labOrigins[quantity] = MeasurementOrigin{value.unit, value.sampleDate, value.source};
     }
     m_updating = false;
     factsChanged();

@@ -49,6 +49,13 @@ QString dateText(const QDate &date)
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// The symbol of the unit a value was printed in, for the page to give it back; none for a unit relative
+// to the upper limit of normal, which the value cannot be given back in without that limit.
+QString printedUnit(const MeasurementUnit *unit)
+{
+    return unit && !unit->relative ? QString::fromUtf8(unit->symbol) : QString();
+}
+
 QString printed(const QString &valueText, const QString &unitText)
 {
     return QStringLiteral("%1 %2").arg(valueText, unitText).trimmed();
@@ -245,7 +252,7 @@ QList<TakenLabValue> LabImportDialog::takenValues() const
         if (answered)
             continue;
         taken.append({value.quantity, value.value, value.comparator, value.sampleDate,
-                      printed(value.label + QLatin1Char(' ') + value.valueText, value.unitText)});
+                      printed(value.label + QLatin1Char(' ') + value.valueText, value.unitText), printedUnit(value.unit)});
     }
     for (qsizetype i = 0; i < m_questions.size(); ++i) {
         const int choice = m_questions.at(i) ? m_questions.at(i)->currentIndex() : 0;
@@ -253,9 +260,10 @@ QList<TakenLabValue> LabImportDialog::takenValues() const
             continue;
         const LabQuestion &question = m_report.questions.at(i);
         const std::optional<NumberText> number = readNumber(question.valueText);
-        taken.append({question.quantity, question.offers.at(choice - 1).value,
-                      number ? number->comparator : Comparator::None, m_report.sampleDate,
-                      printed(question.label + QLatin1Char(' ') + question.valueText, question.unitText)});
+        const MeasurementReading::Offer &offer = question.offers.at(choice - 1);
+        taken.append({question.quantity, offer.value, number ? number->comparator : Comparator::None, m_report.sampleDate,
+                      printed(question.label + QLatin1Char(' ') + question.valueText, question.unitText),
+                      printedUnit(offer.unit)});
     }
     return taken;
 }

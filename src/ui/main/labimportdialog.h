@@ -35,6 +35,7 @@ struct TakenLabValue
     Comparator comparator = Comparator::None; // a censored value ("< 5"): `value` is its bound
     QDate sampleDate;                         // invalid when the report does not say
     QString source;                           // the report's text it was read from ("Créatinine 10,4 mg/L")
+    QString unit;                             // the symbol of the unit printed; empty for one relative to the normal
 };
 
 // "Résultats de laboratoire": what a report gave, field by field, before anything is taken. The
