@@ -90,6 +90,10 @@ PatientFacts womanOnApixaban()
     f.smoking = Smoking::Never;
     f.kidneyReplacement = KidneyReplacement::None;
     f.namedInteractingDrugs = std::vector<InteractingDrug>();
+    f.transientAttackOrEmbolism = false;
+    f.coronaryOrAorticDisease = false;
+    f.digestiveDisease = false;
+    f.highBleedingRisk = false;
     return f;
 }
 
@@ -405,11 +409,12 @@ void TestBilanPage::pageHoldsBothRisksAndTheDose()
     constexpr int kPixelsPerMm = 6;
     const QImage page = TestSupport::renderedPage(form, kPixelsPerMm, Qt::white);
     keepForALook(page, QStringLiteral("bilan-page"));
-    const AssessmentPageLayout layout =
-        form.layoutOn(&page, QSizeF(190.0 * kPixelsPerMm, AssessmentReportForm::kTextHeightMm * kPixelsPerMm));
+    // Millimetres as the page drew them: from the image's whole dots per inch, as every paint device gives.
+    const double mm = page.logicalDpiX() / 25.4;
+    const AssessmentPageLayout layout = form.layoutOn(&page, QSizeF(190.0 * mm, AssessmentReportForm::kTextHeightMm * mm));
     QVERIFY(layout.fits);
     QVERIFY(layout.figureScale >= AssessmentReportForm::kSmallestFigureScale);
-    const QRect figure = layout.figure.translated(10.0 * kPixelsPerMm, 10.0 * kPixelsPerMm).toAlignedRect();
+    const QRect figure = layout.figure.translated(10.0 * mm, 10.0 * mm).toAlignedRect();
     checkFigureColours(page, figure, rows);
 
     QTemporaryDir dir;

@@ -557,7 +557,9 @@ QStringList factLines(const PatientFacts &facts, const MeasurementOrigins &origi
     case StrokeHistory::Both: present << QStringLiteral("AVC ischémique et hémorragique"); break;
     case StrokeHistory::Unknown: unknown << QStringLiteral("AVC"); break;
     }
+    history(&PatientFacts::transientAttackOrEmbolism, "AIT ou embolie artérielle");
     history(&PatientFacts::recentMyocardialInfarction, "infarctus récent");
+    history(&PatientFacts::coronaryOrAorticDisease, "infarctus ancien, coronaropathie ou plaque aortique");
     history(&PatientFacts::heartFailure, "insuffisance cardiaque");
     history(&PatientFacts::peripheralArteryDisease, "artériopathie des membres inférieurs");
     history(&PatientFacts::knownHypertension, "HTA connue");
@@ -575,6 +577,11 @@ QStringList factLines(const PatientFacts &facts, const MeasurementOrigins &origi
     history(&PatientFacts::alcoholAbuse, "abus d'alcool");
     history(&PatientFacts::alcoholExcess, "alcool ≥\u00a08\u00a0verres standard (10\u00a0g) par semaine");
     history(&PatientFacts::drugAbuse, "toxicomanie");
+    // Asked only under a direct anticoagulant, for its dose.
+    if (facts.anticoagulant == Anticoagulant::Direct) {
+        history(&PatientFacts::digestiveDisease, "gastrite, œsophagite ou reflux");
+        history(&PatientFacts::highBleedingRisk, "risque hémorragique élevé (jugé par le médecin)");
+    }
     switch (facts.smoking) {
     case Smoking::Never: absent << QStringLiteral("tabac"); break;
     case Smoking::Former: present << QStringLiteral("ancien fumeur"); break;
