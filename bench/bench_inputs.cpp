@@ -7,8 +7,11 @@
 // - "Nouveau" first (the first screen shows a sample patient), the date of birth typed again, then
 //   on each sheet in turn a click on every answer that differs from the patient's and "Suivant";
 // - the first screen's answers corrected where they differ, and "Suivant" from sheet to sheet.
-// The bilan's way: Ctrl+B, the facts typed once (ReferencePatient::kFactKeys), Escape. It needs no
-// "Nouveau": the facts decide every item of every sheet (checked). The identity (name, first name,
+// The bilan's way: Ctrl+B, the facts once (ReferencePatient::kPastedKeys: the lab values pasted from
+// the lab's report with Ctrl+V and taken with Return, the rest typed), Escape. The report is put on
+// the clipboard by the bench, uncounted, as the physician's copy of it from the lab's page. The same
+// patient with every value typed (kFactKeys) must end with the same answers on every sheet. It needs
+// no "Nouveau": the facts decide every item of every sheet (checked). The identity (name, first name,
 // date of birth) is the same on both sides and counted on neither.
 //
 // Prints the figures of each way, then one line "before_clicks=N before_keys=0 after_clicks=0
