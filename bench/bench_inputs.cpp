@@ -7,8 +7,11 @@
 // - "Nouveau" first (the first screen shows a sample patient), the date of birth typed again, then
 //   on each sheet in turn a click on every answer that differs from the patient's and "Suivant";
 // - the first screen's answers corrected where they differ, and "Suivant" from sheet to sheet.
-// The bilan's way: Ctrl+B, the facts typed once (ReferencePatient::kFactKeys), Escape. It needs no
-// "Nouveau": the facts decide every item of every sheet (checked). The identity (name, first name,
+// The bilan's way: Ctrl+B, the facts once (ReferencePatient::kPastedKeys: the lab values pasted from
+// the lab's report with Ctrl+V and taken with Return, the rest typed), Escape. The report is put on
+// the clipboard by the bench, uncounted, as the physician's copy of it from the lab's page. The same
+// patient with every value typed (kFactKeys) must end with the same answers on every sheet. It needs
+// no "Nouveau": the facts decide every item of every sheet (checked). The identity (name, first name,
 // date of birth) is the same on both sides and counted on neither.
 //
 // Prints the figures of each way, then one line "before_clicks=N before_keys=0 after_clicks=0
@@ -26,6 +29,9 @@
 #include "ui/main/mainwindow.h"
 #include "ui/main/scoresheet.h"
 
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QKeySequence>
 #include <QRadioButton>
 #include <QTest>
@@ -34,6 +40,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace Quilbran;
@@ -69,39 +77,81 @@ struct BilanCount
     int digits = 0;
     int moves = 0;
     QStringList undecided;
+    Answers answers;
+    QStringList totals; // each sheet's, as "HAS-BLED 4"
 };
 
-// The bilan's way.
-BilanCount throughTheBilan()
+// The bilan's way with `keys`, in fresh windows. Each key is sent once the window that is to take it
+// has the keyboard; a key opening a dialog (Ctrl+V and its lab results) returns only when the dialog
+// closes, so the key after it is sent from inside.
+template<std::size_t N>
+BilanCount throughTheBilan(const std::array<const char *, N> &keys)
 {
     BilanCount count;
-    QTimer::singleShot(0, [&count] {
-        // As a user's keys, once the window has the keyboard.
-        if (!QTest::qWaitForWindowActive(QApplication::activeModalWidget()))
-            std::printf("the bilan window did not become active\n");
-        for (const char *name : ReferencePatient::kFactKeys) {
-            const QString key = QString::fromLatin1(name);
-            press(key);
+    createWindows();
+    mainWindow->show();
+    QCoreApplication::processEvents();
+    std::function<void(std::size_t)> send = [&](std::size_t at) {
+        QWidget *modal = QApplication::activeModalWidget();
+        // A dialog closed gives the keyboard back to the window below it: the window manager's doing
+        // on a desktop, the bench's on a platform without one.
+        if (!modal->isActiveWindow())
+            modal->activateWindow();
+        if (!QTest::qWaitForWindowActive(modal))
+            std::printf("the window \"%s\" did not become active\n", qPrintable(modal->windowTitle()));
+        if (at == keys.size()) {
+            // A button's access key presses it for a moment before it acts, as on screen.
+            QTest::qWait(300);
+            auto *bilan = qobject_cast<BilanWindow *>(QApplication::activeModalWidget());
+            for (const ScoreLine &line : bilan->assessment().scores) {
+                for (const QString &caption : line.undecided)
+                    count.undecided << QString::fromUtf8(line.definition->scoreName) + QStringLiteral(": ") + caption;
+            }
+            QTest::keyClick(bilan, Qt::Key_Escape);
             ++count.keys;
-            if (key.size() == 1 && key.at(0).isDigit())
-                ++count.digits;
-            // Keys that only take the focus elsewhere; Alt+N answers facts.
-            else if (key == QLatin1String("Tab") || (key.startsWith(QLatin1String("alt+")) && key != QLatin1String("alt+n")))
-                ++count.moves;
+            return;
         }
-        // A button's access key presses it for a moment before it acts, as on screen.
-        QTest::qWait(300);
-        auto *bilan = qobject_cast<BilanWindow *>(QApplication::activeModalWidget());
-        for (const ScoreLine &line : bilan->assessment().scores) {
-            for (const QString &caption : line.undecided)
-                count.undecided << QString::fromUtf8(line.definition->scoreName) + QStringLiteral(": ") + caption;
-        }
-        QTest::keyClick(bilan, Qt::Key_Escape);
+        const QString key = QString::fromLatin1(keys[at]);
         ++count.keys;
-    });
+        if (key.size() == 1 && key.at(0).isDigit())
+            ++count.digits;
+        // Keys that only take the focus elsewhere; Alt+N answers facts.
+        else if (key == QLatin1String("Tab") || (key.startsWith(QLatin1String("alt+")) && key != QLatin1String("alt+n")))
+            ++count.moves;
+        if (key != QLatin1String(ReferencePatient::kDialogKey)) {
+            press(key);
+            QTimer::singleShot(0, [&send, at] { send(at + 1); });
+            return;
+        }
+        // The dialog opens once the key is handled (perhaps before the key's sending returns), and
+        // holds the keyboard until it closes: the next key goes to it from inside, once it is there.
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        auto wait = std::make_shared<std::function<void()>>();
+        *wait = [&send, &keys, at, modal, waited, wait] {
+            if (QApplication::activeModalWidget() != modal) {
+                send(at + 1);
+                *wait = nullptr;
+            } else if (waited->elapsed() > 5000) {
+                std::printf("no dialog opened after %s\n", keys[at]);
+                send(keys.size());
+                *wait = nullptr;
+            } else {
+                QTimer::singleShot(10, *wait);
+            }
+        };
+        QTimer::singleShot(10, *wait);
+        press(key);
+    };
+    QTimer::singleShot(0, [&send] { send(0); });
     mainWindow->activateWindow();
     QTest::keyClick(mainWindow, Qt::Key_B, Qt::ControlModifier);
     ++count.keys;
+    count.answers = sheetAnswers();
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
+        count.totals << QStringLiteral("%1 %2").arg(QString::fromUtf8(mainWindow->sheet(page)->definition().scoreName))
+                            .arg(mainWindow->sheet(page)->total());
+    destroyWindows();
     return count;
 }
 
@@ -166,20 +216,30 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 
-    createWindows();
-    mainWindow->show();
-    QCoreApplication::processEvents();
-    const BilanCount bilan = throughTheBilan();
-    const Answers wanted = sheetAnswers();
-    QStringList totals;
-    for (int page = 0; page < MainWindow::kPageCount; ++page)
-        totals << QStringLiteral("%1 %2").arg(QString::fromUtf8(mainWindow->sheet(page)->definition().scoreName))
-                      .arg(mainWindow->sheet(page)->total());
-    std::printf("through the bilan: %s\n", qPrintable(totals.join(QStringLiteral(", "))));
-    destroyWindows();
-    if (!bilan.undecided.isEmpty()) {
-        std::printf("undecided by the facts: %s\n", qPrintable(bilan.undecided.join(QStringLiteral("; "))));
+    // The lab's report on the clipboard, as the physician copied it from the lab's page: not counted.
+    QFile report(QStringLiteral(QUILBRAN_BENCH_FIXTURES "/reference-patient-labs.txt"));
+    if (!report.open(QIODevice::ReadOnly)) {
+        std::printf("no lab report at %s\n", qPrintable(report.fileName()));
         return 1;
+    }
+    const QString reportText = QString::fromUtf8(report.readAll());
+
+    // Every value typed: the facts the pasted run must reach.
+    const BilanCount typed = throughTheBilan(ReferencePatient::kFactKeys);
+    QGuiApplication::clipboard()->setText(reportText);
+    const BilanCount bilan = throughTheBilan(ReferencePatient::kPastedKeys);
+    const Answers wanted = bilan.answers;
+    std::printf("through the bilan: %s\n", qPrintable(bilan.totals.join(QStringLiteral(", "))));
+    if (!bilan.undecided.isEmpty() || !typed.undecided.isEmpty()) {
+        std::printf("undecided by the facts: %s\n",
+                    qPrintable((bilan.undecided.isEmpty() ? typed.undecided : bilan.undecided).join(QStringLiteral("; "))));
+        return 1;
+    }
+    for (std::size_t page = 0; page < wanted.size(); ++page) {
+        if (typed.answers[page] != wanted[page]) {
+            std::printf("mismatch on sheet %zu (the values typed against the values pasted)\n", page);
+            return 1;
+        }
     }
 
     const int newPatient = sheetsWay(wanted, true);
@@ -189,8 +249,10 @@ int main(int argc, char *argv[])
     const int clicks = std::min(newPatient, firstScreen);
     std::printf("today's way: %d clicks with \"Nouveau\" first, %d correcting the first screen's answers\n",
                 newPatient, firstScreen);
-    std::printf("the bilan: %d keys, of which %d digits of measurements, %d keys that move the focus, "
-                "%d that answer (Ctrl+B and Escape included)\n",
+    std::printf("the bilan, every value typed: %d keys, of which %d digits of measurements (ratio %.2f)\n", typed.keys,
+                typed.digits, double(typed.keys) / double(clicks));
+    std::printf("the bilan, the lab values pasted: %d keys, of which %d digits of measurements, %d keys that move "
+                "the focus, %d that answer (Ctrl+B, Ctrl+V, Return and Escape included)\n",
                 bilan.keys, bilan.digits, bilan.moves, bilan.keys - bilan.digits - bilan.moves);
     std::printf("before_clicks=%d before_keys=0 after_clicks=0 after_keys=%d ratio=%.2f digits=%d moves=%d "
                 "lower_bound_ratio=%.2f\n",

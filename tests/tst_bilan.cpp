@@ -60,6 +60,8 @@ private slots:
     void accessKeysUnique();
     void anticoagulantByFirstLetter_data();
     void anticoagulantByFirstLetter();
+    void listLetterMovesOn_data();
+    void listLetterMovesOn();
     void sheetsFollowTheFacts();
     void typingThroughAThreshold();
     void unknownFactLeavesItemAlone();
@@ -82,6 +84,8 @@ private slots:
     void computedKidneyMeasures();
     void yearOfBirthAlone();
     void labValuesTaken();
+    void keyboardAfterLabValues_data();
+    void keyboardAfterLabValues();
     void commandTold();
     void formLaidOut();
     void figureTextsWhole_data();
@@ -405,6 +409,43 @@ void TestBilan::anticoagulantByFirstLetter()
     QWidget *box = bilan()->editor(QStringLiteral("factAnticoagulant"));
     QTest::keyClicks(box, typed);
     QCOMPARE(bilan()->facts().anticoagulant, chosen);
+}
+
+void TestBilan::listLetterMovesOn_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chosen");     // the list's index
+    QTest::addColumn<QString>("focused"); // where the keyboard is after the letters
+    QTest::newRow("f: Femme, on to the anticoagulant") << "factSex" << "f" << 2 << "factAnticoagulant";
+    QTest::newRow("a: vitamin-K antagonist, on to the indication") << "factAnticoagulant" << "a" << 2 << "factIndication";
+    QTest::newRow("j: never smoked, on to the liver") << "factSmoking" << "j" << 1 << "factLiver";
+    QTest::newRow("c: chronic liver disease, one of two, stays") << "factLiver" << "c" << 2 << "factLiver";
+    QTest::newRow("c twice: cirrhosis, stays") << "factLiver" << "cc" << 3 << "factLiver";
+    QTest::newRow("i: ischaemic stroke, one of two, stays") << "factStroke" << "i" << 2 << "factStroke";
+    QTest::newRow("a letter no choice begins with: nothing") << "factSex" << "x" << 0 << "factSex";
+}
+
+// A list's letter that begins one choice only answers and moves to the next row; a letter several
+// choices begin with picks them in turn and keeps the keyboard on the list.
+void TestBilan::listLetterMovesOn()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, typed);
+    QFETCH(int, chosen);
+    QFETCH(QString, focused);
+    inOpenBilan([&](BilanWindow *window) {
+        auto *box = qobject_cast<QComboBox *>(window->editor(list));
+        QVERIFY(box);
+        box->setFocus();
+        // Each letter alone, not appended to the one before as a search of several letters.
+        for (const QChar letter : typed) {
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
+        }
+        QCOMPARE(box->currentIndex(), chosen);
+        QCOMPARE(QApplication::focusWidget(), window->editor(focused));
+    });
 }
 
 // Each sheet holds what the engine gives for the same facts, reached through its radio buttons.
@@ -1080,6 +1121,55 @@ void TestBilan::labValuesTaken()
     QCOMPARE(bilan()->facts().creatinine, Measure(152));
     QVERIFY(!mainWindow->model()->measurementOrigin(Quantity::Creatinine)->sampleDate.isValid());
 }
+
+void TestBilan::keyboardAfterLabValues_data()
+{
+    QTest::addColumn<QString>("typed");         // a measurement typed first, "name=text", or empty
+    QTest::addColumn<QList<int>>("quantities"); // the values the report gives
+    QTest::addColumn<QString>("focused");
+    const int creatinine = int(Quantity::Creatinine);
+    const int haemoglobin = int(Quantity::Haemoglobin);
+    const int blood[] = {creatinine, haemoglobin, int(Quantity::Haematocrit), int(Quantity::Platelets)};
+    const QList<int> count(std::begin(blood), std::end(blood));
+    QTest::newRow("creatinine and haemoglobin: the haematocrit next")
+        << QString() << QList<int>{haemoglobin, creatinine} << "factHaematocrit";
+    QTest::newRow("blood count, creatinine and the lab's eGFR: the systolic pressure")
+        << QString() << (count + QList<int>{int(Quantity::Egfr)}) << "factSystolicPressure";
+    QTest::newRow("a fact typed below is passed over")
+        << "factSystolicPressure=172" << count << "factTimeInRange";
+    QTest::newRow("the form's last field: the keyboard stays") << QString() << QList<int>{int(Quantity::Albumin)}
+                                                                << "factSex";
+    QTest::newRow("only an INR, which has no field: the keyboard stays")
+        << QString() << QList<int>{int(Quantity::Inr)} << "factSex";
+}
+
+// After the values of a lab report are taken, the keyboard is on the first fact still empty after
+// the first of them: the one the physician types next.
+void TestBilan::keyboardAfterLabValues()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, quantities);
+    QFETCH(QString, focused);
+    if (!typed.isEmpty())
+        type(typed.section(u'=', 0, 0).toLatin1().constData(), typed.section(u'=', 1));
+    inOpenBilan([&](BilanWindow *window) {
+        window->editor(QStringLiteral("factSex"))->setFocus();
+        QList<TakenLabValue> values;
+        // A value each measurement takes, in its canonical unit.
+        const QHash<Quantity, double> plausible{{Quantity::Creatinine, 150}, {Quantity::Haemoglobin, 115},
+                                                {Quantity::Haematocrit, 35},  {Quantity::Platelets, 210},
+                                                {Quantity::Egfr, 34},         {Quantity::Albumin, 38},
+                                                {Quantity::Inr, 2.4}};
+        for (const int quantity : quantities) {
+            QVERIFY(plausible.contains(Quantity(quantity)));
+            values << TakenLabValue{Quantity(quantity), plausible.value(Quantity(quantity)), Comparator::None,
+                                    QDate(2027, 1, 4), QStringLiteral("lu")};
+        }
+        window->takeLabValues(values);
+        QCOMPARE(QApplication::focusWidget(), window->editor(focused));
+    });
+}
+
 
 // What a command did is told on the window's message line.
 void TestBilan::commandTold()

@@ -8,6 +8,7 @@
 #include "scores/doacdose.h"
 #include "scores/factagreement.h"
 #include "scores/summary.h"
+#include "ui/main/choicebox.h"
 #include "ui/main/exportcommands.h"
 #include "ui/main/labimport.h"
 #include "ui/main/measurementfield.h"
@@ -469,7 +470,7 @@ void BilanWindow::buildForm(QWidget *area)
         return addFact(form, box, name, label);
     };
     auto choice = [area, &addChoice](QFormLayout *form, const QString &name, const QString &label, const QStringList &items) {
-        auto *box = new QComboBox(area);
+        auto *box = new ChoiceBox(area);
         box->addItems(items);
         return addChoice(form, box, name, label);
     };
@@ -600,7 +601,7 @@ void BilanWindow::buildDirectAnticoagulant(QWidget *area, QFormLayout *form)
     auto addChoice = [this, inner](QComboBox *box, const QString &name, const QString &label) {
         addFact(inner, box, name, label);
     };
-    auto *molecule = new QComboBox(area);
+    auto *molecule = new ChoiceBox(area);
     molecule->addItems(kDoacChoices);
     addChoice(molecule, QStringLiteral("factDoac"), QStringLiteral("Molécule"));
 
@@ -626,7 +627,7 @@ void BilanWindow::buildDirectAnticoagulant(QWidget *area, QFormLayout *form)
     inner->addRow(doseCaption, doseRow);
     connect(m_dose, &QLineEdit::textChanged, this, &BilanWindow::factsChanged);
 
-    auto *intakes = new QComboBox(area);
+    auto *intakes = new ChoiceBox(area);
     intakes->addItems(kIntakeChoices);
     addChoice(intakes, QStringLiteral("factIntakes"), QStringLiteral("Prises par jour"));
 
@@ -847,6 +848,7 @@ void BilanWindow::takeLabValues(const QList<TakenLabValue> &values)
     // Transaminases: the higher of ASAT and ALAT.
     std::optional<TakenLabValue> transaminases;
     std::vector<TakenLabValue> taken;
+    QList<QWidget *> filled;
     for (const TakenLabValue &value : values) {
         if (value.quantity == Quantity::Asat || value.quantity == Quantity::Alat) {
             if (!transaminases || value.value > transaminases->value)
@@ -878,9 +880,35 @@ void BilanWindow::takeLabValues(const QList<TakenLabValue> &values)
             field->edit()->setText(sign + field->edit()->text());
         }
         m_labOrigins[quantity] = MeasurementOrigin{value.unit, value.sampleDate, value.source};
+        filled << field->edit();
     }
     m_updating = false;
     factsChanged();
+    focusAfter(filled);
+}
+
+void BilanWindow::focusAfter(const QList<QWidget *> &filled)
+{
+    // From the first field filled, in the keyboard's order, to the next fact still empty in the form:
+    // after the values of a report, the one the physician types next. Nothing empty below it: the
+    // keyboard stays where it was.
+    const QWidget *form = findChild<QScrollArea *>(QStringLiteral("BilanFacts"))->widget();
+    QWidget *next = editor(QStringLiteral("factSex"));
+    while (form->isAncestorOf(next) && !filled.contains(next))
+        next = next->nextInFocusChain();
+    if (!form->isAncestorOf(next))
+        return;
+    for (next = next->nextInFocusChain(); form->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisibleTo(form))
+            continue;
+        const auto *box = qobject_cast<const QComboBox *>(next);
+        const auto *edit = qobject_cast<const QLineEdit *>(next);
+        if ((box && m_choices.value(box->objectName()) == box && box->currentIndex() == 0)
+            || (edit && m_measures.contains(edit->objectName()) && edit->text().isEmpty())) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 AssessmentReport BilanWindow::assessment() const

@@ -96,6 +96,8 @@ private:
     void refreshForm(const PatientFacts &facts);
     void showContradictions(const PatientFacts &facts);
     void tell(const QString &outcome);
+    // The keyboard to the first fact still empty after the first of `filled`.
+    void focusAfter(const QList<QWidget *> &filled);
     MeasurementOrigins origins() const;
     std::optional<std::vector<InteractingDrug>> namedDrugs() const;
     Measure dose() const;
