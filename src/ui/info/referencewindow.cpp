@@ -128,7 +128,7 @@ constexpr FactorRow kOrbitFactors[] = {
 
 constexpr FactorRow kAtriaFactors[] = {
     {nullptr, "Anémie", "3"},
-    {nullptr, "Insuffisance rénale sévère ou dialyse", "3"},
+    {nullptr, "Insuffisance rénale sévère (DFG < 30 ml/min/1,73 m²) ou dialyse", "3"},
     {nullptr, "Âge de 75 ans ou plus", "2"},
     {nullptr, "Antécédent d'hémorragie", "1"},
     {nullptr, "Hypertension artérielle connue", "1"},
