@@ -522,11 +522,16 @@ void TestWine::screensAsOnLinux()
             continue;
         }
         // The words Linux's bilan shows (those of four letters or more that tesseract reads), on Windows.
+        // The hatched bars of the scores' figure read as "words" such as "rrkkkk": no French word has a
+        // letter three times in a row, so those are the pattern, not text, on either side.
         static const QRegularExpression word(QStringLiteral("\\b\\w{4,}\\b"), QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression pattern(QStringLiteral("(\\w)\\1\\1"), QRegularExpression::UseUnicodePropertiesOption);
         auto words = [&](const QImage &picture, const QString &file) {
             QSet<QString> found;
-            for (const QRegularExpressionMatch &m : word.globalMatch(readText(picture, m_work.filePath(file))))
-                found.insert(m.captured().toLower());
+            for (const QRegularExpressionMatch &m : word.globalMatch(readText(picture, m_work.filePath(file)))) {
+                if (!pattern.match(m.captured()).hasMatch())
+                    found.insert(m.captured().toLower());
+            }
             return found;
         };
         const QSet<QString> onLinux = words(linux, QStringLiteral("read-linux.png"));
