@@ -1032,6 +1032,9 @@ void BilanWindow::showDetail(QStringList sections)
     if (sections.size() == m_resultsSections.size()) {
         // From the last part up, so that the first paragraph of each part still to compare stays where it was.
         document->setUndoRedoEnabled(false);
+        // One edit: the view lays out and paints the changed paragraphs once.
+        QTextCursor edit(document);
+        edit.beginEditBlock();
         int first = 0;
         for (int blocks : std::as_const(m_sectionBlocks))
             first += blocks;
@@ -1053,6 +1056,7 @@ void BilanWindow::showDetail(QStringList sections)
             head.setBlockCharFormat(part.firstBlock().charFormat());
             m_sectionBlocks[i] = paragraphs(sections[i]);
         }
+        edit.endEditBlock();
         m_resultsSections = std::move(sections);
         int total = 0;
         for (int blocks : std::as_const(m_sectionBlocks))
