@@ -529,8 +529,8 @@ void TestBilan::typingThroughAThreshold()
 void TestBilan::detailFollowsEveryChange_data()
 {
     // Steps: "name=text" sets a field's text, "name+keys" types keys at its end ("<" a Backspace),
-    // "name#n" chooses a list's n-th entry, "!rest" answers the rest "no", "!hand" answers a sheet's
-    // item by hand, the bilan closed, "!clear" empties the bilan.
+    // "name#n" chooses a list's n-th entry, "!reference" enters the reference patient, "!rest" answers
+    // the rest "no", "!hand" answers a sheet's item by hand, the bilan closed, "!clear" empties the bilan.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("digits through the creatinine thresholds")
         << QStringList{"factSex#2", "factCreatinine+1", "factCreatinine+5", "factCreatinine+0", "factCreatinine+<",
