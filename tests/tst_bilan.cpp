@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
@@ -64,6 +66,8 @@ private slots:
     void listLetterMovesOn();
     void sheetsFollowTheFacts();
     void typingThroughAThreshold();
+    void detailFollowsEveryChange_data();
+    void detailFollowsEveryChange();
     void unknownFactLeavesItemAlone();
     void answerChangedByHand();
     void newPatientForgetsFacts_data();
@@ -520,6 +524,78 @@ void TestBilan::typingThroughAThreshold()
     QCOMPARE(beyth->answer(5), Answer::Yes);
     QCOMPARE(mainWindow->sheet(4)->sum(), 3);
     QVERIFY(bilan()->assessment().scores.at(4).setByHand.isEmpty());
+}
+
+void TestBilan::detailFollowsEveryChange_data()
+{
+    // Steps: "name=text" sets a field's text, "name+keys" types keys at its end ("<" a Backspace),
+    // "name#n" chooses a list's n-th entry, "!reference" enters the reference patient, "!rest" answers
+    // the rest "no", "!hand" answers a sheet's item by hand, the bilan closed, "!clear" empties the bilan.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("digits through the creatinine thresholds")
+        << QStringList{"factSex#2", "factCreatinine+1", "factCreatinine+5", "factCreatinine+0", "factCreatinine+<",
+                       "factCreatinine+<", "factCreatinine+2", "factCreatinine+5", "factCreatinine+0"};
+    QTest::newRow("reference patient, then a fact taken back")
+        << QStringList{"!reference", "factPreviousBleeding#0", "factSystolicPressure=120", "factSystolicPressure="};
+    QTest::newRow("direct anticoagulant: the dose check comes and goes")
+        << QStringList{"factSex#1", "factWeight=58", "factCreatinine=160", "factAnticoagulant#3", "factDoac#1",
+                       "factDoseMg+5", "factAnticoagulant#2", "factAnticoagulant#3", "factAnticoagulant#0"};
+    QTest::newRow("answer by hand, then another fact")
+        << QStringList{"!reference", "!hand", "factPlatelets=60", "factPlatelets="};
+    QTest::newRow("the rest no, then a new patient")
+        << QStringList{"factSex#2", "factHaemoglobin=95", "!rest", "!clear", "factCreatinine+9"};
+}
+
+// However the facts change, the detail shown is the one written whole from the assessment.
+void TestBilan::detailFollowsEveryChange()
+{
+    QFETCH(QStringList, steps);
+    // Shown, as the physician types: hidden, the window follows the sheets only when it opens.
+    bilan()->show();
+    const auto hide = qScopeGuard([] { bilan()->hide(); });
+    QTextDocument *shown = bilan()->results()->document();
+    for (const QString &step : std::as_const(steps)) {
+        if (step == QLatin1String("!reference")) {
+            enterReferencePatient();
+        } else if (step == QLatin1String("!rest")) {
+            bilan()->answerRestNo();
+        } else if (step == QLatin1String("!clear")) {
+            bilan()->clearFacts();
+        } else if (step == QLatin1String("!hand")) {
+            // The bilan closed, an answer changed on a sheet, the bilan opened again.
+            bilan()->hide();
+            mainWindow->sheet(1)->noButton(6)->setChecked(true);
+            bilan()->show();
+        } else {
+            const qsizetype at = step.indexOf(QRegularExpression(QStringLiteral("[=+#]")));
+            const QString name = step.left(at);
+            const QString value = step.mid(at + 1);
+            QWidget *editor = bilan()->editor(name);
+            if (!editor)
+                editor = bilan()->findChild<QLineEdit *>(name);
+            QVERIFY2(editor, qPrintable(name));
+            if (step[at] == u'#') {
+                qobject_cast<QComboBox *>(editor)->setCurrentIndex(value.toInt());
+            } else if (step[at] == u'=') {
+                qobject_cast<QLineEdit *>(editor)->setText(value);
+            } else {
+                auto *edit = qobject_cast<QLineEdit *>(editor);
+                edit->end(false);
+                for (QChar key : value) {
+                    if (key == u'<')
+                        QTest::keyClick(edit, Qt::Key_Backspace);
+                    else
+                        QTest::keyClick(edit, key.toLatin1());
+                }
+            }
+        }
+        QTextDocument whole;
+        whole.setDefaultFont(shown->defaultFont());
+        whole.setHtml(assessmentDetailHtml(bilan()->assessment()));
+        // The same words and the same formats, paragraph by paragraph.
+        QVERIFY2(shown->toPlainText() == whole.toPlainText(), qPrintable(step));
+        QVERIFY2(shown->toHtml() == whole.toHtml(), qPrintable(step));
+    }
 }
 
 // A fact left unknown leaves an item answered on its sheet as it was; an item nobody answered is

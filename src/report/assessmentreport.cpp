@@ -144,13 +144,13 @@ QString assessmentHtml(const AssessmentReport &report, const QLocale &locale)
     return assessmentHeaderHtml(report) + assessmentDetailHtml(report, locale);
 }
 
-QString assessmentDetailHtml(const AssessmentReport &report, const QLocale &locale, DetailColumns columns)
+QStringList assessmentDetailSections(const AssessmentReport &report, const QLocale &locale, DetailColumns columns)
 {
     auto heading = [](const QString &title) {
         return QStringLiteral("<p style=\"margin-top:6px;margin-bottom:1px\"><b><big>%1</big></b></p>").arg(escaped(title));
     };
-    QString html;
-    html += heading(QStringLiteral("Données du patient")) + QStringLiteral("<p style=\"margin-top:0;margin-bottom:0\">");
+    QStringList sections;
+    QString html = heading(QStringLiteral("Données du patient")) + QStringLiteral("<p style=\"margin-top:0;margin-bottom:0\">");
     QStringList facts;
     for (const QString &line : report.facts) {
         // A question to the physician stands out from the facts.
@@ -159,9 +159,9 @@ QString assessmentDetailHtml(const AssessmentReport &report, const QLocale &loca
         else
             facts << escaped(line);
     }
-    html += facts.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+    sections << html + facts.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
 
-    html += heading(QStringLiteral("Scores"));
+    sections << heading(QStringLiteral("Scores"));
     QStringList blocks;
     for (const ScoreLine &line : report.scores) {
         const ScoreDefinition &def = *line.definition;
@@ -203,22 +203,22 @@ QString assessmentDetailHtml(const AssessmentReport &report, const QLocale &loca
     if (columns == DetailColumns::Two && blocks.size() > 1) {
         // Side by side, the first half of the lines on the left, in page order down each column.
         const qsizetype half = (blocks.size() + 1) / 2;
-        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+        sections << QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
                                "<td width=\"50%\" valign=\"top\" style=\"padding-right:8px\">%1</td>"
                                "<td width=\"50%\" valign=\"top\" style=\"padding-left:8px\">%2</td></tr></table>")
                     .arg(blocks.mid(0, half).join(QString()), blocks.mid(half).join(QString()));
     } else {
-        html += blocks.join(QString());
+        sections << blocks;
     }
-    html += QStringLiteral("<p style=\"margin-top:3px;margin-bottom:0\"><i>%1</i></p>").arg(escaped(kNotComparable));
+    sections << QStringLiteral("<p style=\"margin-top:3px;margin-bottom:0\"><i>%1</i></p>").arg(escaped(kNotComparable));
 
     if (const QStringList stroke = strokeScoreLines(report); !stroke.isEmpty()) {
-        html += heading(QString::fromUtf8(kStrokeTitle));
-        html += linesHtml(stroke, report.stroke.notApplicable() ? QString() : QString::fromUtf8(report.stroke.definition->scoreName));
+        sections << heading(QString::fromUtf8(kStrokeTitle))
+                        + linesHtml(stroke, report.stroke.notApplicable() ? QString() : QString::fromUtf8(report.stroke.definition->scoreName));
     }
     if (const QStringList dose = doseCheckLines(report); !dose.isEmpty()) {
-        html += heading(QString::fromUtf8(kDoseCheckTitle));
-        html += linesHtml(dose, QString::fromUtf8(kDoseCheckTitle));
+        sections << heading(QString::fromUtf8(kDoseCheckTitle))
+                        + linesHtml(dose, QString::fromUtf8(kDoseCheckTitle));
     }
 
     auto factorList = [](const std::vector<ModifiableFactor> &factors) {
@@ -228,17 +228,19 @@ QString assessmentDetailHtml(const AssessmentReport &report, const QLocale &loca
                          .arg(escaped(factor.factor), escaped(factor.action), escaped(factor.source));
         return QStringLiteral("<p style=\"margin-top:0;margin-bottom:0\">%1</p>").arg(items.join(QStringLiteral("<br>")));
     };
-    html += heading(QStringLiteral("Facteurs modifiables"));
-    if (report.factors.empty())
-        html += QStringLiteral("<p style=\"margin-top:0;margin-bottom:0\">Aucun d'après les données renseignées.</p>");
-    else
-        html += factorList(report.factors);
-    if (!report.fixedFactors.empty()) {
-        html += heading(QStringLiteral("Facteurs non modifiables"));
-        html += factorList(report.fixedFactors);
-    }
-    html += QStringLiteral("<p style=\"margin-top:6px;margin-bottom:0\"><b>%1</b></p>").arg(escaped(kScoreCaution));
-    return html;
+    sections << heading(QStringLiteral("Facteurs modifiables"))
+                    + (report.factors.empty()
+                           ? QStringLiteral("<p style=\"margin-top:0;margin-bottom:0\">Aucun d'après les données renseignées.</p>")
+                           : factorList(report.factors));
+    if (!report.fixedFactors.empty())
+        sections << heading(QStringLiteral("Facteurs non modifiables")) + factorList(report.fixedFactors);
+    sections << QStringLiteral("<p style=\"margin-top:6px;margin-bottom:0\"><b>%1</b></p>").arg(escaped(kScoreCaution));
+    return sections;
+}
+
+QString assessmentDetailHtml(const AssessmentReport &report, const QLocale &locale, DetailColumns columns)
+{
+    return assessmentDetailSections(report, locale, columns).join(QString());
 }
 
 AssessmentReportForm::AssessmentReportForm(QObject *parent)

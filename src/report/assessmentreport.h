@@ -26,6 +26,11 @@ QString assessmentHeaderHtml(const AssessmentReport &report);
 enum class DetailColumns { One, Two };
 QString assessmentDetailHtml(const AssessmentReport &report, const QLocale &locale = QLocale(),
                              DetailColumns columns = DetailColumns::One);
+// The same detail in its parts (the facts, the scores' heading, each score line, the stroke score, the dose
+// check, the factors…), each whole paragraphs, joined in order giving assessmentDetailHtml: a view
+// rewrites only the parts that changed.
+QStringList assessmentDetailSections(const AssessmentReport &report, const QLocale &locale = QLocale(),
+                                     DetailColumns columns = DetailColumns::One);
 
 // Where the page puts its parts in its text box, in the device's units from the box's top left, and
 // the text size and figure scale that keep it to one sheet.

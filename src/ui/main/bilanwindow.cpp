@@ -30,7 +30,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -1014,12 +1018,59 @@ void BilanWindow::refresh()
     const QStringList dose = doseCheckLines(report);
     m_doseVerdict->setVisible(!dose.isEmpty());
     m_doseVerdict->setText(dose.isEmpty() ? QString() : QStringLiteral("<b>%1</b>").arg(dose.first().toHtmlEscaped()));
-    // The same text is not laid out again (a digit often changes no score).
-    QString html = assessmentDetailHtml(report);
-    if (html != m_resultsHtml) {
-        m_resultsHtml = std::move(html);
-        m_results->setHtml(m_resultsHtml);
+    showDetail(assessmentDetailSections(report));
+}
+
+void BilanWindow::showDetail(QStringList sections)
+{
+    // A digit changes the facts' lines and seldom more: the parts that did not change are not parsed,
+    // laid out or painted again.
+    if (sections == m_resultsSections)
+        return;
+    auto paragraphs = [](const QString &section) { return int(section.count(QStringLiteral("<p "))); };
+    QTextDocument *document = m_results->document();
+    if (sections.size() == m_resultsSections.size()) {
+        // From the last part up, so that the first paragraph of each part still to compare stays where it was.
+        document->setUndoRedoEnabled(false);
+        // One edit: the view lays out and paints the changed paragraphs once.
+        QTextCursor edit(document);
+        edit.beginEditBlock();
+        int first = 0;
+        for (int blocks : std::as_const(m_sectionBlocks))
+            first += blocks;
+        for (qsizetype i = sections.size() - 1; i >= 0; --i) {
+            first -= m_sectionBlocks[i];
+            if (sections[i] == m_resultsSections[i])
+                continue;
+            const QTextBlock from = document->findBlockByNumber(first);
+            const QTextBlock to = document->findBlockByNumber(first + m_sectionBlocks[i] - 1);
+            QTextCursor cursor(from);
+            cursor.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
+            QTextDocument part;
+            part.setHtml(sections[i]);
+            cursor.insertFragment(QTextDocumentFragment(&part));
+            // The part's first paragraph takes the place of the one it replaces, which keeps its own
+            // format: the part's is set again.
+            QTextCursor head(document->findBlockByNumber(first));
+            head.setBlockFormat(part.firstBlock().blockFormat());
+            head.setBlockCharFormat(part.firstBlock().charFormat());
+            m_sectionBlocks[i] = paragraphs(sections[i]);
+        }
+        edit.endEditBlock();
+        m_resultsSections = std::move(sections);
+        int total = 0;
+        for (int blocks : std::as_const(m_sectionBlocks))
+            total += blocks;
+        if (total == document->blockCount())
+            return;
+        // Not the paragraphs counted: the whole text again.
+        sections = std::move(m_resultsSections);
     }
+    m_sectionBlocks.clear();
+    for (const QString &section : std::as_const(sections))
+        m_sectionBlocks << paragraphs(section);
+    m_results->setHtml(sections.join(QString()));
+    m_resultsSections = std::move(sections);
 }
 
 void BilanWindow::showEvent(QShowEvent *event)

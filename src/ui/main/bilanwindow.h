@@ -104,6 +104,8 @@ private:
     // The assessment's facts changed: a form holding facts the assessment no longer holds is emptied.
     void followModel();
     void refresh();
+    // The detail in m_results: only its parts that changed are rewritten (and laid out again).
+    void showDetail(QStringList sections);
     AssessmentReportForm *filledReport();
 
     AssessmentModel *const m_model;
@@ -128,7 +130,9 @@ private:
     // The sample date and report line of each value taken from a lab report, until typed over.
     MeasurementOrigins m_labOrigins;
     LabImport *m_labImport = nullptr;
-    QString m_resultsHtml;                    // what m_results shows
+    // The parts of the detail m_results shows, each with the number of paragraphs it makes there.
+    QStringList m_resultsSections;
+    QList<int> m_sectionBlocks;
     bool m_updating = false;
     bool m_shownOnce = false;
 };
